@@ -1,0 +1,4 @@
+#pragma once
+namespace engine {
+int runApp(int argc, char** argv);
+}

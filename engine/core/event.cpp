@@ -1,0 +1,43 @@
+#include "engine/core/event.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ListenerId ListenerTable::add(const std::string& name, Listener fn) {
+    ListenerId id = next_++;
+    entries_.push_back({name, id, std::make_shared<Listener>(std::move(fn))});
+    return id;
+}
+
+bool ListenerTable::remove(const std::string& name, ListenerId id) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.id == id && e.name == name; });
+    if (it == entries_.end()) return false;
+    entries_.erase(it);
+    return true;
+}
+
+bool ListenerTable::has(const std::string& name) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
+}
+
+bool ListenerTable::dispatch(Event& event, bool stopOnTrue) {
+    // Snapshot: listeners added during delivery wait for the next event; removed ones are skipped.
+    std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> snapshot;
+    for (const Entry& e : entries_)
+        if (e.name == event.name) snapshot.emplace_back(e.id, e.fn);
+    bool consumed = false;
+    for (auto& [id, fn] : snapshot) {
+        bool stillThere = std::any_of(entries_.begin(), entries_.end(),
+                                      [&, id = id](const Entry& e) { return e.id == id; });
+        if (!stillThere) continue;
+        if ((*fn)(event)) {
+            consumed = true;
+            if (stopOnTrue) break;
+        }
+    }
+    return consumed;
+}
+
+} // namespace engine

@@ -1,0 +1,1 @@
+int tz_placeholder_game = 0;
