@@ -1,0 +1,27 @@
+#pragma once
+// What the application runner needs of the video side. The SDL back end implements these; with
+// no video started every call is a harmless no-op (pure logic tests never start video).
+#include <string>
+
+namespace engine {
+
+class Runtime;
+
+struct VideoOptions {
+    bool windowed = false;  // a real window (else SDL's offscreen driver, or nothing at all)
+    bool draw = true;       // headless runs that take no screenshot can skip drawing entirely
+    int windowWidth = 1280, windowHeight = 720;
+};
+
+// Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure.
+bool startVideo(Runtime& rt, const VideoOptions& opt);
+// Feeds window, mouse, touch, key and controller events into the runtime's input.
+// Returns false once the window was closed.
+bool pumpVideoEvents(Runtime& rt);
+// Draws the stage and the top layer and presents it.
+void presentFrame(Runtime& rt);
+// Writes what the screen shows as a PNG. Returns false on failure.
+bool saveScreenshot(Runtime& rt, const std::string& path);
+void stopVideo(Runtime& rt);
+
+} // namespace engine
