@@ -1,7 +1,188 @@
 #include "engine/app/app.h"
 
-#include <cstdio>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "engine/app/script.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/render.h"
 
 namespace engine {
-int runApp(int, char**) { return 0; }
+
+std::string helpText() {
+    return "Usage: tarrik-zuve [options]\n"
+           "  --headless            run without a window (no display needed)\n"
+           "  --frames N            stop after N frames (60 a second of game time)\n"
+           "  --script FILE         play a scenario script (wait, tap, touch, drag, key, scene, screenshot, quit)\n"
+           "  --screenshot FILE     write what the screen shows as a PNG, then stop\n"
+           "  --at MS               ... at this game time in ms (default: after the last frame, or 1000)\n"
+           "  --bench NAME          run a benchmark (render)\n"
+           "  --platform NAME       report this platform (Linux, Android, iPhone OS, tvOS, WinPhone)\n"
+           "  --environment NAME    device or simulator\n"
+           "  --res DIR             resource folder (default: res beside the executable)\n"
+           "  --data DIR            folder for save files (default: $XDG_DATA_HOME/tarrik-zuve)\n"
+           "  --cache DIR           folder for caches (default: $XDG_CACHE_HOME/tarrik-zuve)\n"
+           "  --seed N              seed of the random generator\n"
+           "  --set KEY=VALUE       override a setting of config.json\n"
+           "  --help                this text\n";
 }
+
+ParseResult parseArgs(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    auto fail = [&](const std::string& why) {
+        r.ok = false;
+        r.error = why;
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](double& out) {
+            std::string s;
+            if (!value(s)) return false;
+            char* end = nullptr;
+            out = std::strtod(s.c_str(), &end);
+            return end && *end == '\0' && !s.empty() && std::isfinite(out) && out >= 0;
+        };
+        double n = 0;
+        std::string s;
+        if (a == "--help" || a == "-h") {
+            r.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!number(n)) return fail("--frames needs a whole number of frames");
+            o.frames = static_cast<long>(n);
+        } else if (a == "--at") {
+            if (!number(n)) return fail("--at needs a time in ms");
+            o.screenshotAtMs = n;
+        } else if (a == "--seed") {
+            if (!number(n)) return fail("--seed needs a number");
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--script" || a == "--screenshot" || a == "--bench" || a == "--platform" ||
+                   a == "--environment" || a == "--res" || a == "--data" || a == "--cache") {
+            if (!value(s)) return fail(a + " needs a value");
+            if (a == "--script") o.script = s;
+            else if (a == "--screenshot") o.screenshot = s;
+            else if (a == "--bench") o.bench = s;
+            else if (a == "--platform") o.platform = s;
+            else if (a == "--environment") o.environment = s;
+            else if (a == "--res") o.resourceDir = s;
+            else if (a == "--data") o.dataDir = s;
+            else o.cacheDir = s;
+        } else if (a == "--set") {
+            if (!value(s) || s.find('=') == std::string::npos || s.front() == '=')
+                return fail("--set needs KEY=VALUE");
+            o.settings.emplace_back(s.substr(0, s.find('=')), s.substr(s.find('=') + 1));
+        } else {
+            return fail("unknown option " + a + " (see --help)");
+        }
+    }
+    return r;
+}
+
+namespace {
+
+// Paces the windowed run to real time: one frame per 1000/60 ms of wall time.
+class Pacer {
+public:
+    void wait() {
+        using namespace std::chrono;
+        next_ += duration_cast<steady_clock::duration>(duration<double, std::milli>(Runtime::kFrameMs));
+        auto now = steady_clock::now();
+        if (next_ > now) std::this_thread::sleep_until(next_);
+        else if (now - next_ > milliseconds(100)) next_ = now; // fell far behind: do not race to catch up
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+int runApp(int argc, char** argv, const AppHooks& hooks) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = parseArgs(args);
+    if (!parsed.ok) {
+        std::cerr << "tarrik-zuve: " << parsed.error << "\n";
+        return 2;
+    }
+    if (parsed.help) {
+        std::cout << helpText();
+        if (hooks.helpExtra) std::cout << hooks.helpExtra();
+        return 0;
+    }
+    AppOptions opt = parsed.options;
+    if (!opt.bench.empty()) {
+        for (auto& [name, fn] : hooks.benches)
+            if (name == opt.bench) return fn(opt);
+        std::cerr << "tarrik-zuve: no benchmark named " << opt.bench << "\n";
+        return 2;
+    }
+
+    Script script;
+    if (!opt.script.empty()) {
+        std::string err;
+        if (!script.load(opt.script, err)) {
+            std::cerr << "tarrik-zuve: " << opt.script << ": " << err << "\n";
+            return 2;
+        }
+    }
+    bool wantPictures = !opt.headless || !opt.screenshot.empty() || script.wantsScreenshots();
+    if (opt.headless && wantPictures) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    RuntimeConfig cfg;
+    cfg.headless = opt.headless;
+    cfg.platform = opt.platform;
+    cfg.environment = opt.environment;
+    cfg.resourceDir = opt.resourceDir;
+    cfg.documentsDir = opt.dataDir;
+    cfg.temporaryDir = opt.cacheDir;
+    cfg.seed = opt.seed;
+    Runtime rt(cfg);
+
+    if (wantPictures && !startVideo(rt, {.windowed = !opt.headless, .draw = true})) {
+        std::cerr << "tarrik-zuve: could not start video\n";
+        return 1;
+    }
+    if (hooks.boot) hooks.boot(rt, opt);
+
+    bool windowOpen = true;
+    Pacer pacer;
+    auto frame = [&] {
+        if (wantPictures) windowOpen = pumpVideoEvents(rt) && windowOpen;
+        if (!windowOpen) rt.requestQuit();
+        rt.step();
+        if (wantPictures) presentFrame(rt);
+        if (!opt.headless) pacer.wait();
+    };
+    auto shoot = [&](const std::string& path) { return saveScreenshot(rt, path); };
+
+    int code = 0;
+    if (!opt.script.empty()) {
+        if (!script.run(rt, std::cout, frame, shoot)) code = 1;
+    }
+    // Frames: as many as asked, up to the screenshot moment, or until the window closes.
+    double shotAt = opt.screenshotAtMs;
+    if (!opt.screenshot.empty() && shotAt < 0 && opt.frames < 0) shotAt = 1000;
+    while (!rt.quitRequested()) {
+        if (opt.frames >= 0 && rt.frameCount() >= opt.frames) break;
+        if (shotAt >= 0 && rt.now() + 1e-6 >= shotAt) break;
+        if (opt.headless && opt.frames < 0 && shotAt < 0) break; // headless with nothing asked: done
+        frame();
+    }
+    if (!opt.screenshot.empty() && !shoot(opt.screenshot)) code = 1;
+    if (wantPictures) stopVideo(rt);
+    return code;
+}
+
+} // namespace engine

@@ -33,7 +33,9 @@ Bounds DisplayObject::localBounds() const {
 }
 
 Transform DisplayObject::localTransform() const {
-    return Transform::translate(x, y) * Transform::rotateDegrees(rotation) * Transform::scale(xScale, yScale);
+    Point o = originOffset();
+    Transform t = Transform::translate(x, y) * Transform::rotateDegrees(rotation) * Transform::scale(xScale, yScale);
+    return (o.x == 0 && o.y == 0) ? t : t * Transform::translate(o.x, o.y);
 }
 
 Transform DisplayObject::contentTransform() const {
@@ -205,12 +207,14 @@ Bounds Group::childrenBounds() const {
     return b;
 }
 
-Bounds Group::localBounds() const {
+Bounds Group::localBounds() const { return childrenBounds(); }
+
+Point Group::originOffset() const {
+    if (!anchorChildren || kind_ != Kind::Group) return {0, 0};
+    // Anchoring by content: the anchor point of the content box sits at the group's position.
     Bounds b = childrenBounds();
-    if (!anchorChildren || b.empty) return b;
-    // Anchoring by content: the anchor point of the content box sits at the group's origin.
-    double ox = b.xMin + anchorX * b.width(), oy = b.yMin + anchorY * b.height();
-    return {b.xMin - ox, b.yMin - oy, b.xMax - ox, b.yMax - oy, false};
+    if (b.empty) return {0, 0};
+    return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
 }
 
 bool Group::hitTest(double cx, double cy) const {

@@ -69,6 +69,8 @@ public:
     virtual Bounds localBounds() const;
     // Parent units <- own units.
     Transform localTransform() const;
+    // Shift of the own coordinate system inside the object (a group anchored by its content).
+    virtual Point originOffset() const { return {0, 0}; }
     // Content (screen) units <- own units, through every ancestor.
     Transform contentTransform() const;
     // The object's box in content units, as currently placed and scaled.
@@ -134,9 +136,10 @@ public:
     void remove(size_t index);
     void remove(const ObjectPtr& child);
 
-    // Bounds of the content in the group's own units (before its anchor offset).
+    // Bounds of the content in the group's own units.
     Bounds childrenBounds() const;
     Bounds localBounds() const override;
+    Point originOffset() const override;
     double width() const override { return childrenBounds().width(); }
     double height() const override { return childrenBounds().height(); }
     bool hitTest(double cx, double cy) const override;

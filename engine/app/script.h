@@ -1,0 +1,42 @@
+#pragma once
+// Plain-text scenario scripts, one step a line, in content coordinates and engine time:
+//   wait MS | tap X Y | touch began|moved|ended X Y [ID] | drag X1 Y1 X2 Y2 MS
+//   key NAME [down|up] | scene | screenshot FILE | quit
+// Blank lines and lines starting with '#' are skipped. The whole script is checked before any
+// step runs; a bad line is reported with its number and the reason.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+struct ScriptStep {
+    enum Kind { Wait, Tap, Touch, Drag, Key, Scene, Screenshot, Quit } kind;
+    int line = 0;
+    std::string word;      // touch phase, key name, file
+    std::string phase;     // key phase ("" = down then up)
+    double a = 0, b = 0, c = 0, d = 0, ms = 0;
+    int id = 0;
+};
+
+class Script {
+public:
+    // Returns false and sets error ("line N: reason") on the first bad line.
+    bool parse(const std::string& text, std::string& error);
+    bool load(const std::string& path, std::string& error);
+    const std::vector<ScriptStep>& steps() const { return steps_; }
+    bool wantsScreenshots() const;
+
+    // Plays the steps on the runtime. Frames run through stepFrame (the runner draws there).
+    // "scene" prints to out. Returns false when a step failed (a screenshot not written).
+    bool run(Runtime& rt, std::ostream& out, const std::function<void()>& stepFrame,
+             const std::function<bool(const std::string&)>& screenshot) const;
+
+private:
+    std::vector<ScriptStep> steps_;
+};
+
+} // namespace engine

@@ -1,1 +1,0 @@
-int tz_placeholder_game = 0;
