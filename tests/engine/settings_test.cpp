@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/settings/settings.h"
+#include "support/temp_folder.h"
+
+using engine::Settings;
+namespace setting = engine::setting;
+
+namespace {
+
+struct SettingsTest : ::testing::Test {
+    testing_support::TempFolder tmp;
+    engine::Runtime rt{testing_support::testConfig(tmp)};
+    Settings& settings = rt.service<Settings>();
+    std::vector<std::string> logged;
+    engine::LogSink previous = engine::setLogSink([this](const std::string& l) { logged.push_back(l); });
+    ~SettingsTest() override { engine::setLogSink(previous); }
+
+    std::string writeConfig(const std::string& text) {
+        std::ofstream(tmp.file("config.json")) << text;
+        return tmp.file("config.json");
+    }
+};
+
+TEST_F(SettingsTest, NothingIsSetWithoutASource) {
+    for (const auto& s : engine::settingsTable())
+        EXPECT_FALSE(settings.has(s.key)) << s.key;
+    EXPECT_TRUE(settings.loadFile(tmp.file("missing.json")));
+    EXPECT_EQ(settings.get(setting::ServerUrl), "");
+}
+
+TEST_F(SettingsTest, CommandLineBeatsEnvironmentBeatsFile) {
+    ASSERT_TRUE(settings.loadFile(writeConfig(
+        R"({"serverUrl":"http://file","feedKey":"k-file","graphUrl":"http://g-file","unknown":"x","pageUrl":7})")));
+    std::map<std::string, std::string> env = {{"TZ_SERVER_URL", "http://env"}, {"TZ_FEED_KEY", "k-env"}};
+    settings.applyEnvironment([&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    });
+    std::vector<std::string> args = {"--headless",  "--server-url=http://cli", "--frames", "3", "--store-url",
+                                     "http://store"};
+    ASSERT_TRUE(settings.applyArguments(args));
+
+    EXPECT_EQ(settings.get(setting::ServerUrl), "http://cli");
+    EXPECT_EQ(settings.get(setting::FeedKey), "k-env");
+    EXPECT_EQ(settings.get(setting::GraphUrl), "http://g-file");
+    EXPECT_EQ(settings.get(setting::StoreUrl), "http://store");
+    EXPECT_EQ(settings.get(setting::PageUrl), "7");
+    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--frames", "3"}));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("unknown"), std::string::npos);
+}
+
+TEST_F(SettingsTest, BadInputIsReportedNotFatal) {
+    std::string error;
+    EXPECT_FALSE(settings.loadFile(writeConfig("[1,2]"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(settings.loadFile(writeConfig("{not json"), &error));
+    std::vector<std::string> args = {"--page-url=http://p", "--server-url"};
+    EXPECT_FALSE(settings.applyArguments(args, &error));
+    EXPECT_NE(error.find("--server-url"), std::string::npos);
+    EXPECT_EQ(settings.get(setting::PageUrl), "http://p");
+    EXPECT_FALSE(settings.set("noSuchKey", "v"));
+}
+
+TEST_F(SettingsTest, FolderOptionsMoveTheDataFolders) {
+    setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1); // keeps the user's own config.json out
+    std::vector<std::string> args = {"--data-dir", tmp.file("d2"), "--cache-dir=" + tmp.file("c2")};
+    ASSERT_TRUE(engine::loadSettings(rt, args));
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(rt.config().documentsDir, tmp.file("d2"));
+    EXPECT_EQ(rt.config().temporaryDir, tmp.file("c2"));
+}
+
+TEST(SettingsHelp, ListsEverySettingButNoValue) {
+    std::string help = engine::settingsHelp();
+    for (const auto& s : engine::settingsTable()) {
+        EXPECT_NE(help.find(s.option), std::string::npos) << s.option;
+        EXPECT_NE(help.find(s.env), std::string::npos) << s.env;
+    }
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of
+// the test. testConfig() gives a headless runtime configuration whose documents and temporary
+// folders live inside it, so tests never touch the real data folders or each other.
+#include <string>
+
+#include "engine/core/runtime.h"
+
+namespace testing_support {
+
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+engine::RuntimeConfig testConfig(const TempFolder& folder, const std::string& platform = "Linux");
+
+// True when the tests run with root rights (permission checks do not apply to root).
+bool runningAsRoot();
+
+} // namespace testing_support
