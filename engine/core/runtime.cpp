@@ -19,6 +19,10 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), input_(*thi
     top_ = std::make_shared<Group>();
     stage_->insert(sceneRoot_);
     scenes_ = std::make_unique<SceneManager>(sceneRoot_);
+    scenes_->onBuilding = [this](const std::string& name) {
+        timers_.setSceneStamp(name);
+        tweens_.setSceneStamp(name);
+    };
 }
 
 Runtime::~Runtime() {

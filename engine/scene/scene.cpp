@@ -53,7 +53,9 @@ bool SceneManager::loadScene(const std::string& name, const Record& params) {
     scenesLayer_->insert(raw->view_);
     scenes_[name] = std::move(s);
     raw->created_ = true;
+    if (onBuilding) onBuilding(name);
     raw->create(params);
+    if (onBuilding) onBuilding("");
     return true;
 }
 
@@ -107,6 +109,11 @@ void SceneManager::doGoto(const std::string& name, const Record& params) {
     Scene* next = found != scenes_.end() ? found->second.get() : nullptr;
     if (next && next == current_) return; // going to the scene on screen does nothing
     bool preloaded = next && next->created_ && !next->shown_;
+    incoming_ = name;
+    struct Clear {
+        std::string& s;
+        ~Clear() { s.clear(); }
+    } clear{incoming_};
     if (!preloaded) {
         if (next) doRemove(name);
         if (!loadScene(name, params)) return;

@@ -81,6 +81,10 @@ public:
     Scene* overlay() const { return overlay_.get(); }
     Scene* find(const std::string& name) const;
     bool overlayIsModal() const { return overlayModal_; }
+    // During a change of scene: the scene being entered (its create and the old scene's hide see it).
+    const std::string& incomingName() const { return incoming_; }
+    // Told the name of a scene while its create runs, and "" after (timers and tweens get stamped).
+    std::function<void(const std::string&)> onBuilding;
 
     // Applies queued changes; called by the runtime at the frame's change point (and may be called
     // by tests). Returns whether anything changed.
@@ -105,7 +109,7 @@ private:
     Scene* current_ = nullptr;
     std::unique_ptr<Scene> overlay_;
     bool overlayModal_ = false;
-    std::string previous_;
+    std::string previous_, incoming_;
     std::vector<Pending> pending_;
 };
 

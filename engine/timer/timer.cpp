@@ -31,6 +31,7 @@ TimerPtr TimerManager::performWithDelay(double delayMs, std::function<void(Timer
     t->iterations_ = iterations <= 0 ? 0 : iterations;
     t->due_ = now_ + t->delay_;
     t->born_ = now_;
+    t->scene_ = stamp_;
     t->order_ = nextOrder_++;
     timers_.push_back(t);
     return t;

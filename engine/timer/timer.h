@@ -5,6 +5,7 @@
 // included, from inside a timer callback is safe.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,8 @@ public:
     int count() const { return count_; }
     double delay() const { return delay_; }
     int iterations() const { return iterations_; }
+    // The scene that was being built when the timer was made ("" otherwise).
+    const std::string& bornInScene() const { return scene_; }
     // Pausing keeps the time left; resuming counts it down again. Both return whether they acted.
     bool pause();
     bool resume();
@@ -39,6 +42,7 @@ private:
     int count_ = 0;
     TimerState state_ = TimerState::Running;
     unsigned long order_ = 0;
+    std::string scene_;
 };
 using TimerPtr = std::shared_ptr<Timer>;
 
@@ -57,12 +61,15 @@ public:
     void update(double nowMs);
     double now() const { return now_; }
     void setNow(double nowMs) { now_ = nowMs; }
+    // Timers made from now on remember this scene name (set while a scene is being built).
+    void setSceneStamp(std::string name) { stamp_ = std::move(name); }
 
 private:
     friend class Timer;
     std::vector<TimerPtr> timers_;
     double now_ = 0;
     unsigned long nextOrder_ = 0;
+    std::string stamp_;
 };
 
 } // namespace engine

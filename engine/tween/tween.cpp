@@ -16,6 +16,7 @@ TweenPtr TweenManager::to(const ObjectPtr& obj, TweenOptions opt) {
     opt.delay = std::max(0.0, opt.delay);
     t->opt_ = std::move(opt);
     t->born_ = now_;
+    t->scene_ = stamp_;
     t->begin_ = now_ + t->opt_.delay;
     if (t->opt_.from) {
         // Jump to the given values now; the current ones become the destination.
@@ -57,6 +58,10 @@ void TweenManager::cancel(const DisplayObject* obj) {
 }
 void TweenManager::cancel(const std::string& tag) {
     each([&](const Tween& t) { return t.opt_.tag == tag; }, &TweenManager::cancel);
+}
+void TweenManager::cancelSparing(const std::string& tag, const std::string& spared) {
+    each([&](const Tween& t) { return t.opt_.tag == tag && (spared.empty() || t.scene_ != spared); },
+         &TweenManager::cancel);
 }
 void TweenManager::cancelAll() {
     each([](const Tween&) { return true; }, &TweenManager::cancel);

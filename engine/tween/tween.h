@@ -37,6 +37,8 @@ public:
     bool isDone() const { return state_ == TweenState::Completed || state_ == TweenState::Cancelled; }
     const std::string& tag() const { return opt_.tag; }
     std::shared_ptr<DisplayObject> target() const { return target_.lock(); }
+    // The scene that was being built when the tween was made ("" otherwise).
+    const std::string& bornInScene() const { return scene_; }
 
 private:
     friend class TweenManager;
@@ -50,6 +52,7 @@ private:
     TweenState state_ = TweenState::Waiting, stateBeforePause_ = TweenState::Waiting;
     int iteration_ = 0;
     bool started_ = false;
+    std::string scene_;
 };
 using TweenPtr = std::shared_ptr<Tween>;
 
@@ -76,6 +79,9 @@ public:
     void update(double nowMs);
     // The runtime sets the frame's time before anything of the frame runs.
     void setNow(double nowMs) { now_ = nowMs; }
+    void setSceneStamp(std::string name) { stamp_ = std::move(name); }
+    // Cancels the tag's tweens except those made while the named scene was being built.
+    void cancelSparing(const std::string& tag, const std::string& sparedScene);
 
 private:
     template <class Pred> void each(Pred pred, void (TweenManager::*op)(const TweenPtr&));
@@ -83,6 +89,7 @@ private:
     void capture(Tween& t, DisplayObject& obj);
     std::vector<TweenPtr> tweens_;
     double now_ = 0;
+    std::string stamp_;
 };
 
 } // namespace engine

@@ -87,13 +87,46 @@ TEST_F(SceneTest, OverlayKnowsItsParentAndGotoHidesItFirst) {
     EXPECT_EQ(rt.scenes().currentName(), "b");
 }
 
-TEST_F(SceneTest, TimersStartedWhileTheIncomingSceneIsCreatedSurviveTheOldHide) {
-    // The shape a scene contract builds on: the old scene's hide cancels what it owns only.
-    rt.scenes().gotoScene("a");
+namespace {
+// A scene that, like the game's scenes, cancels every timer and "tran1" tween when it hides,
+// sparing what the incoming scene started while it was being built.
+class Owning : public Scene {
+public:
+    std::vector<TimerPtr>* timers;
+    void create(const Record&) override {
+        auto dot = std::make_shared<Rect>(1, 1);
+        view()->insert(dot);
+        timers->push_back(rt().timers().performWithDelay(100, [] {}));
+        rt().tweens().to(dot, {.to = {{Prop::X, 10}}, .time = 100, .tag = "tran1"});
+    }
+    void hide(const std::string& phase) override {
+        if (phase != "will") return;
+        const std::string& spare = rt().scenes().incomingName();
+        for (auto& t : *timers)
+            if (t->bornInScene().empty() || t->bornInScene() != spare) t->cancel();
+        rt().tweens().cancelSparing("tran1", spare);
+    }
+};
+} // namespace
+
+TEST_F(SceneTest, WhatTheIncomingSceneStartsInItsCreateSurvivesTheOldHide) {
+    std::vector<TimerPtr> timers;
+    for (const char* n : {"one", "two"})
+        rt.scenes().registerScene(n, [&] {
+            auto s = std::make_unique<Owning>();
+            s->timers = &timers;
+            return s;
+        });
+    rt.scenes().gotoScene("one");
     rt.step();
-    int fired = 0;
-    auto t = rt.timers().performWithDelay(100, [&] { ++fired; });
-    rt.scenes().gotoScene("b");
-    rt.advance(200);
-    EXPECT_EQ(fired, 1);
+    auto before = rt.timers().performWithDelay(100, [] {}); // started by nobody being built
+    timers.push_back(before);
+    rt.scenes().gotoScene("two");
+    rt.step();
+    ASSERT_EQ(timers.size(), 3u);
+    EXPECT_EQ(timers[0]->state(), TimerState::Cancelled); // scene one's own
+    EXPECT_EQ(before->state(), TimerState::Cancelled);
+    EXPECT_EQ(timers[2]->bornInScene(), "two");
+    EXPECT_TRUE(timers[2]->isRunning());
+    EXPECT_EQ(rt.tweens().activeCount(), 1u);
 }
