@@ -1,0 +1,19 @@
+#pragma once
+// The picture tool's tables. To add a picture: write a draw function and add one row to a table
+// (a catalog_*.cpp file of your own for a new group, listed once in kCatalogs of main.cpp).
+// The canvas comes at the row's size, fully transparent; the function draws everything in it.
+#include "tzdraw.h"
+
+#include <span>
+
+namespace pictures {
+
+struct Picture {
+    const char* path; // relative to the resource folder, e.g. "images/iconload.png"
+    int width, height;
+    void (*draw)(tzdraw::Canvas& canvas);
+};
+
+std::span<const Picture> startupPictures(); // catalog_startup.cpp: splash and loading icon
+
+} // namespace pictures
