@@ -1,0 +1,237 @@
+#include "engine/network/curl/curl_transport.h"
+
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <strings.h>
+
+#include <curl/curl.h>
+
+namespace engine {
+
+struct CurlTransport::Transfer {
+    TransferJob job;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::FILE* sink = nullptr;
+    std::string body;
+    size_t bytes = 0;
+    bool tooLarge = false;
+    bool sinkFailed = false;
+    bool chunked = false;
+    HttpHeaders headers;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+        if (sink) std::fclose(sink);
+    }
+};
+
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<CurlTransport::Transfer*>(user);
+    size_t n = size * count;
+    if (t->job.maxBytes && t->bytes + n > t->job.maxBytes) {
+        t->tooLarge = true;
+        return 0; // aborts the transfer
+    }
+    t->bytes += n;
+    if (t->sink) {
+        if (std::fwrite(data, 1, n, t->sink) != n) {
+            t->sinkFailed = true;
+            return 0;
+        }
+    } else {
+        t->body.append(data, n);
+    }
+    return n;
+}
+
+std::string trim(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    return s.substr(i);
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<CurlTransport::Transfer*>(user);
+    size_t n = size * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new reply begins (after a redirect or a 100 Continue): keep only the last one's headers.
+        t->headers.clear();
+        t->chunked = false;
+        return n;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+    std::string lower = name;
+    for (auto& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "transfer-encoding" && value.find("chunked") != std::string::npos) t->chunked = true;
+    t->headers.emplace_back(std::move(name), std::move(value));
+    return n;
+}
+
+bool hasHeader(const HttpHeaders& headers, const char* wanted) {
+    for (const auto& [name, value] : headers)
+        if (strcasecmp(name.c_str(), wanted) == 0) return true;
+    return false;
+}
+
+// Sets up the easy handle of a transfer. False when the download file cannot be opened.
+bool prepare(CurlTransport::Transfer& t) {
+    const TransferJob& job = t.job;
+    if (!job.sinkPath.empty()) {
+        t.sink = std::fopen(job.sinkPath.c_str(), "wb");
+        if (!t.sink) return false;
+    }
+    CURL* e = t.easy = curl_easy_init();
+    if (!e) return false;
+    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(job.timeoutMs));
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(Network::kMaxRedirects));
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "tarrik-zuve");
+    if (job.maxBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.maxBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+
+    if (job.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (job.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (job.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, job.method.c_str());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(job.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, job.body.c_str());
+    }
+    for (const auto& [name, value] : job.headers)
+        t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+    // No "Expect: 100-continue" round trip before larger bodies.
+    if (!hasHeader(job.headers, "Expect")) t.headerList = curl_slist_append(t.headerList, "Expect:");
+    // A POST without a content type of its own is not announced as a form.
+    if (job.method != "GET" && job.method != "HEAD" && !hasHeader(job.headers, "Content-Type"))
+        t.headerList = curl_slist_append(t.headerList, "Content-Type:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    return true;
+}
+
+TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code) {
+    TransferResult r;
+    r.id = t.job.id;
+    if (t.sink) {
+        if (std::fclose(t.sink) != 0) t.sinkFailed = true;
+        t.sink = nullptr;
+    }
+    if (code != CURLE_OK || t.sinkFailed) {
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+            r.error = "reply larger than " + std::to_string(t.job.maxBytes / (1024 * 1024)) + " MB";
+        else if (t.sinkFailed)
+            r.error = "cannot write the download file";
+        else
+            r.error = curl_easy_strerror(code);
+        return r;
+    }
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.ok = true;
+    r.status = int(status);
+    r.headers = std::move(t.headers);
+    // A reply has a body when bytes came or its framing announced one (an empty one included).
+    bool noBodyByRule = t.job.method == "HEAD" || status == 204 || status == 304 || status < 200;
+    bool framed = t.chunked || hasHeader(r.headers, "Content-Length");
+    r.hasBody = t.bytes > 0 || (!noBodyByRule && framed);
+    r.body = std::move(t.body);
+    return r;
+}
+
+} // namespace
+
+CurlTransport::CurlTransport() {
+    globalInit();
+    multi_ = curl_multi_init();
+}
+
+CurlTransport::~CurlTransport() {
+    for (auto& [id, t] : running_)
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    running_.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void CurlTransport::start(const TransferJob& job) {
+    auto t = std::make_unique<Transfer>();
+    t->job = job;
+    if (!prepare(*t) || curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+        TransferResult r;
+        r.id = job.id;
+        r.error =
+            t->sink || job.sinkPath.empty() ? "cannot start the transfer" : "cannot open the download file";
+        failedToStart_.push_back(std::move(r));
+        return;
+    }
+    running_[job.id] = std::move(t);
+}
+
+void CurlTransport::cancel(long id) {
+    auto it = running_.find(id);
+    if (it == running_.end()) return;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    running_.erase(it);
+}
+
+std::vector<TransferResult> CurlTransport::poll() {
+    std::vector<TransferResult> done = std::move(failedToStart_);
+    failedToStart_.clear();
+    if (running_.empty()) return done;
+    auto* multi = static_cast<CURLM*>(multi_);
+    int still = 0;
+    curl_multi_perform(multi, &still);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        CURLcode code = msg->data.result;
+        long id = t->job.id;
+        curl_multi_remove_handle(multi, msg->easy_handle);
+        done.push_back(resultOf(*t, code));
+        running_.erase(id);
+    }
+    return done;
+}
+
+TransferResult CurlTransport::perform(const TransferJob& job) {
+    Transfer t;
+    t.job = job;
+    if (!prepare(t)) {
+        TransferResult r;
+        r.id = job.id;
+        r.error = "cannot start the transfer";
+        return r;
+    }
+    return resultOf(t, curl_easy_perform(t.easy));
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// HTTP over libcurl: background transfers on one multi handle, advanced by poll() once a frame, and
+// blocking transfers on an easy handle of their own.
+#include <map>
+#include <memory>
+
+#include "engine/network/network.h"
+
+namespace engine {
+
+class CurlTransport : public Transport {
+  public:
+    CurlTransport();
+    ~CurlTransport() override;
+    void start(const TransferJob& job) override;
+    void cancel(long id) override;
+    std::vector<TransferResult> poll() override;
+    TransferResult perform(const TransferJob& job) override;
+
+    struct Transfer;
+
+  private:
+    void* multi_ = nullptr;
+    std::map<long, std::unique_ptr<Transfer>> running_;
+    std::vector<TransferResult> failedToStart_;
+};
+
+} // namespace engine
