@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.h"
@@ -134,6 +135,9 @@ void Input::axis(const std::string& device, int axisNumber, const std::string& t
 }
 
 void Input::deviceStatus(const std::string& device, bool connected) {
+    auto it = std::find(devices_.begin(), devices_.end(), device);
+    if (connected && it == devices_.end()) devices_.push_back(device);
+    if (!connected && it != devices_.end()) devices_.erase(it);
     Event e;
     e.name = "inputDeviceStatus";
     e.device = device;

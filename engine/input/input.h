@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/display/display.h"
@@ -25,6 +26,11 @@ public:
     bool key(const std::string& keyName, const std::string& phase, const std::string& device = "keyboard");
     void axis(const std::string& device, int axisNumber, const std::string& type, double value);
     void deviceStatus(const std::string& device, bool connected);
+    // Input devices are named "<kind>:<id>" ("keyboard", "gamepad:3", "joystick:1", ...); a key
+    // or axis with an empty device name came from no device (the game's own events).
+    static std::string deviceKind(const std::string& device) { return device.substr(0, device.find(':')); }
+    // The devices the back end currently knows (kept up to date by deviceStatus).
+    const std::vector<std::string>& devices() const { return devices_; }
 
     // Focus: later phases of touch id go straight to obj (null releases).
     void setFocus(const ObjectPtr& obj, int id = 0);
@@ -43,6 +49,7 @@ private:
     };
     Runtime& rt_;
     std::map<int, TouchState> touches_;
+    std::vector<std::string> devices_{"keyboard"};
     double lastTapTime_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;
     int tapCount_ = 0;
 };
