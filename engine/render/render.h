@@ -11,6 +11,15 @@ struct VideoOptions {
     bool windowed = false;  // a real window (else SDL's offscreen driver, or nothing at all)
     bool draw = true;       // headless runs that take no screenshot can skip drawing entirely
     int windowWidth = 1280, windowHeight = 720;
+    std::string driver;     // SDL render driver; empty: "opengl". "software" for exact-pixel tests
+};
+
+// How content units map onto the window. x and y are content units per window point (what the
+// game's scale correction reads); pixelsX/Y are drawable pixels per content unit (high-DPI
+// displays have more pixels than points). All 1 with no window.
+struct ContentScale {
+    double x = 1, y = 1;
+    double pixelsX = 1, pixelsY = 1;
 };
 
 // Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure.
@@ -23,5 +32,7 @@ void presentFrame(Runtime& rt);
 // Writes what the screen shows as a PNG. Returns false on failure.
 bool saveScreenshot(Runtime& rt, const std::string& path);
 void stopVideo(Runtime& rt);
+// The content scales of the running window (1, 1 when no video runs).
+ContentScale contentScale(Runtime& rt);
 
 } // namespace engine

@@ -1,0 +1,49 @@
+// The runner's video calls over the SDL renderer service.
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+bool startVideo(Runtime& rt, const VideoOptions& opt) {
+    if (!opt.draw) return true; // nothing to show: the run stays free of SDL video
+    return rt.service<Renderer>().open(opt);
+}
+
+void presentFrame(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    if (!r || !r->isOpen()) return;
+    r->draw();
+    r->present();
+}
+
+bool saveScreenshot(Runtime& rt, const std::string& path) {
+    Renderer* r = rt.findService<Renderer>();
+    if (!r || !r->isOpen()) {
+        log("screenshot: no video running, " + path + " not written");
+        return false;
+    }
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!r->readPixels(px, w, h)) {
+        log(std::string("screenshot: reading the screen failed: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log("screenshot: " + path + " not written: " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void stopVideo(Runtime& rt) {
+    if (Renderer* r = rt.findService<Renderer>()) r->close();
+}
+
+ContentScale contentScale(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    return r && r->isOpen() ? r->contentScale() : ContentScale{};
+}
+
+} // namespace engine
