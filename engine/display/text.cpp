@@ -14,7 +14,7 @@ namespace {
 
 // Open fonts of one runtime, by file and whole pixel size.
 class FontLibrary : public Service {
-public:
+  public:
     explicit FontLibrary(Runtime& rt) : resourceDir_(rt.config().resourceDir) {
         if (TTF_Init() != 0) log(std::string("text: the font library did not start: ") + TTF_GetError());
     }
@@ -25,10 +25,14 @@ public:
     }
     TTF_Font* font(const std::string& name, int size) {
         std::string file;
-        if (name.empty() || name == Text::kSystemFont) file = systemFontFile(false);
-        else if (name == Text::kSystemFontBold) file = systemFontFile(true);
-        else if (name[0] == '/' || resourceDir_.empty()) file = name;
-        else file = resourceDir_ + "/" + name;
+        if (name.empty() || name == Text::kSystemFont)
+            file = systemFontFile(false);
+        else if (name == Text::kSystemFontBold)
+            file = systemFontFile(true);
+        else if (name[0] == '/' || resourceDir_.empty())
+            file = name;
+        else
+            file = resourceDir_ + "/" + name;
         auto key = std::make_pair(file, size);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
@@ -43,7 +47,7 @@ public:
         return f;
     }
 
-private:
+  private:
     std::string resourceDir_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
@@ -53,7 +57,8 @@ private:
 std::string systemFontFile(bool bold) {
     const char* names[] = {bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                 : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                           bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+                           bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"
+                                : "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
     for (const char* n : names)
         if (access(n, R_OK) == 0) return n;
     return names[0];

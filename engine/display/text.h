@@ -15,15 +15,15 @@ enum class TextAlign { Left, Center, Right };
 
 struct TextOptions {
     std::string text;
-    std::string font;      // "" or "systemFont": regular; "systemFontBold": bold; or a .ttf path
-    double fontSize = 16;  // content units
-    double width = 0;      // wrap width; 0: lines only break at line breaks, the box fits the text
-    double height = 0;     // box height; 0: fits the text; else lines below it are cut off
+    std::string font;     // "" or "systemFont": regular; "systemFontBold": bold; or a .ttf path
+    double fontSize = 16; // content units
+    double width = 0;     // wrap width; 0: lines only break at line breaks, the box fits the text
+    double height = 0;    // box height; 0: fits the text; else lines below it are cut off
     TextAlign align = TextAlign::Left;
 };
 
 class Text : public DisplayObject {
-public:
+  public:
     static constexpr const char* kSystemFont = "systemFont";
     static constexpr const char* kSystemFontBold = "systemFontBold";
 
@@ -54,7 +54,7 @@ public:
     // Where the pixels stand inside the box (alignment), in own units from the box's left edge.
     double pixelsOffsetX() const;
 
-private:
+  private:
     void changed();
     void layout() const;
 

@@ -18,17 +18,17 @@ namespace engine {
 
 struct EmitterParams {
     // Emission and life. An empty record keeps these defaults, which give a small white fountain.
-    int emitterType = 0;              // 0 gravity, 1 radial
-    double maxParticles = 100;        // also the rate: maxParticles / particleLifespan per second
-    double duration = -1;             // seconds of emission; -1 forever
+    int emitterType = 0;       // 0 gravity, 1 radial
+    double maxParticles = 100; // also the rate: maxParticles / particleLifespan per second
+    double duration = -1;      // seconds of emission; -1 forever
     double particleLifespan = 1, particleLifespanVariance = 0.2;
     double sourcePositionVariancex = 0, sourcePositionVariancey = 0;
-    bool absolutePosition = false;    // true: particles stay where they were born when the emitter moves
-    double yCoordFlipped = 1;         // -1: the designer's y axis points the other way (angles, gravity)
+    bool absolutePosition = false; // true: particles stay where they were born when the emitter moves
+    double yCoordFlipped = -1;     // -1: the designer's y axis points up (angle 90 rises on screen)
     // Gravity mode.
-    double angle = 90, angleVariance = 20;           // degrees
-    double speed = 150, speedVariance = 20;          // units per second
-    double gravityx = 0, gravityy = 0;               // units per second squared
+    double angle = 90, angleVariance = 20;  // degrees
+    double speed = 150, speedVariance = 20; // units per second
+    double gravityx = 0, gravityy = 0;      // units per second squared
     double radialAcceleration = 0, radialAccelVariance = 0;
     double tangentialAcceleration = 0, tangentialAccelVariance = 0;
     // Radial mode.
@@ -46,8 +46,8 @@ struct EmitterParams {
     double finishColorVarianceRed = 0, finishColorVarianceGreen = 0, finishColorVarianceBlue = 0,
            finishColorVarianceAlpha = 0;
     // Picture and blending (OpenGL blend factors: 770 source alpha, 771 one minus source alpha, 1 one).
-    std::string textureFileName;      // resource path; missing or empty draws a soft dot
-    std::string textureImageData;     // pictures carried inside the record are not used
+    std::string textureFileName;  // resource path; missing or empty draws a soft dot
+    std::string textureImageData; // pictures carried inside the record are not used
     int blendFuncSource = 770, blendFuncDestination = 771;
     std::string configName;
 };
@@ -57,10 +57,12 @@ struct EmitterParams {
 bool parseEmitterParams(const std::string& jsonText, EmitterParams& out);
 
 struct Particle {
-    double x = 0, y = 0;           // emitter units (or content units with absolutePosition)
-    double vx = 0, vy = 0;         // gravity mode
+    double x = 0, y = 0;             // where it is drawn: emitter units (content units with absolutePosition)
+    double simX = 0, simY = 0;       // position from the emitter's point, in the designer's axes
+    double originX = 0, originY = 0; // the emitter's point in content units at birth (absolutePosition)
+    double vx = 0, vy = 0;           // gravity mode
     double radialAccel = 0, tangentialAccel = 0;
-    double startX = 0, startY = 0; // birth point, for the radial and tangential directions
+    double startX = 0, startY = 0; // birth point (source position variance)
     double angle = 0, radius = 0, radiusDelta = 0, degreesPerSecond = 0; // radial mode
     double size = 0, sizeDelta = 0;
     double rotation = 0, rotationDelta = 0;
@@ -69,7 +71,7 @@ struct Particle {
 };
 
 class ParticleEmitter : public DisplayObject {
-public:
+  public:
     explicit ParticleEmitter(EmitterParams params);
     static std::shared_ptr<ParticleEmitter> create(EmitterParams params); // registers for frame updates
 
@@ -90,7 +92,7 @@ public:
     // Advances by dt seconds (the runtime calls it each frame).
     void update(double dt);
 
-private:
+  private:
     enum class State { Emitting, Stopped, Paused };
     void emitOne();
     State state_ = State::Emitting;

@@ -8,10 +8,10 @@ namespace engine {
 class Runtime;
 
 struct VideoOptions {
-    bool windowed = false;  // a real window (else SDL's offscreen driver, or nothing at all)
-    bool draw = true;       // headless runs that take no screenshot can skip drawing entirely
+    bool windowed = false; // a real window (else SDL's offscreen driver, or nothing at all)
+    bool draw = true;      // headless runs that take no screenshot can skip drawing entirely
     int windowWidth = 1280, windowHeight = 720;
-    std::string driver;     // SDL render driver; empty: "opengl". "software" for exact-pixel tests
+    std::string driver; // SDL render driver; empty: "opengl". "software" for exact-pixel tests
 };
 
 // How content units map onto the window. x and y are content units per window point (what the

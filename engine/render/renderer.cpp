@@ -12,11 +12,17 @@
 namespace engine {
 namespace {
 
-Uint8 unit(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 unit(double v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
-SDL_Color toSdl(Color c, double alpha) { return {unit(c.r), unit(c.g), unit(c.b), unit(c.a * alpha)}; }
+SDL_Color toSdl(Color c, double alpha) {
+    return {unit(c.r), unit(c.g), unit(c.b), unit(c.a * alpha)};
+}
 
-double luma(const Color& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+double luma(const Color& c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 
 // A shape's fill under the object's filter (pictures get baked textures instead).
 Color filtered(const DisplayObject& o, Color c) {
@@ -32,28 +38,30 @@ Color filtered(const DisplayObject& o, Color c) {
     return c;
 }
 
-// A group anchored by its content draws its children shifted so the content's anchor point
-// sits on the group's origin.
-Transform childOffset(const Group& g) {
-    if (g.kind() != Kind::Group || !g.anchorChildren) return {};
-    Bounds b = g.childrenBounds();
-    if (b.empty) return {};
-    return Transform::translate(-(b.xMin + g.anchorX * b.width()), -(b.yMin + g.anchorY * b.height()));
-}
-
 SDL_BlendFactor glFactor(int gl) {
     switch (gl) {
-    case 0: return SDL_BLENDFACTOR_ZERO;
-    case 1: return SDL_BLENDFACTOR_ONE;
-    case 0x0300: return SDL_BLENDFACTOR_SRC_COLOR;
-    case 0x0301: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-    case 0x0302: return SDL_BLENDFACTOR_SRC_ALPHA;
-    case 0x0303: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-    case 0x0304: return SDL_BLENDFACTOR_DST_ALPHA;
-    case 0x0305: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-    case 0x0306: return SDL_BLENDFACTOR_DST_COLOR;
-    case 0x0307: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-    default: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case 0:
+        return SDL_BLENDFACTOR_ZERO;
+    case 1:
+        return SDL_BLENDFACTOR_ONE;
+    case 0x0300:
+        return SDL_BLENDFACTOR_SRC_COLOR;
+    case 0x0301:
+        return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case 0x0302:
+        return SDL_BLENDFACTOR_SRC_ALPHA;
+    case 0x0303:
+        return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case 0x0304:
+        return SDL_BLENDFACTOR_DST_ALPHA;
+    case 0x0305:
+        return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case 0x0306:
+        return SDL_BLENDFACTOR_DST_COLOR;
+    case 0x0307:
+        return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    default:
+        return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
     }
 }
 
@@ -96,14 +104,17 @@ SDL_Rect pixelRect(const Bounds& b) {
 
 SDL_BlendMode sdlBlendFor(BlendMode m) {
     switch (m) {
-    case BlendMode::Add: return SDL_BLENDMODE_ADD;
-    case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+    case BlendMode::Add:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+        return SDL_BLENDMODE_MUL;
     case BlendMode::Screen:
         // 1 - (1 - src)(1 - dst) = src * (1 - dst) + dst
         return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                           SDL_BLENDOPERATION_ADD);
-    case BlendMode::Normal: break;
+    case BlendMode::Normal:
+        break;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -111,8 +122,9 @@ SDL_BlendMode sdlBlendFor(BlendMode m) {
 Renderer::Renderer(Runtime& rt) : rt_(rt), life_(std::make_shared<GpuLife>()) {
     screenBlend_ = sdlBlendFor(BlendMode::Screen);
     // Keeps what lies below where the mask is opaque: dst *= mask alpha, colour and alpha alike.
-    maskBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    maskBlend_ =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     // An offscreen target holds colours already multiplied by their alpha.
     premultBlend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
@@ -121,7 +133,9 @@ Renderer::Renderer(Runtime& rt) : rt_(rt), life_(std::make_shared<GpuLife>()) {
     idx_.reserve(8192);
 }
 
-Renderer::~Renderer() { close(); }
+Renderer::~Renderer() {
+    close();
+}
 
 bool Renderer::open(const VideoOptions& opt) {
     if (renderer_) return true;
@@ -228,8 +242,10 @@ void Renderer::use(SDL_Texture* tex, SDL_BlendMode blend) {
 
 void Renderer::flush() {
     if (idx_.empty()) return;
-    if (batchTex_) SDL_SetTextureBlendMode(batchTex_, batchBlend_);
-    else SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    if (batchTex_)
+        SDL_SetTextureBlendMode(batchTex_, batchBlend_);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
     SDL_RenderGeometry(renderer_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
                        static_cast<int>(idx_.size()));
     verts_.clear();
@@ -241,8 +257,8 @@ void Renderer::vertex(const Transform& t, double x, double y, float u, float v, 
     verts_.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}});
 }
 
-void Renderer::quad(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0, float u1,
-                    float v1, SDL_Color c) {
+void Renderer::quad(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0,
+                    float u1, float v1, SDL_Color c) {
     int base = static_cast<int>(verts_.size());
     vertex(t, x0, y0, u0, v0, c);
     vertex(t, x1, y0, u1, v0, c);
@@ -254,8 +270,10 @@ void Renderer::quad(const Transform& t, double x0, double y0, double x1, double 
 void Renderer::setClip(const Clip& c) {
     flush();
     clip_ = c;
-    if (c.on) SDL_RenderSetClipRect(renderer_, &c.r);
-    else SDL_RenderSetClipRect(renderer_, nullptr);
+    if (c.on)
+        SDL_RenderSetClipRect(renderer_, &c.r);
+    else
+        SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::fillBox(const Bounds& b, const Transform& t, SDL_Color c) {
@@ -266,14 +284,17 @@ void Renderer::fillBox(const Bounds& b, const Transform& t, SDL_Color c) {
 void Renderer::fillOutline(const std::vector<Point>& pts, bool convex, const Transform& t, SDL_Color c) {
     if (c.a == 0 || pts.size() < 3) return;
     int base = static_cast<int>(verts_.size());
-    for (Point p : pts) vertex(t, p.x, p.y, 0, 0, c);
+    for (Point p : pts)
+        vertex(t, p.x, p.y, 0, 0, c);
     if (convex) {
-        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
+        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i)
+            idx_.insert(idx_.end(), {base, base + i, base + i + 1});
         return;
     }
     tris_.clear();
     tess::triangulate(pts, tris_);
-    for (int i : tris_) idx_.push_back(base + i);
+    for (int i : tris_)
+        idx_.push_back(base + i);
 }
 
 void Renderer::strokeOutline(const std::vector<Point>& pts, bool closed, double width, const Transform& t,
@@ -295,19 +316,24 @@ void Renderer::drawObject(const DisplayObject& o, const Transform& parent, doubl
     double alpha = parentAlpha * o.alpha;
     if (alpha <= 0) return;
     Transform t = parent * o.localTransform();
-    if (o.mask && maskDepth_ < 4) drawMasked(o, t, alpha);
-    else drawContent(o, t, alpha);
+    if (o.mask && maskDepth_ < 4)
+        drawMasked(o, t, alpha);
+    else
+        drawContent(o, t, alpha);
 }
 
 void Renderer::drawChildren(const Group& g, const Transform& t, double alpha) {
-    Transform inner = t * childOffset(g);
-    for (const auto& c : g.children()) drawObject(*c, inner, alpha);
+    // A group anchored by its content has that offset in its own transform already.
+    for (const auto& c : g.children())
+        drawObject(*c, t, alpha);
 }
 
 void Renderer::drawContent(const DisplayObject& o, const Transform& t, double alpha) {
     SDL_BlendMode blend = sdlBlendFor(o.blendMode);
     switch (o.kind()) {
-    case Kind::Group: drawChildren(static_cast<const Group&>(o), t, alpha); return;
+    case Kind::Group:
+        drawChildren(static_cast<const Group&>(o), t, alpha);
+        return;
     case Kind::Container: {
         const auto& c = static_cast<const Container&>(o);
         Clip saved = clip_, next;
@@ -338,15 +364,16 @@ void Renderer::drawContent(const DisplayObject& o, const Transform& t, double al
         double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
         if (o.kind() == Kind::Circle) {
             double r = static_cast<const Circle&>(o).radius();
-            tess::circleOutline((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, r, tess::segmentsFor(r * std::max(sx, sy)),
-                                scratch_);
+            tess::circleOutline((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, r,
+                                tess::segmentsFor(r * std::max(sx, sy)), scratch_);
         } else {
             double r = static_cast<const RoundedRect&>(o).cornerRadius;
             tess::roundedRectOutline(b.xMin, b.yMin, b.xMax, b.yMax, r,
                                      std::max(2, tess::segmentsFor(r * std::max(sx, sy)) / 4), scratch_);
         }
         fillOutline(scratch_, true, t, toSdl(filtered(o, o.fill), alpha));
-        if (o.strokeWidth > 0) strokeOutline(scratch_, true, o.strokeWidth, t, toSdl(filtered(o, o.stroke), alpha));
+        if (o.strokeWidth > 0)
+            strokeOutline(scratch_, true, o.strokeWidth, t, toSdl(filtered(o, o.stroke), alpha));
         return;
     }
     case Kind::Polygon: {
@@ -355,7 +382,8 @@ void Renderer::drawContent(const DisplayObject& o, const Transform& t, double al
         Bounds b = p.localBounds();
         double ox = (b.xMin + b.xMax) / 2, oy = (b.yMin + b.yMax) / 2;
         scratch_.clear();
-        for (Point v : p.vertices()) scratch_.push_back({v.x + ox, v.y + oy});
+        for (Point v : p.vertices())
+            scratch_.push_back({v.x + ox, v.y + oy});
         SDL_Color fc = toSdl(filtered(o, o.fill), alpha);
         if (fc.a && scratch_.size() >= 3) {
             auto cache = std::static_pointer_cast<PolygonTriangles>(o.renderCache);
@@ -365,10 +393,13 @@ void Renderer::drawContent(const DisplayObject& o, const Transform& t, double al
                 const_cast<DisplayObject&>(o).renderCache = cache;
             }
             int base = static_cast<int>(verts_.size());
-            for (Point v : scratch_) vertex(t, v.x, v.y, 0, 0, fc);
-            for (int i : cache->indices) idx_.push_back(base + i);
+            for (Point v : scratch_)
+                vertex(t, v.x, v.y, 0, 0, fc);
+            for (int i : cache->indices)
+                idx_.push_back(base + i);
         }
-        if (o.strokeWidth > 0) strokeOutline(scratch_, true, o.strokeWidth, t, toSdl(filtered(o, o.stroke), alpha));
+        if (o.strokeWidth > 0)
+            strokeOutline(scratch_, true, o.strokeWidth, t, toSdl(filtered(o, o.stroke), alpha));
         return;
     }
     case Kind::Line: {
@@ -384,10 +415,13 @@ void Renderer::drawContent(const DisplayObject& o, const Transform& t, double al
     }
     case Kind::Sprite: {
         const auto& s = static_cast<const Sprite&>(o);
-        if (s.currentSheet()) drawImage(o, s.currentSheet()->path, s.currentSheet().get(), s.currentFrame(), t, alpha);
+        if (s.currentSheet())
+            drawImage(o, s.currentSheet()->path, s.currentSheet().get(), s.currentFrame(), t, alpha);
         return;
     }
-    case Kind::Text: drawText(static_cast<const Text&>(o), t, alpha); return;
+    case Kind::Text:
+        drawText(static_cast<const Text&>(o), t, alpha);
+        return;
     case Kind::Custom:
         if (auto* e = dynamic_cast<const ParticleEmitter*>(&o)) drawEmitter(*e, t, alpha);
         return;
@@ -420,7 +454,8 @@ void Renderer::drawImage(const DisplayObject& o, const std::string& path, const 
     double kx = sheet->sheetContentWidth > 0 ? tex.w / sheet->sheetContentWidth : 1;
     double ky = sheet->sheetContentHeight > 0 ? tex.h / sheet->sheetContentHeight : 1;
     float u0 = static_cast<float>(f.x * kx / tex.w), v0 = static_cast<float>(f.y * ky / tex.h);
-    float u1 = static_cast<float>((f.x + f.width) * kx / tex.w), v1 = static_cast<float>((f.y + f.height) * ky / tex.h);
+    float u1 = static_cast<float>((f.x + f.width) * kx / tex.w),
+          v1 = static_cast<float>((f.y + f.height) * ky / tex.h);
     double sx = box.width() / f.fullWidth(), sy = box.height() / f.fullHeight();
     double x0 = box.xMin, y0 = box.yMin;
     if (f.trimmed) {
@@ -451,13 +486,15 @@ void Renderer::drawText(const Text& txt, const Transform& t, double alpha) {
     if (h <= 0) return;
     double x0 = box.xMin + txt.pixelsOffsetX(), y0 = box.yMin;
     use(cache->tex, sdlBlendFor(txt.blendMode));
-    quad(t, x0, y0, x0 + w, y0 + h, 0, 0, 1, static_cast<float>(h / px->h), toSdl(filtered(txt, txt.fill), alpha));
+    quad(t, x0, y0, x0 + w, y0 + h, 0, 0, 1, static_cast<float>(h / px->h),
+         toSdl(filtered(txt, txt.fill), alpha));
 }
 
 void Renderer::drawEmitter(const ParticleEmitter& e, const Transform& t, double alpha) {
     const auto& ps = e.particles();
     if (ps.empty()) return;
-    const TextureInfo* tex = e.params.textureFileName.empty() ? nullptr : &textures_->get(e.params.textureFileName);
+    const TextureInfo* tex =
+        e.params.textureFileName.empty() ? nullptr : &textures_->get(e.params.textureFileName);
     if (!tex || tex->missing) tex = &textures_->softDot();
     use(tex->tex, particleBlend(e.params));
     // Particles born in content units are drawn with the screen transform alone.
@@ -520,7 +557,8 @@ void Renderer::drawMasked(const DisplayObject& o, const Transform& t, double alp
     // Copy the finished region back over what lies behind it.
     use(target, premultBlend_);
     float u0 = static_cast<float>(region.x) / outW_, v0 = static_cast<float>(region.y) / outH_;
-    float u1 = static_cast<float>(region.x + region.w) / outW_, v1 = static_cast<float>(region.y + region.h) / outH_;
+    float u1 = static_cast<float>(region.x + region.w) / outW_,
+          v1 = static_cast<float>(region.y + region.h) / outH_;
     quad(Transform{}, region.x, region.y, region.x + region.w, region.y + region.h, u0, v0, u1, v1,
          SDL_Color{255, 255, 255, 255});
     flush();

@@ -28,7 +28,7 @@ struct GpuLife {
 };
 
 class Renderer : public Service {
-public:
+  public:
     explicit Renderer(Runtime& rt);
     ~Renderer() override;
 
@@ -50,7 +50,7 @@ public:
     void updateScale();
     const std::string& driverName() const { return driver_; }
 
-private:
+  private:
     struct Clip {
         bool on = false;
         SDL_Rect r{0, 0, 0, 0};
@@ -64,7 +64,8 @@ private:
     void drawText(const Text& txt, const Transform& t, double alpha);
     void drawEmitter(const ParticleEmitter& e, const Transform& t, double alpha);
     void fillOutline(const std::vector<Point>& pts, bool convex, const Transform& t, SDL_Color c);
-    void strokeOutline(const std::vector<Point>& pts, bool closed, double width, const Transform& t, SDL_Color c);
+    void strokeOutline(const std::vector<Point>& pts, bool closed, double width, const Transform& t,
+                       SDL_Color c);
     void fillBox(const Bounds& b, const Transform& t, SDL_Color c);
 
     // Batching.

@@ -6,11 +6,14 @@
 namespace engine::tess {
 namespace {
 
-double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 double signedArea(const std::vector<Point>& p) {
     double a = 0;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].x * p[i].y - p[i].x * p[j].y;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        a += p[j].x * p[i].y - p[i].x * p[j].y;
     return a / 2;
 }
 
@@ -26,7 +29,8 @@ bool triangulate(const std::vector<Point>& pts, std::vector<int>& out) {
     if (n < 3) return false;
     // Work on an index ring with positive orientation, so a convex corner has cross > 0.
     std::vector<int> ring(n);
-    for (size_t i = 0; i < n; ++i) ring[i] = static_cast<int>(i);
+    for (size_t i = 0; i < n; ++i)
+        ring[i] = static_cast<int>(i);
     if (signedArea(pts) < 0) std::reverse(ring.begin(), ring.end());
     size_t guard = 0;
     size_t i = 0;
@@ -40,7 +44,8 @@ bool triangulate(const std::vector<Point>& pts, std::vector<int>& out) {
             if (v == ip || v == ic || v == in) continue;
             Point p = pts[v];
             // Vertices that coincide with the ear's corners (touching outlines) do not block it.
-            if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y)) continue;
+            if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || (p.x == c.x && p.y == c.y))
+                continue;
             if (inTriangle(p, a, b, c)) ear = false;
         }
         if (ear) {
@@ -69,11 +74,14 @@ bool triangulate(const std::vector<Point>& pts, std::vector<int>& out) {
         }
         i = (i + 1) % m;
     }
-    if (cross(pts[ring[0]], pts[ring[1]], pts[ring[2]]) > 0) out.insert(out.end(), {ring[0], ring[1], ring[2]});
+    if (cross(pts[ring[0]], pts[ring[1]], pts[ring[2]]) > 0)
+        out.insert(out.end(), {ring[0], ring[1], ring[2]});
     return true;
 }
 
-int segmentsFor(double r) { return std::clamp(static_cast<int>(std::ceil(std::sqrt(std::fabs(r)) * 4)), 8, 96); }
+int segmentsFor(double r) {
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(std::fabs(r)) * 4)), 8, 96);
+}
 
 void circleOutline(double cx, double cy, double r, int segments, std::vector<Point>& out) {
     for (int i = 0; i < segments; ++i) {

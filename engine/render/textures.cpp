@@ -16,13 +16,16 @@ uint32_t packColor(Color c) {
 }
 
 // Rec. 601 luma, the usual weights for a greyscale picture.
-inline double luma(uint8_t r, uint8_t g, uint8_t b) { return (0.299 * r + 0.587 * g + 0.114 * b) / 255.0; }
+inline double luma(uint8_t r, uint8_t g, uint8_t b) {
+    return (0.299 * r + 0.587 * g + 0.114 * b) / 255.0;
+}
 
 template <class Fn> void eachPixel(SDL_Surface* s, Fn fn) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) fn(row + 4 * x);
+        for (int x = 0; x < s->w; ++x)
+            fn(row + 4 * x);
     }
     SDL_UnlockSurface(s);
 }
@@ -59,7 +62,9 @@ void luminanceToAlpha(SDL_Surface* s) {
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string resourceDir)
     : renderer_(renderer), resourceDir_(std::move(resourceDir)) {}
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 void TextureCache::clear() {
     auto drop = [](auto& m) {
@@ -70,7 +75,8 @@ void TextureCache::clear() {
     drop(plain_);
     drop(masks_);
     drop(filtered_);
-    for (auto& [k, s] : surfaces_) SDL_FreeSurface(s);
+    for (auto& [k, s] : surfaces_)
+        SDL_FreeSurface(s);
     surfaces_.clear();
     if (dot_.tex) SDL_DestroyTexture(dot_.tex);
     dot_ = {};

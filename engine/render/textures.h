@@ -26,7 +26,7 @@ void applyFilter(SDL_Surface* rgba, FillFilter f, Color dark, Color light);
 void luminanceToAlpha(SDL_Surface* rgba);
 
 class TextureCache {
-public:
+  public:
     TextureCache(SDL_Renderer* renderer, std::string resourceDir);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -46,7 +46,7 @@ public:
     size_t size() const { return plain_.size(); }
     void clear();
 
-private:
+  private:
     // Decoded pixels in RGBA32, or null. Kept only for pictures that filters or masks use.
     SDL_Surface* decode(const std::string& path);
     SDL_Surface* pixels(const std::string& path);

@@ -1,0 +1,14 @@
+#pragma once
+// Small pictures drawn by the tests themselves into a resource folder, so no binary fixture is needed.
+#include <string>
+
+namespace render_test {
+
+// Writes into dir:
+//   "pic.png"   64x64, four coloured quarters (red, green, blue, yellow) with a white border
+//   "mask.png"  128x128, white disc fading to black at the rim
+//   "sheet.png" 128x32, four 32x32 cells: red, green, blue, white, each with a dark centre square
+//   "photo.png" 96x64, a horizontal grey ramp over a vertical colour ramp
+void writePictures(const std::string& dir);
+
+} // namespace render_test
