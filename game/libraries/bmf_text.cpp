@@ -153,6 +153,8 @@ void BmfText::fullLayout(std::string_view value) {
     letters_.clear();
     chars_.clear();
     text_ = font_->isSymbolChat.value_or(false) ? convertSymbolChat(v) : std::move(v);
+    letters_.reserve(text_.size());
+    chars_.reserve(text_.size());
     beginLine(false, -1);
     layoutChars(text_);
     arrange();

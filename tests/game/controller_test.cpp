@@ -43,7 +43,8 @@ TEST_F(ControllerTest, PauseKindKeysBecomeOneBackPressAndNoKeyEvent) {
     key("pause", "down"); // the key named "pause" is an action2 key
     key("deleteBack", "down");
     key("deleteBack", "up");
-    EXPECT_EQ(sent, (std::vector<std::string>{"pause began action2", "deleteBack began", "deleteBack ended"}));
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"pause began action2", "deleteBack began", "deleteBack ended"}));
 }
 
 TEST_F(ControllerTest, OnlyTheFirstUsableDeviceCounts) {
@@ -63,7 +64,7 @@ TEST_F(ControllerTest, StickDirectionsDeadZoneAndDiagonals) {
         double x, y;
         const char* began; // "" for none
     } cases[] = {
-        {0.8, 0, "right"}, {0.3, 0, ""}, {0.5, 0, ""}, {0.009, 0, ""}, {0, 0.01, ""},
+        {0.8, 0, "right"},  {0.3, 0, ""},       {0.5, 0, ""},      {0.009, 0, ""},  {0, 0.01, ""},
         {0.7, 0.7, "down"}, {0.9, 0.9, "down"}, {-0.8, 0, "left"}, {0, -0.6, "up"},
     };
     for (const auto& cs : cases) {
@@ -71,8 +72,10 @@ TEST_F(ControllerTest, StickDirectionsDeadZoneAndDiagonals) {
         sent.clear();
         stick(cs.x, cs.y); // x reports before y, so a diagonal may pass through "right" first
         EXPECT_EQ(c.stick().sent, cs.began) << cs.x << "," << cs.y;
-        if (!*cs.began) EXPECT_TRUE(sent.empty()) << cs.x << "," << cs.y;
-        else EXPECT_EQ(sent.back(), std::string(cs.began) + " began motion");
+        if (!*cs.began)
+            EXPECT_TRUE(sent.empty()) << cs.x << "," << cs.y;
+        else
+            EXPECT_EQ(sent.back(), std::string(cs.began) + " began motion");
     }
     stick(0, 0);
     // 0.009 reads as 0: the stick is at rest; 0.01 is not.
@@ -95,12 +98,15 @@ TEST_F(ControllerTest, StickDirectionsBeginAndEndInPairs) {
     rt.input().axis("gamepad:1", 1, "leftY", 0.9);
     rt.input().axis("gamepad:1", 1, "leftY", 0.0);
     rt.input().axis("gamepad:1", 0, "leftX", 0.0);
-    EXPECT_EQ(sent, (std::vector<std::string>{"right began motion", "right ended motion", "left began motion",
-                                              "left ended motion", "down began motion", "down ended motion"}));
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"right began motion", "right ended motion", "left began motion",
+                                        "left ended motion", "down began motion", "down ended motion"}));
     // Whatever the path, every "began" has exactly one "ended" once the stick is at rest.
     std::map<std::string, int> open;
-    for (auto& s : sent) open[s.substr(0, s.find(' '))] += s.find("began") != std::string::npos ? 1 : -1;
-    for (auto& [dir, n] : open) EXPECT_EQ(n, 0) << dir;
+    for (auto& s : sent)
+        open[s.substr(0, s.find(' '))] += s.find("began") != std::string::npos ? 1 : -1;
+    for (auto& [dir, n] : open)
+        EXPECT_EQ(n, 0) << dir;
 }
 
 TEST_F(ControllerTest, AnAxisWithinOneMsOfAKeyChangesTheStickButSendsNothing) {
@@ -119,7 +125,8 @@ TEST_F(ControllerTest, SelectionMovesToTheNearestColumnAndActionPressesTheButton
     rt.stage()->insert(group);
     std::vector<ObjectPtr> buttons;
     std::vector<std::string> presses;
-    for (auto [x, y] : std::vector<std::pair<double, double>>{{100, 100}, {300, 400}, {300, 120}, {500, 100}}) {
+    for (auto [x, y] :
+         std::vector<std::pair<double, double>>{{100, 100}, {300, 400}, {300, 120}, {500, 100}}) {
         auto b = std::make_shared<Rect>(80, 40);
         b->x = x;
         b->y = y;
