@@ -14,42 +14,31 @@ namespace engine {
 const std::vector<SettingInfo>& settingsTable() {
     using namespace setting;
     static const std::vector<SettingInfo> table = {
-        {ServerUrl, "TZ_SERVER_URL", "--server-url",
-         "base address of the game's server (ads, location, feed)"},
-        {PhoneServiceUrl, "TZ_PHONE_SERVICE_URL", "--phone-service-url",
-         "address of the phone-number service"},
-        {FeedAppId, "TZ_FEED_APP_ID", "--feed-app-id", "the game's application id at the feed service"},
-        {FeedKey, "TZ_FEED_KEY", "--feed-key", "shared key of the feed service", true},
-        {SocialAppId, "TZ_SOCIAL_APP_ID", "--social-app-id", "application id at the social network"},
-        {GraphUrl, "TZ_GRAPH_URL", "--graph-url", "address of the social network's graph service"},
-        {SocialWebUrl, "TZ_SOCIAL_WEB_URL", "--social-web-url",
-         "address of the social network's login pages"},
-        {AdmobAppIdAndroid, "TZ_ADMOB_APP_ID_ANDROID", "--admob-app-id-android",
-         "first ad network: app id (Android)"},
-        {AdmobAppIdIos, "TZ_ADMOB_APP_ID_IOS", "--admob-app-id-ios",
-         "first ad network: app id (other platforms)"},
-        {AdmobBannerIdAndroid, "TZ_ADMOB_BANNER_ID_ANDROID", "--admob-banner-id-android",
-         "first ad network: banner unit id (Android)"},
-        {AdmobInterstitialIdAndroid, "TZ_ADMOB_INTERSTITIAL_ID_ANDROID", "--admob-interstitial-id-android",
+        {ServerUrl, "TZ_SERVER_URL", "base address of the game's server (ads, location, feed)"},
+        {PhoneServiceUrl, "TZ_PHONE_SERVICE_URL", "address of the phone-number service"},
+        {FeedAppId, "TZ_FEED_APP_ID", "the game's application id at the feed service"},
+        {FeedKey, "TZ_FEED_KEY", "shared key of the feed service", true},
+        {SocialAppId, "TZ_SOCIAL_APP_ID", "application id at the social network"},
+        {GraphUrl, "TZ_GRAPH_URL", "address of the social network's graph service"},
+        {SocialWebUrl, "TZ_SOCIAL_WEB_URL", "address of the social network's login pages"},
+        {AdmobAppIdAndroid, "TZ_ADMOB_APP_ID_ANDROID", "first ad network: app id (Android)"},
+        {AdmobAppIdIos, "TZ_ADMOB_APP_ID_IOS", "first ad network: app id (other platforms)"},
+        {AdmobBannerIdAndroid, "TZ_ADMOB_BANNER_ID_ANDROID", "first ad network: banner unit id (Android)"},
+        {AdmobInterstitialIdAndroid, "TZ_ADMOB_INTERSTITIAL_ID_ANDROID",
          "first ad network: interstitial unit id (Android)"},
-        {AdmobBannerIdIos, "TZ_ADMOB_BANNER_ID_IOS", "--admob-banner-id-ios",
-         "first ad network: banner unit id (other platforms)"},
-        {AdmobInterstitialIdIos, "TZ_ADMOB_INTERSTITIAL_ID_IOS", "--admob-interstitial-id-ios",
+        {AdmobBannerIdIos, "TZ_ADMOB_BANNER_ID_IOS", "first ad network: banner unit id (other platforms)"},
+        {AdmobInterstitialIdIos, "TZ_ADMOB_INTERSTITIAL_ID_IOS",
          "first ad network: interstitial unit id (other platforms)"},
-        {ChartboostAppIdAndroid, "TZ_CHARTBOOST_APP_ID_ANDROID", "--chartboost-app-id-android",
+        {ChartboostAppIdAndroid, "TZ_CHARTBOOST_APP_ID_ANDROID",
          "second ad network: app id, 24 hex digits (Android)"},
-        {ChartboostSignatureAndroid, "TZ_CHARTBOOST_SIGNATURE_ANDROID", "--chartboost-signature-android",
+        {ChartboostSignatureAndroid, "TZ_CHARTBOOST_SIGNATURE_ANDROID",
          "second ad network: app signature, 40 hex digits (Android)", true},
-        {ChartboostAppIdIos, "TZ_CHARTBOOST_APP_ID_IOS", "--chartboost-app-id-ios",
-         "second ad network: app id (other platforms)"},
-        {ChartboostSignatureIos, "TZ_CHARTBOOST_SIGNATURE_IOS", "--chartboost-signature-ios",
+        {ChartboostAppIdIos, "TZ_CHARTBOOST_APP_ID_IOS", "second ad network: app id (other platforms)"},
+        {ChartboostSignatureIos, "TZ_CHARTBOOST_SIGNATURE_IOS",
          "second ad network: app signature (other platforms)", true},
-        {StoreUrl, "TZ_STORE_URL", "--store-url", "app store address (its search page is opened)"},
-        {PageUrl, "TZ_PAGE_URL", "--page-url", "the maker's page on the social network"},
-        {ProbeHost, "TZ_PROBE_HOST", "--probe-host", "host the connection probe tries (port 80)"},
-        {DataDir, "TZ_DATA_DIR", "--data-dir",
-         "folder of the save files (default ~/.local/share/tarrik-zuve)"},
-        {CacheDir, "TZ_CACHE_DIR", "--cache-dir", "folder of the caches (default ~/.cache/tarrik-zuve)"},
+        {StoreUrl, "TZ_STORE_URL", "app store address (its search page is opened)"},
+        {PageUrl, "TZ_PAGE_URL", "the maker's page on the social network"},
+        {ProbeHost, "TZ_PROBE_HOST", "host the connection probe tries (port 80)"},
     };
     return table;
 }
@@ -60,22 +49,17 @@ const SettingInfo* findByKey(std::string_view key) {
         if (key == s.key) return &s;
     return nullptr;
 }
-const SettingInfo* findByOption(std::string_view option) {
-    for (const auto& s : settingsTable())
-        if (option == s.option) return &s;
-    return nullptr;
-}
 } // namespace
 
 std::string settingsHelp() {
     std::ostringstream out;
-    out << "Settings (config file " << Settings::defaultFilePath()
-        << ", then environment, then command line):\n";
+    out << "Settings: " << Settings::defaultFilePath()
+        << " (a JSON object of texts), overridden by the environment, then by --set KEY=VALUE:\n";
     for (const auto& s : settingsTable()) {
-        std::string opt = std::string(s.option) + " VALUE";
-        out << "  " << opt << std::string(opt.size() < 40 ? 40 - opt.size() : 1, ' ') << s.help
+        std::string key = s.key;
+        out << "  " << key << std::string(key.size() < 28 ? 28 - key.size() : 1, ' ') << s.help
             << (s.secret ? " (secret)" : "") << "\n"
-            << std::string(42, ' ') << "env " << s.env << ", key \"" << s.key << "\"\n";
+            << std::string(30, ' ') << "env " << s.env << "\n";
     }
     return out.str();
 }
@@ -140,38 +124,23 @@ void Settings::applyEnvironment(const EnvLookup& lookup) {
     }
 }
 
-bool Settings::applyArguments(std::vector<std::string>& args, std::string* error) {
-    std::vector<std::string> rest;
+bool Settings::applyOverrides(const std::vector<std::pair<std::string, std::string>>& pairs,
+                              std::string* error) {
     bool ok = true;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto eq = a.find('=');
-        const SettingInfo* info = findByOption(eq == std::string::npos ? a : a.substr(0, eq));
-        if (!info) {
-            rest.push_back(a);
-            continue;
-        }
-        if (eq != std::string::npos) {
-            set(info->key, a.substr(eq + 1));
-        } else if (i + 1 < args.size()) {
-            set(info->key, args[++i]);
-        } else {
-            ok = false;
-            if (error) *error = std::string("option ") + info->option + " needs a value";
-        }
+    for (const auto& [key, value] : pairs) {
+        if (set(key, value)) continue;
+        ok = false;
+        if (error) *error = "no setting named \"" + key + "\" (see --help)";
     }
-    args = std::move(rest);
     return ok;
 }
 
-bool loadSettings(Runtime& rt, std::vector<std::string>& args, std::string* error) {
+bool loadSettings(Runtime& rt, const std::vector<std::pair<std::string, std::string>>& overrides,
+                  std::string* error) {
     auto& settings = rt.service<Settings>();
     bool ok = settings.loadFile(Settings::defaultFilePath(), error);
     settings.applyEnvironment();
-    ok = settings.applyArguments(args, error) && ok;
-    if (settings.has(setting::DataDir)) rt.mutableConfig().documentsDir = settings.get(setting::DataDir);
-    if (settings.has(setting::CacheDir)) rt.mutableConfig().temporaryDir = settings.get(setting::CacheDir);
-    return ok;
+    return settings.applyOverrides(overrides, error) && ok;
 }
 
 } // namespace engine

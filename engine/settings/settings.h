@@ -1,17 +1,18 @@
 #pragma once
 // Settings that are not the player's choices and are never compiled in: server addresses, the feed's
 // shared key, the social network's app id and addresses, the ad networks' ids and signatures, the
-// store and page links, and the data and cache folders.
+// store and page links.
 //
 // They come from $XDG_CONFIG_HOME/tarrik-zuve/config.json (a JSON object of text values), then from
-// the environment (TZ_SERVER_URL, ...), then from the command line (--server-url=URL or
-// --server-url URL); a later source wins. A run without any of them has empty settings: with no server
+// the environment (TZ_SERVER_URL, ...), then from the command line (--set serverUrl=URL); a later
+// source wins. A run without any of them has empty settings: with no server
 // address every request to the game's server fails at once as a network error and the game plays
 // offline. Secret settings are never printed, not even by the help listing.
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -19,16 +20,15 @@
 namespace engine {
 
 struct SettingInfo {
-    const char* key;    // key in config.json
-    const char* env;    // environment variable
-    const char* option; // command-line option, without the value
-    const char* help;   // one line for --help
+    const char* key;  // key in config.json
+    const char* env;  // environment variable
+    const char* help; // one line for --help
     bool secret = false;
 };
 
 // Every setting the game knows, in the order --help lists them.
 const std::vector<SettingInfo>& settingsTable();
-// The lines of the --help listing: option, environment variable, key and description of each setting.
+// The lines of the --help listing: key, environment variable and description of each setting.
 std::string settingsHelp();
 
 namespace setting {
@@ -53,8 +53,6 @@ inline constexpr const char* ChartboostSignatureIos = "chartboostSignatureIos";
 inline constexpr const char* StoreUrl = "storeUrl";
 inline constexpr const char* PageUrl = "pageUrl";
 inline constexpr const char* ProbeHost = "probeHost";
-inline constexpr const char* DataDir = "dataDir";
-inline constexpr const char* CacheDir = "cacheDir";
 } // namespace setting
 
 class Settings : public Service {
@@ -74,16 +72,17 @@ class Settings : public Service {
     bool loadFile(const std::string& path, std::string* error = nullptr);
     using EnvLookup = std::function<const char*(const char*)>;
     void applyEnvironment(const EnvLookup& lookup = nullptr); // default: getenv
-    // Takes the options it knows out of args (both --opt=value and --opt value) and leaves the rest in
-    // order. False with a message when an option lacks its value; the other options still apply.
-    bool applyArguments(std::vector<std::string>& args, std::string* error = nullptr);
+    // Command-line overrides (--set KEY=VALUE). False with a message for a key the table does not
+    // list; the other pairs still apply.
+    bool applyOverrides(const std::vector<std::pair<std::string, std::string>>& pairs,
+                        std::string* error = nullptr);
 
   private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 
-// The whole start-up of settings for main: file, environment, command line; the data and cache folder
-// options then move into the runtime's configuration. args has the program name removed.
-bool loadSettings(Runtime& rt, std::vector<std::string>& args, std::string* error = nullptr);
+// The whole start-up of settings for main: file, environment, then the command line's pairs.
+bool loadSettings(Runtime& rt, const std::vector<std::pair<std::string, std::string>>& overrides,
+                  std::string* error = nullptr);
 
 } // namespace engine

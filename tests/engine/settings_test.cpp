@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -41,16 +42,13 @@ TEST_F(SettingsTest, CommandLineBeatsEnvironmentBeatsFile) {
         auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
     });
-    std::vector<std::string> args = {"--headless",  "--server-url=http://cli", "--frames", "3", "--store-url",
-                                     "http://store"};
-    ASSERT_TRUE(settings.applyArguments(args));
+    ASSERT_TRUE(settings.applyOverrides({{"serverUrl", "http://cli"}, {"storeUrl", "http://store"}}));
 
     EXPECT_EQ(settings.get(setting::ServerUrl), "http://cli");
     EXPECT_EQ(settings.get(setting::FeedKey), "k-env");
     EXPECT_EQ(settings.get(setting::GraphUrl), "http://g-file");
     EXPECT_EQ(settings.get(setting::StoreUrl), "http://store");
     EXPECT_EQ(settings.get(setting::PageUrl), "7");
-    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--frames", "3"}));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("unknown"), std::string::npos);
 }
@@ -60,26 +58,26 @@ TEST_F(SettingsTest, BadInputIsReportedNotFatal) {
     EXPECT_FALSE(settings.loadFile(writeConfig("[1,2]"), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(settings.loadFile(writeConfig("{not json"), &error));
-    std::vector<std::string> args = {"--page-url=http://p", "--server-url"};
-    EXPECT_FALSE(settings.applyArguments(args, &error));
-    EXPECT_NE(error.find("--server-url"), std::string::npos);
+    EXPECT_FALSE(settings.applyOverrides({{"pageUrl", "http://p"}, {"serverURL", "x"}}, &error));
+    EXPECT_NE(error.find("serverURL"), std::string::npos);
     EXPECT_EQ(settings.get(setting::PageUrl), "http://p");
     EXPECT_FALSE(settings.set("noSuchKey", "v"));
 }
 
-TEST_F(SettingsTest, FolderOptionsMoveTheDataFolders) {
+TEST_F(SettingsTest, StartUpReadsTheUsersConfigFile) {
     setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1); // keeps the user's own config.json out
-    std::vector<std::string> args = {"--data-dir", tmp.file("d2"), "--cache-dir=" + tmp.file("c2")};
-    ASSERT_TRUE(engine::loadSettings(rt, args));
+    std::filesystem::create_directories(tmp.file("tarrik-zuve"));
+    std::ofstream(tmp.file("tarrik-zuve/config.json")) << R"({"graphUrl":"https://graph.test/"})";
+    EXPECT_TRUE(engine::loadSettings(rt, {{"serverUrl", "http://cli"}}));
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(rt.config().documentsDir, tmp.file("d2"));
-    EXPECT_EQ(rt.config().temporaryDir, tmp.file("c2"));
+    EXPECT_EQ(settings.get(setting::GraphUrl), "https://graph.test/");
+    EXPECT_EQ(settings.get(setting::ServerUrl), "http://cli");
 }
 
 TEST(SettingsHelp, ListsEverySettingButNoValue) {
     std::string help = engine::settingsHelp();
     for (const auto& s : engine::settingsTable()) {
-        EXPECT_NE(help.find(s.option), std::string::npos) << s.option;
+        EXPECT_NE(help.find(s.key), std::string::npos) << s.key;
         EXPECT_NE(help.find(s.env), std::string::npos) << s.env;
     }
 }
