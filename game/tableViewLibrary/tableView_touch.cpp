@@ -1,0 +1,156 @@
+// Touches on a table view: the dead zone, row press after a rest, release, cancel, swipes, taps.
+#include <cmath>
+
+#include "tableViewLibrary/tableView.h"
+
+namespace game::tableViewLibrary {
+using namespace engine;
+
+namespace {
+bool liveRowView(const RowViewPtr& rv) { return rv && rv->isLive() && rv->_cell && rv->_cell->isLive(); }
+} // namespace
+
+void TableView::showSeparators(const RowViewPtr& rv, bool shown) {
+    if (rv->_separator) rv->_separator->isVisible = shown;
+    if (RowViewPtr above = view(rv->index - 1); above && above->_separator) above->_separator->isVisible = shown;
+}
+
+void TableView::restoreRow(const RowViewPtr& rv) {
+    rv->xScale = rv->yScale = 1;
+    if (rv->_cell) rv->_cell->fill = rv->_rowColor->def;
+    showSeparators(rv, true);
+    rv->_wasTouched = false;
+}
+
+bool TableView::handleTouch(Event& e) {
+    double now = rt().now();
+    const std::string phaseIn = e.phase;
+    ScrollContent& c = *content_;
+    if (phaseIn == "began") {
+        timeHeld_ = c._timeHeld = now;
+        initialTouch_ = true;
+        permitRowTouches_ = true;
+        if (std::fabs(c._velocity) > 0.05) {
+            // A touch on a gliding list stops it and presses nothing.
+            if (!c._hasHitTopLimit && !c._hasHitBottomLimit) permitRowTouches_ = false;
+            else c._velocity = 0;
+        }
+    }
+    double dx = std::fabs(e.x - e.xStart), dy = std::fabs(e.y - e.yStart);
+    auto target = std::dynamic_pointer_cast<RowView>(targetRow_.lock());
+    bool touchRow = target && liveRowView(target) && !target->isCategory && target->isTouchRow;
+    if (phaseIn == "moved") {
+        if (opt_.moveXThresh && dx > *opt_.moveXThresh && dy < 30) {
+            e.phase = "began";
+            timeHeld_ = c._timeHeld = now;
+            c._velocity = 0;
+            if (c._scrollBar && c.autoHideScrollBar) c._scrollBar->hide();
+            e.extra.set("direction", std::string(e.x > e.xStart ? "right" : "left"));
+            if (touchRow) {
+                restoreRow(target);
+                initialTouch_ = false;
+                newPhase_.clear();
+                if (opt_.onRowTouch) {
+                    RowTouchEvent ev{e.id, "cancelled", e.targetObject(), target};
+                    opt_.onRowTouch(ev);
+                }
+            }
+        } else if (dy < 30 && initialTouch_) {
+            e.phase = "began"; // the list holds still while the finger stays near its start
+        } else {
+            initialTouch_ = false;
+            newPhase_.clear();
+            if (touchRow && target->_wasTouched) {
+                restoreRow(target);
+                if (opt_.onRowTouch) {
+                    RowTouchEvent ev{e.id, "cancelled", e.targetObject(), target};
+                    opt_.onRowTouch(ev);
+                }
+            }
+        }
+    }
+    phase_ = e.phase;
+    if (!c._isLocked) scroller_.touch(c, e);
+    targetRow_ = e.target;
+    if (opt_.listener) {
+        if (!c.limit.empty()) e.extra.set("limit", c.limit);
+        if (c.isLimit) e.extra.set("isLimit", *c.isLimit);
+        opt_.listener(e);
+    }
+    c.limit.clear();
+    c.isLimit.reset();
+    target = std::dynamic_pointer_cast<RowView>(targetRow_.lock());
+    touchRow = target && target->isTouchRow && !target->isCategory;
+    if (phaseIn == "ended" || phaseIn == "cancelled") {
+        initialTouch_ = false;
+        double mx = e.x - e.xStart;
+        if (touchRow && std::fabs(c._velocity) < 0.01 && std::fabs(mx) > dy && std::fabs(mx) > 50 && opt_.onRowTouch) {
+            RowTouchEvent ev{e.id, mx < 0 ? "swipeLeft" : "swipeRight", e.targetObject(), target};
+            opt_.onRowTouch(ev);
+        }
+    }
+    if (newPhase_ == "press" && !initialTouch_ && touchRow && opt_.onRowTouch) {
+        restoreRow(target);
+        RowTouchEvent ev{e.id, "release", e.targetObject(), target};
+        opt_.onRowTouch(ev);
+        newPhase_.clear();
+        initialTouch_ = false;
+        target->_cannotTap = true;
+        target->_wasTouched = false;
+    }
+    return true;
+}
+
+void TableView::rowPress() {
+    auto target = targetRow_.lock();
+    auto rv = std::dynamic_pointer_cast<RowView>(target);
+    if (phase_ != "began" || !initialTouch_ || (rv && rv->_wasTouched)) return;
+    content_->_velocity = 0;
+    if (opt_.onRowTouch && rv) rv->_cannotTap = false;
+    if (opt_.onRowTouch && permitRowTouches_ && rt().now() - timeHeld_ >= opt_.rowTouchDelay) {
+        if (rv && rv->isTouchRow && !rv->isCategory) {
+            newPhase_ = "press";
+            if (rv->_cell) rv->_cell->fill = rv->_rowColor->over;
+            showSeparators(rv, false);
+            RowTouchEvent ev{std::nullopt, "press", rv, rv};
+            opt_.onRowTouch(ev);
+            rv->_wasTouched = true;
+        }
+        phase_.clear();
+    }
+}
+
+bool TableView::handleTap(const RowViewPtr& rv) {
+    if (rv->_cannotTap || !permitRowTouches_ || !opt_.onRowTouch) return false;
+    restoreRow(rv);
+    RowTouchEvent ev{std::nullopt, "tap", rv, rv};
+    opt_.onRowTouch(ev);
+    return true;
+}
+
+void TableView::setFocus(Event& e) {
+    ScrollContent& c = *content_;
+    if (c._isLocked || c._isFocus) return;
+    c._startXPos = c._prevXPos = e.x;
+    c._startYPos = c._prevYPos = e.y;
+    c._prevY = c.position();
+    c._delta = c._velocity = 0;
+    c._prevTime = timeHeld_ = c._timeHeld = rt().now();
+    c._moveDirection.clear();
+    c._trackVelocity = true;
+    c._updateRuntime = false;
+    if (c._tween) rt().tweens().cancel(c._tween);
+    c._tween.reset();
+    rt().input().setFocus(content_, e.id);
+    c._isFocus = true;
+}
+
+void TableView::clearFocus() {
+    rt().input().setFocus(nullptr, 0);
+    content_->_isFocus = false;
+    content_->_trackVelocity = false;
+    content_->_lastTime = rt().now();
+    content_->_updateRuntime = true; // a glide with the current velocity follows
+}
+
+} // namespace game::tableViewLibrary
