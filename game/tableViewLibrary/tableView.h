@@ -163,6 +163,7 @@ private:
     bool nearBand(const Row& r, double below) const;
     void closeGaps(const std::vector<std::shared_ptr<Row>>& slid, DeleteTimes times);
     void finishDeletion(std::function<void()> onComplete);
+    std::function<void()> afterScroll(std::function<void()> onComplete);
     int highestIndex() const { return static_cast<int>(rows_.size()) - 1; }
     Row* rowAt(int index) const;
     RowViewPtr view(int index) const;

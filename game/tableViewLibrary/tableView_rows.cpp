@@ -178,6 +178,19 @@ void TableView::deleteAllRows() {
     content_->_scrollHeight = 0;
 }
 
+// After a scroll by program the bar catches up and fades, then the caller's completion runs.
+std::function<void()> TableView::afterScroll(std::function<void()> onComplete) {
+    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
+    return [weak, onComplete] {
+        auto tv = weak.lock();
+        if (tv && tv->isLive() && tv->content_->_scrollBar && tv->content_->autoHideScrollBar) {
+            tv->content_->_scrollBar->move(*tv->content_);
+            tv->content_->_scrollBar->hide();
+        }
+        if (onComplete) onComplete();
+    };
+}
+
 std::optional<std::string> TableView::scrollToIndex(int index, std::optional<double> time, std::function<void()> onComplete) {
     Row* r = rowAt(index);
     if (!r || !r->y) return std::nullopt;
@@ -202,15 +215,7 @@ std::optional<std::string> TableView::scrollToIndex(int index, std::optional<dou
         dir = "up";
     }
     content_->_updateRuntime = false;
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
-    MomentumScroller::animateTo(*content_, target, ms, easing::outQuad, [weak, onComplete] {
-        auto tv = weak.lock();
-        if (tv && tv->isLive() && tv->content_->_scrollBar && tv->content_->autoHideScrollBar) {
-            tv->content_->_scrollBar->move(*tv->content_);
-            tv->content_->_scrollBar->hide();
-        }
-        if (onComplete) onComplete();
-    });
+    MomentumScroller::animateTo(*content_, target, ms, easing::outQuad, afterScroll(std::move(onComplete)));
     lastRowIndex_ = index;
     return dir;
 }
@@ -218,15 +223,7 @@ std::optional<std::string> TableView::scrollToIndex(int index, std::optional<dou
 void TableView::scrollToY(double y, double time, std::function<void()> onComplete) {
     content_->_updateRuntime = content_->_trackVelocity = false;
     content_->_velocity = 0;
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
-    MomentumScroller::animateTo(*content_, y, time, easing::inOutQuad, [weak, onComplete] {
-        auto tv = weak.lock();
-        if (tv && tv->isLive() && tv->content_->_scrollBar && tv->content_->autoHideScrollBar) {
-            tv->content_->_scrollBar->move(*tv->content_);
-            tv->content_->_scrollBar->hide();
-        }
-        if (onComplete) onComplete();
-    });
+    MomentumScroller::animateTo(*content_, y, time, easing::inOutQuad, afterScroll(std::move(onComplete)));
 }
 
 RowViewPtr TableView::getRowAtIndex(int index) const { return view(index); }
