@@ -85,22 +85,24 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 }
 
 std::vector<std::string> splitBySub(std::string_view text, std::string_view separators) {
-    auto seps = splitChar(separators);
+    std::vector<std::string_view> seps;
+    utf8::forEach(separators, [&](const utf8::Char& c) { seps.push_back(c.in(separators)); });
     std::vector<std::string> pieces;
-    std::string run;
+    std::size_t runStart = 0;
+    auto endRun = [&](std::size_t at) {
+        if (at > runStart) pieces.emplace_back(text.substr(runStart, at - runStart));
+    };
     utf8::forEach(text, [&](const utf8::Char& c) {
         auto ch = c.in(text);
-        bool isSeparator = false;
-        for (const auto& s : seps)
-            isSeparator = isSeparator || s == ch;
-        if (!isSeparator) {
-            run.append(ch);
-        } else if (!run.empty()) {
-            pieces.push_back(std::move(run));
-            run.clear();
+        for (auto sep : seps) {
+            if (sep == ch) {
+                endRun(c.offset);
+                runStart = c.offset + c.size;
+                break;
+            }
         }
     });
-    if (!run.empty()) pieces.push_back(std::move(run));
+    endRun(text.size());
     return pieces;
 }
 
@@ -203,8 +205,15 @@ void help() {
         {"help", "lists these operations"},
     };
     int n = 0;
-    for (const auto& line : kLines)
-        engine::log("[" + std::to_string(++n) + "." + line[0] + "]:" + line[1]);
+    for (const auto& line : kLines) {
+        std::string text = "[";
+        text += std::to_string(++n);
+        text += '.';
+        text += line[0];
+        text += "]:";
+        text += line[1];
+        engine::log(text);
+    }
 }
 
 } // namespace libString

@@ -105,9 +105,16 @@ std::optional<UrlParts> splitUrl(std::string_view url) {
 std::optional<std::string> createUrl(std::string_view scheme, std::string_view host,
                                      std::optional<std::string_view> port, std::string_view path) {
     if (scheme.empty() || host.empty()) return std::nullopt;
-    std::string url = std::string(scheme) + "://" + std::string(host);
-    if (port) url += ":" + std::string(*port);
-    return url + "/" + std::string(path);
+    std::string url(scheme);
+    url += "://";
+    url += host;
+    if (port) {
+        url += ':';
+        url += *port;
+    }
+    url += '/';
+    url += path;
+    return url;
 }
 
 } // namespace libString

@@ -20,68 +20,101 @@ std::string identityText(const json& record) {
 }
 
 void printEntries(const json& record, int level) {
-    std::string indent(3 * level, ' ');
+    const std::string indent(3 * level, ' ');
     forEachEntry(record, [&](const json& key, const json& value) {
-        std::string head = indent + "[" + valueText(key) + "]";
+        std::string line = indent;
+        line += '[';
+        line += valueText(key);
+        line += ']';
         if (!isRecord(value)) {
-            engine::log(head + " = " + valueText(value));
+            line += " = ";
+            line += valueText(value);
+            engine::log(line);
         } else if (key == "parent") {
-            engine::log(head + " = " + identityText(value));
+            line += " = ";
+            line += identityText(value);
+            engine::log(line);
         } else {
-            engine::log(head + " -> " + identityText(value));
+            line += " -> ";
+            line += identityText(value);
+            engine::log(line);
             printEntries(value, level + 1);
         }
         return true;
     });
 }
 
-std::string scalarText(const json& value) {
-    if (value.is_string()) return "\"" + value.get<std::string>() + "\"";
-    if (value.is_null()) return "null";
-    return valueText(value);
+void appendScalar(std::string& out, const json& value) {
+    if (value.is_string()) {
+        out += '"';
+        out += value.get_ref<const std::string&>();
+        out += '"';
+    } else if (value.is_null()) {
+        out += "null";
+    } else {
+        out += valueText(value);
+    }
 }
 
-std::string tabs(int n) {
-    return std::string(n > 0 ? n : 0, '\t');
+void newLine(std::string& out, int tabs) {
+    out += '\n';
+    out.append(tabs > 0 ? tabs : 0, '\t');
 }
 
-std::string writeRecord(const json& record, int level, std::optional<int> depth) {
-    if (record.empty()) return "{}";
-    bool inline_ = depth && level > *depth;
-    std::string out = "{";
+void writeRecord(std::string& out, const json& record, int level, std::optional<int> depth);
+
+void writeValue(std::string& out, const json& value, int level, std::optional<int> depth) {
+    if (isRecord(value))
+        writeRecord(out, value, level, depth);
+    else
+        appendScalar(out, value);
+}
+
+void writeRecord(std::string& out, const json& record, int level, std::optional<int> depth) {
+    if (record.empty()) {
+        out += "{}";
+        return;
+    }
+    const bool inline_ = depth && level > *depth;
+    out += '{';
     bool first = true;
     if (record.is_array()) {
+        // Record elements of a list start on lines of their own, however deep the list is.
         for (const json& element : record) {
             if (!isRecord(element)) {
                 if (!first) out += ", ";
-                out += scalarText(element);
+                appendScalar(out, element);
             } else {
-                if (!first) out += ",";
-                out += "\n" + tabs(level) + writeRecord(element, level + 1, depth);
+                if (!first) out += ',';
+                newLine(out, level);
+                writeRecord(out, element, level + 1, depth);
             }
             first = false;
         }
-        if (out.back() == '}')
-            out += "\n" + tabs(level - 1) + "}";
-        else
-            out += "}";
-        return out;
+        if (out.back() == '}') newLine(out, level - 1);
+        out += '}';
+        return;
     }
     for (auto it = record.begin(); it != record.end(); ++it, first = false) {
-        if (!first) out += ",";
-        const json& value = it.value();
+        if (!first) out += ',';
         if (inline_) {
-            if (!first) out += " ";
-            out += it.key() + " = " +
-                   (isRecord(value) ? writeRecord(value, level + 1, depth) : scalarText(value));
-        } else if (isRecord(value)) {
-            out += "\n" + tabs(level) + "[\"" + it.key() + "\"] = " + writeRecord(value, level + 1, depth);
+            if (!first) out += ' ';
+            out += it.key();
+            out += " = ";
+        } else if (isRecord(it.value())) {
+            newLine(out, level);
+            out += "[\"";
+            out += it.key();
+            out += "\"] = ";
         } else {
-            out += "\n" + tabs(level) + it.key() + " = " + scalarText(value);
+            newLine(out, level);
+            out += it.key();
+            out += " = ";
         }
+        writeValue(out, it.value(), level + 1, depth);
     }
-    out += inline_ ? "}" : "\n" + tabs(level - 1) + "}";
-    return out;
+    if (!inline_) newLine(out, level - 1);
+    out += '}';
 }
 
 } // namespace
@@ -95,7 +128,9 @@ void print(const json& record) {
 }
 
 std::string convertTableToString(const json& record, std::optional<int> depth) {
-    return isRecord(record) ? writeRecord(record, 1, depth) : "";
+    std::string out;
+    if (isRecord(record)) writeRecord(out, record, 1, depth);
+    return out;
 }
 
 } // namespace libTable

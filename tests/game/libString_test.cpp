@@ -237,7 +237,10 @@ TEST(LibString, HelpListsEveryOperationOnItsOwnLine) {
     engine::setLogSink(previous);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().rfind("[1.clean]:", 0), 0u) << lines.front();
-    EXPECT_EQ(lines.back().rfind("[" + std::to_string(lines.size()) + ".help]:", 0), 0u) << lines.back();
+    std::string last = "[";
+    last += std::to_string(lines.size());
+    last += ".help]:";
+    EXPECT_EQ(lines.back().rfind(last, 0), 0u) << lines.back();
 }
 
 } // namespace
