@@ -519,7 +519,11 @@ void Renderer::drawMasked(const DisplayObject& o, const Transform& t, double alp
     // The mask picture is centred on the object's origin, moved by its offset, in the object's units.
     Transform mtf = t * Transform::translate(m.x, m.y) * Transform::scale(m.xScale, m.yScale);
     Bounds mb{-mt.w / 2.0, -mt.h / 2.0, mt.w / 2.0, mt.h / 2.0, false};
-    SDL_Rect region = pixelRect(mtf.map(mb));
+    // Only whole pixels that the mask covers: a partly covered edge column would escape it.
+    Bounds mbox = mtf.map(mb);
+    int rx0 = static_cast<int>(std::ceil(mbox.xMin)), ry0 = static_cast<int>(std::ceil(mbox.yMin));
+    SDL_Rect region{rx0, ry0, std::max(0, static_cast<int>(std::floor(mbox.xMax)) - rx0),
+                    std::max(0, static_cast<int>(std::floor(mbox.yMax)) - ry0)};
     region = intersect(region, SDL_Rect{0, 0, outW_, outH_});
     if (clip_.on) region = intersect(region, clip_.r);
     if (region.w <= 0 || region.h <= 0) return;

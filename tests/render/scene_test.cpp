@@ -3,102 +3,19 @@
 
 #include "engine/core/runtime.h"
 #include "engine/display/sprite.h"
-#include "pictures.h"
-#include "support/frame.h"
-#include "support/temp_folder.h"
+#include "feature_scenes.h"
+#include "scene_fixture.h"
 
 using namespace engine;
 using testing_support::captureFrame;
 using testing_support::matchesReference;
 
-namespace {
-
-class SceneTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        auto cfg = testing_support::testConfig(folder);
-        cfg.resourceDir = folder.path();
-        render_test::writePictures(folder.path());
-        rt = std::make_unique<Runtime>(cfg);
-        ASSERT_TRUE(testing_support::startOffscreenVideo(*rt));
-        world = std::make_shared<Group>();
-        rt->stage()->insert(world);
-        auto bg = std::make_shared<Rect>(1280, 720);
-        bg->x = 640, bg->y = 360;
-        bg->setFillColor(0.16, 0.18, 0.22);
-        world->insert(bg);
-    }
-    void TearDown() override {
-        world.reset();
-        rt.reset();
-    }
-    template <class T>
-    std::shared_ptr<T> add(std::shared_ptr<T> o, double x, double y, GroupPtr parent = nullptr) {
-        o->x = x, o->y = y;
-        (parent ? parent : world)->insert(o);
-        return o;
-    }
-    testing_support::TempFolder folder;
-    std::unique_ptr<Runtime> rt;
-    GroupPtr world;
-};
-
-bool near(std::array<int, 4> got, int r, int g, int b, int slack = 40) {
-    return std::abs(got[0] - r) <= slack && std::abs(got[1] - g) <= slack && std::abs(got[2] - b) <= slack;
-}
-
-} // namespace
+using render_test::near;
+using render_test::SceneTest;
+using namespace render_test;
 
 TEST_F(SceneTest, TransformsAndAnchors) {
-    // Anchors: three squares at the same x, anchored left, centre and right.
-    for (int i = 0; i < 3; ++i) {
-        auto r = add(std::make_shared<Rect>(80, 40), 200, 80 + i * 60);
-        r->anchorX = i * 0.5;
-        r->setFillColor(0.9, 0.5 - i * 0.2, 0.2);
-    }
-    auto axis = add(std::make_shared<Line>(200, 40, 200, 240), 200, 40);
-    axis->setStrokeColor(1, 1, 1);
-    axis->strokeWidth = 2;
-    // Nested groups: rotation and uneven scale carry down to children.
-    auto outer = add(std::make_shared<Group>(), 640, 360);
-    outer->rotation = 30;
-    outer->xScale = 1.5;
-    auto inner = add(std::make_shared<Group>(), 100, 0, outer);
-    inner->rotation = 45;
-    auto pic = add(std::make_shared<Image>("pic.png", 64, 64), 0, 0, inner);
-    auto dot = add(std::make_shared<Circle>(10), -100, 0, outer);
-    dot->setFillColor(1, 1, 1);
-    // Shapes with strokes.
-    auto rr = add(std::make_shared<RoundedRect>(160, 90, 20), 1000, 150);
-    rr->setFillColor(0.2, 0.6, 0.9);
-    rr->setStrokeColor(1, 1, 1);
-    rr->strokeWidth = 4;
-    auto circle = add(std::make_shared<Circle>(50), 1000, 360);
-    circle->setFillColor(0.9, 0.3, 0.6);
-    circle->setStrokeColor(0.1, 0.1, 0.1);
-    circle->strokeWidth = 6;
-    // A concave arrow: ear clipping must keep the notch empty.
-    auto arrow = add(std::make_shared<Polygon>(std::vector<double>{0, 0, 60, 40, 0, 80, 20, 40}), 1000, 560);
-    arrow->setFillColor(0.95, 0.85, 0.2);
-    auto zig = add(std::make_shared<Line>(80, 600, 160, 520), 80, 600);
-    zig->append(240, 600);
-    zig->append(320, 520);
-    zig->strokeWidth = 8;
-    zig->setStrokeColor(0.4, 0.9, 0.5);
-    // Sheet frames and a half-transparent, scaled picture inside a faded group.
-    auto sheet = ImageSheet::grid("sheet.png", 32, 32, 4, 128, 32);
-    for (int i = 0; i < 4; ++i)
-        add(std::make_shared<Image>(sheet, i, 48, 48), 450 + i * 60, 640);
-    auto faded = add(std::make_shared<Group>(), 640, 120);
-    faded->alpha = 0.5;
-    auto big = add(std::make_shared<Image>("pic.png", 64, 64), 0, 0, faded);
-    big->xScale = 2;
-    big->yScale = 1.5;
-    // A group anchored by its content: its children's box is centred on the group's position.
-    auto anchored = add(std::make_shared<Group>(), 200, 420);
-    anchored->anchorChildren = true;
-    auto a1 = add(std::make_shared<Rect>(60, 60), 300, 300, anchored);
-    a1->setFillColor(0.3, 0.8, 0.8);
+    buildTransforms(world);
 
     auto f = captureFrame(*rt);
     ASSERT_FALSE(f.empty());
@@ -112,4 +29,112 @@ TEST_F(SceneTest, TransformsAndAnchors) {
     EXPECT_TRUE(near(f.at(450, 640), 20, 20, 20));   // sheet frame 1's dark centre
     EXPECT_TRUE(near(f.at(435, 630), 230, 40, 40));
     EXPECT_TRUE(matchesReference(f, "transforms"));
+}
+
+TEST_F(SceneTest, ClippingContainers) {
+    buildClipping(world);
+    auto f = captureFrame(*rt);
+    EXPECT_TRUE(near(f.at(150, 200), 217, 77, 64));  // inside: the content
+    EXPECT_TRUE(near(f.at(250, 90), 41, 46, 56));    // above the box: nothing
+    EXPECT_TRUE(near(f.at(410, 200), 41, 46, 56));   // right of it: nothing
+    EXPECT_TRUE(near(f.at(800, 350), 242, 204, 51)); // nested: the inner content where both boxes meet
+    EXPECT_TRUE(near(f.at(620, 170), 51, 89, 153));  // the outer box alone
+    EXPECT_TRUE(near(f.at(880, 350), 41, 46, 56));   // the inner box beyond the outer one
+    EXPECT_TRUE(near(f.at(1080, 250), 102, 204, 102));
+    EXPECT_TRUE(near(f.at(1080, 380), 41, 46, 56));
+    EXPECT_TRUE(near(f.at(200, 580), 41, 46, 56)); // left of the strip's window
+    EXPECT_TRUE(matchesReference(f, "clipping"));
+}
+
+TEST_F(SceneTest, MaskWithMovingOffset) {
+    buildMask(world, 0);
+    auto bar = std::static_pointer_cast<Rect>(world->children()[2]);
+    auto f = captureFrame(*rt);
+    auto centre = f.at(900, 300), side = f.at(1080, 300), corner = f.at(340 + 180, 300 + 120);
+    EXPECT_TRUE(near(centre, 242, 140, 38));
+    EXPECT_TRUE(near(side, 41, 46, 56));       // outside the disc the bar is hidden
+    EXPECT_TRUE(near(corner, 41, 46, 56, 30)); // the photo's corners are masked away
+    EXPECT_TRUE(matchesReference(f, "mask"));
+    // Moving the mask (as a progress bar does) moves the visible part, not the bar.
+    rt->tweens().to(bar, {.to = {{Prop::MaskX, 180}}, .time = 100});
+    rt->advance(200);
+    EXPECT_DOUBLE_EQ(bar->x, 900);
+    auto g = captureFrame(*rt);
+    EXPECT_TRUE(near(g.at(900 + 180, 300), 242, 140, 38));
+    EXPECT_TRUE(near(g.at(900 - 100, 300), 41, 46, 56));
+}
+
+TEST_F(SceneTest, FiltersAndBlendModes) {
+    buildFiltersAndBlends(world);
+    auto f = captureFrame(*rt);
+    auto grey = f.at(420, 170);
+    EXPECT_NEAR(grey[0], grey[1], 2);
+    EXPECT_NEAR(grey[1], grey[2], 2);
+    auto plain = f.at(170, 170);
+    EXPECT_GT(std::abs(plain[0] - plain[2]) + std::abs(plain[1] - plain[2]), 40);
+    auto dark = f.at(650 - 90, 150 - 60), light = f.at(650 + 90, 150 + 60);
+    EXPECT_TRUE(near(dark, 26, 26, 89, 50));    // dark end of the ramp takes the dark colour
+    EXPECT_TRUE(near(light, 255, 230, 77, 60)); // light end the light one
+    EXPECT_TRUE(near(f.at(900 - 30, 150 - 30), 77, 179, 102, 8)); // silhouette: one flat colour
+    EXPECT_TRUE(near(f.at(900 + 30, 150 + 30), 77, 179, 102, 8));
+    auto gr = f.at(1130, 150);
+    EXPECT_EQ(gr[0], gr[1]);
+    // Over the dark band: add brightens beyond normal, multiply darkens, screen lies between.
+    auto normal = f.at(230, 460), add = f.at(500, 460), mul = f.at(770, 460), scr = f.at(1040, 460);
+    EXPECT_TRUE(near(normal, 230, 102, 26, 4));
+    EXPECT_GT(add[1], normal[1] + 40);
+    EXPECT_LT(mul[0], 80);
+    EXPECT_GT(scr[0], 200);
+    EXPECT_LT(scr[0], 256);
+    EXPECT_TRUE(matchesReference(f, "filters_blends"));
+}
+
+TEST_F(SceneTest, SystemTextInBothLanguages) {
+    buildText(world);
+    auto f = captureFrame(*rt);
+    // Some of the title's pixels carry its colour; the wrapped paragraph spans several lines.
+    int gold = 0;
+    for (int x = 450; x < 830; ++x)
+        for (int y = 50; y < 110; ++y)
+            gold += near(f.at(x, y), 255, 217, 77, 30);
+    EXPECT_GT(gold, 300);
+    EXPECT_TRUE(matchesReference(f, "text"));
+}
+
+TEST_F(SceneTest, ParticleBurstWithFixedSeed) {
+    buildParticles(world);
+    rt->advance(1000);
+    auto f = captureFrame(*rt);
+    // The door's cloud: added up to white at its heart, blue at its rim; nothing far from any emitter.
+    auto c = f.at(400, 360);
+    EXPECT_GT(c[0] + c[1] + c[2], 600);
+    int blue = 0;
+    for (int x = 300; x < 500; ++x)
+        for (int y = 260; y < 460; ++y) {
+            auto p = f.at(x, y);
+            blue += p[2] > p[0] + 60;
+        }
+    EXPECT_GT(blue, 200);
+    EXPECT_TRUE(near(f.at(60, 680), 41, 46, 56, 2));
+    EXPECT_TRUE(matchesReference(f, "particles"));
+}
+
+TEST_F(SceneTest, EveryFeatureInOnePicture) {
+    auto cell = [&](int i) {
+        auto g = std::make_shared<Group>();
+        g->x = (i % 3) * 1280 / 3.0, g->y = (i / 3) * 360;
+        g->xScale = g->yScale = 1 / 3.0;
+        g->yScale = 0.5;
+        world->insert(g);
+        return g;
+    };
+    buildTransforms(cell(0));
+    buildClipping(cell(1));
+    buildMask(cell(2), 60);
+    buildFiltersAndBlends(cell(3));
+    buildText(cell(4));
+    buildParticles(cell(5));
+    rt->advance(1000);
+    auto f = captureFrame(*rt);
+    EXPECT_TRUE(matchesReference(f, "every_feature"));
 }
