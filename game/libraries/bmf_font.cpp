@@ -23,6 +23,7 @@ using nlohmann::json;
 
 struct Descriptor {
     std::vector<engine::SheetFrame> frames;
+    double sheetWidth = 0, sheetHeight = 0; // the size the frames refer to; 0: the picture's
     std::unordered_map<std::string, int> mapping;
     FontInfo info;
 };
@@ -55,6 +56,8 @@ std::shared_ptr<const Descriptor> parseDescriptor(const json& doc, std::string& 
     if (index == doc.end() || !index->is_object()) return error = "no frameIndex record", nullptr;
 
     auto d = std::make_shared<Descriptor>();
+    d->sheetWidth = number(*sheet, "sheetContentWidth", 0);
+    d->sheetHeight = number(*sheet, "sheetContentHeight", 0);
     for (const json& f : (*sheet)["frames"]) {
         engine::SheetFrame fr;
         if (f.is_object()) {
@@ -118,6 +121,8 @@ FontPtr loadFont(const std::string& name, const std::string& path, std::optional
     f->sheet = std::make_shared<engine::ImageSheet>();
     f->sheet->path = path + ".png";
     f->sheet->frames = cached->frames;
+    f->sheet->sheetContentWidth = cached->sheetWidth;
+    f->sheet->sheetContentHeight = cached->sheetHeight;
     reg.fonts[name] = f;
     return f;
 }

@@ -50,11 +50,21 @@ void LayeredText::buildCopies(const std::vector<std::pair<int, int>>& offsets) {
     if (mainText) mainText->toFront();
 }
 
-void LayeredText::tintCopies() {
+void LayeredText::forEachCopy(const std::function<void(BmfText&)>& fn) {
     if (!stroke_txt) return;
-    for (const auto& c : stroke_txt->children())
-        if (auto t = std::dynamic_pointer_cast<BmfText>(c))
-            t->setFillColor(copyColor_.r, copyColor_.g, copyColor_.b, copyColor_.a);
+    for (const auto& c : stroke_txt->children()) {
+        auto t = std::dynamic_pointer_cast<BmfText>(c);
+        if (!t) continue;
+        fn(*t);
+        // A space cell barely shows on its own, but dozens of copies stacked on one spot add up to a
+        // visible box; the copies' cells need only take room.
+        for (const auto& l : t->letter())
+            if (l.isSpace) l->alpha = 0;
+    }
+}
+
+void LayeredText::tintCopies() {
+    forEachCopy([&](BmfText& t) { t.setFillColor(copyColor_.r, copyColor_.g, copyColor_.b, copyColor_.a); });
 }
 
 void LayeredText::makeMainText() {
@@ -65,9 +75,7 @@ void LayeredText::makeMainText() {
 
 void LayeredText::setText(std::string_view value) {
     if (mainText) mainText->setText(value);
-    if (stroke_txt)
-        for (const auto& c : stroke_txt->children())
-            if (auto t = std::dynamic_pointer_cast<BmfText>(c)) t->setText(value);
+    forEachCopy([&](BmfText& t) { t.setText(value); });
 }
 
 void LayeredText::setFillColor(double r, double g, double b, double a) {
@@ -75,9 +83,7 @@ void LayeredText::setFillColor(double r, double g, double b, double a) {
 }
 
 bool LayeredText::clearLines(int n) {
-    if (stroke_txt)
-        for (const auto& c : stroke_txt->children())
-            if (auto t = std::dynamic_pointer_cast<BmfText>(c)) t->clearLines(n);
+    forEachCopy([&](BmfText& t) { t.clearLines(n); });
     return mainText && mainText->clearLines(n);
 }
 

@@ -2,6 +2,7 @@
 // Texts drawn over dark copies of themselves: a shadow (copies shifted one unit at a time towards one
 // side) or an outline (copies shifted to every side). The copies live in `stroke_txt`, under the white
 // main text; both are BmfTexts made from the same options.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ class LayeredText : public engine::Group {
     // Replaces the copies by one BmfText of the main text's current text at each offset, tinted.
     void buildCopies(const std::vector<std::pair<int, int>>& offsets);
     void tintCopies();
+    // Runs fn on every copy, then keeps the copies' space cells from adding up on screen.
+    void forEachCopy(const std::function<void(BmfText&)>& fn);
     void makeMainText();
 
     TextOptions options_;

@@ -1,14 +1,12 @@
 // The frame-by-frame clip.
 #include "libraries/libMovie.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/files/files.h"
+#include "engine/display/image_size.h"
 
 namespace libMovie {
 
@@ -16,15 +14,12 @@ namespace {
 
 // The picture's own size; (0, 0) when it cannot be read (the renderer then draws nothing for it).
 std::pair<double, double> pictureSize(const std::string& path) {
-    auto full = engine::rt().service<engine::Files>().pathFor(path, engine::Folder::Resource);
-    SDL_Surface* s = full ? IMG_Load(full->c_str()) : nullptr;
-    if (!s) {
+    auto size = engine::imageFileSize(path);
+    if (!size) {
         engine::logOnce("movie-frame:" + path, "clip: cannot read the picture " + path);
         return {0, 0};
     }
-    std::pair<double, double> size{s->w, s->h};
-    SDL_FreeSurface(s);
-    return size;
+    return {size->width, size->height};
 }
 
 void report(const char* what) {

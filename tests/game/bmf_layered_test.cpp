@@ -96,6 +96,17 @@ TEST_F(LayeredTextTest, RebuildingUsesTheCurrentTextAndKeepsTheMainTextOnTop) {
     EXPECT_EQ(s->at(s->numChildren() - 1), s->mainText);
 }
 
+TEST_F(LayeredTextTest, CopiesSpaceCellsDoNotAddUpOnScreen) {
+    auto s = libBmf::newStrokeText({.text = "a b", .font = "Mini", .strokewidth = 3});
+    EXPECT_EQ(copyAt(*s, 0).letter()[1]->alpha, 0);
+    s->setText("a b c");
+    for (size_t i = 0; i < s->stroke_txt->numChildren(); ++i) {
+        EXPECT_EQ(copyAt(*s, i).letter()[1]->alpha, 0);
+        EXPECT_EQ(copyAt(*s, i).letter()[3]->alpha, 0);
+    }
+    EXPECT_GT(s->mainText->letter()[1]->alpha, 0); // the main text's cells stay as every text's
+}
+
 TEST_F(LayeredTextTest, ClearLinesReachesEveryCopy) {
     auto s = libBmf::newStrokeText({.text = "a\nb", .font = "Mini"});
     EXPECT_TRUE(s->clearLines(2));
