@@ -72,17 +72,9 @@ DeviceInfo Device::info() const {
     return d;
 }
 
-void Device::sendSystemEvent(const std::string& type) {
+void Device::send(const char* name, const std::string& type) {
     Event e;
-    e.name = "system";
-    e.type = type;
-    e.time = rt_.now();
-    rt_.dispatchEvent(e);
-}
-
-void Device::sendOrientation(const std::string& type) {
-    Event e;
-    e.name = "orientation";
+    e.name = name;
     e.type = type;
     e.time = rt_.now();
     rt_.dispatchEvent(e);

@@ -42,8 +42,8 @@ class Device : public Service {
     DeviceInfo info() const;
 
     // Sends a runtime "system" / "orientation" event of that type to every listener, at once.
-    void sendSystemEvent(const std::string& type);
-    void sendOrientation(const std::string& type);
+    void sendSystemEvent(const std::string& type) { send("system", type); }
+    void sendOrientation(const std::string& type) { send("orientation", type); }
 
     // True when the link passed the checks and was handed to the browser (or recorded).
     bool openLink(const std::string& address);
@@ -61,6 +61,7 @@ class Device : public Service {
     void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; } // no status bar on a desktop
 
   private:
+    void send(const char* name, const std::string& type);
     void reapChildren();
 
     Runtime& rt_;

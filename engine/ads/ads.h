@@ -1,0 +1,84 @@
+#pragma once
+// Stand-ins for the two ad networks' plug-ins, "admob" and "chartboost". Nothing is fetched from
+// anywhere: an interstitial is a full-screen "Advertisement" card put on the runtime's top layer,
+// which swallows every touch and closes on a tap or after 3 s; a banner is a small strip that stays.
+// Events go to the listener given at init, on the main thread at the frame's Completions stage.
+// Counters let tests see what the game asked for.
+//
+//   "admob":      init(appId) ; show("banner" | "interstitial", x, y) ; hide()
+//                 events: phase "loaded" (isError false) or "failed" (isError true), "closed"
+//   "chartboost": init(appId, signature) ; cache / show("interstitial" | "moreApps") ;
+//                 hasCachedInterstitial() ; startSession(appId, signature)
+//                 events: phase "cached", "displayed", "closed", "failed"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+struct AdEvent {
+    std::string name = "adsRequest";
+    std::string provider; // "admob" or "chartboost"
+    std::string phase;
+    std::string type; // "interstitial", "banner", "moreApps"
+    bool isError = false;
+    std::string response;
+};
+using AdListener = std::function<void(const AdEvent&)>;
+
+struct AdCounters {
+    int inits = 0, caches = 0, shows = 0, cards = 0, closes = 0, banners = 0, hides = 0, sessions = 0;
+};
+
+class Ads : public Service {
+  public:
+    static constexpr double kCardMs = 3000;
+
+    explicit Ads(Runtime& rt);
+    ~Ads() override;
+
+    std::string pluginVersion(const std::string& provider) const;
+    // False (and a "failed" event) when the provider is unknown or an id is missing.
+    bool init(const std::string& provider, const std::string& appId, const std::string& signature,
+              AdListener listener);
+    void cache(const std::string& provider, const std::string& type);
+    bool hasCachedInterstitial(const std::string& provider) const;
+    // True when something is shown.
+    bool show(const std::string& provider, const std::string& type, double x = 0, double y = 0);
+    void hide(const std::string& provider);
+    void startSession(const std::string& provider, const std::string& appId, const std::string& signature);
+
+    // Test controls and read-outs.
+    void setLoadsFail(const std::string& provider, bool fail) { state(provider).loadsFail = fail; }
+    const AdCounters& counters(const std::string& provider) const;
+    bool cardShowing() const { return card_ != nullptr; }
+    bool bannerShowing() const { return banner_ != nullptr; }
+    // Closes the card as a tap would.
+    void closeCard();
+
+  private:
+    struct Provider {
+        bool initialised = false;
+        bool loadsFail = false;
+        std::map<std::string, bool> cached;
+        AdListener listener;
+        AdCounters counters;
+    };
+    Provider& state(const std::string& provider) { return providers_[provider]; }
+    void send(const std::string& provider, AdEvent e);
+    void openCard(const std::string& provider, const std::string& type);
+    void update();
+
+    Runtime& rt_;
+    std::map<std::string, Provider> providers_;
+    std::vector<std::pair<std::string, AdEvent>> queued_;
+    GroupPtr card_, banner_;
+    std::string cardProvider_, cardType_;
+    double cardShownAt_ = 0;
+    Runtime::HookId hook_ = 0;
+};
+
+} // namespace engine
