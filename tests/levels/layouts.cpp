@@ -1,0 +1,26 @@
+#include "layouts.h"
+
+#include <fstream>
+
+namespace leveltest {
+
+nlohmann::json readResource(const std::string& relative) {
+    std::ifstream in(std::string(TZ_TEST_RES_DIR) + "/" + relative);
+    if (!in) return nullptr;
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_discarded() ? nlohmann::json(nullptr) : j;
+}
+
+nlohmann::json layout(int level) {
+    return readResource(level == 0 ? "data/menu.json" : "data/level" + std::to_string(level) + ".json");
+}
+
+int countNamed(const nlohmann::json& list, const std::string& name) {
+    int n = 0;
+    if (!list.is_array()) return 0;
+    for (const auto& r : list)
+        if (r.value("name", "") == name) ++n;
+    return n;
+}
+
+} // namespace leveltest
