@@ -56,7 +56,7 @@ std::vector<SoundEntry> listedSounds() {
     for (const auto& j : listFiles())
         for (const auto& e : j.value("sounds", nlohmann::json::array()))
             out.push_back({e.at("path").get<std::string>(), e.value("minSeconds", 0.0),
-                           e.value("maxSeconds", 600.0), e.value("loop", false)});
+                           e.value("maxSeconds", 600.0), e.value("loop", false), e.value("seconds", 0.0)});
     return out;
 }
 

@@ -4,7 +4,8 @@
 //   {"pictures": [{"path": "images/x.png", "width": 130, "height": 127}, ...],
 //    "fonts":    ["bitfont/arial", ...],                      (descriptor .json and image .png)
 //    "sounds":   [{"path": "audio/mp3/effect/click.mp3", "minSeconds": 0.02, "maxSeconds": 1,
-//                  "loop": false}, ...]}                      (loop: must join its end to its start)
+//                  "loop": true, "seconds": 8}, ...]}         (a loop must join its end to its start;
+//                                                             seconds: its exact length as written)
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct SoundEntry {
     std::string path;
     double minSeconds = 0, maxSeconds = 600;
     bool loop = false;
+    double seconds = 0;
 };
 
 std::vector<PictureEntry> listedPictures();

@@ -1,0 +1,70 @@
+// tz_sounds: synthesises every sound of the tables and writes it as audio/mp3/<folder>/<name>.mp3
+// (command line: see tztool.h; add "-- --wav DIR" to also write the raw tracks as WAV files to listen to).
+#include "mp3.h"
+#include "sounds.h"
+#include "tztool.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+// 16-bit PCM WAV of a track, for listening to the synthesis without the encoder in the way.
+std::vector<uint8_t> wav(const synth::Track& t) {
+    int channels = t.isStereo() ? 2 : 1;
+    uint32_t data = uint32_t(t.frames() * channels * 2);
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + data);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16), u16(1), u16(uint16_t(channels)), u32(synth::kRate), u32(synth::kRate * channels * 2);
+    u16(uint16_t(channels * 2)), u16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(data);
+    for (size_t i = 0; i < t.frames(); ++i)
+        for (int c = 0; c < channels; ++c)
+            u16(uint16_t(int16_t((c ? t.right[i] : t.left[i]) * 32767)));
+    return out;
+}
+
+bool makeOne(const sounds::Sound& s, const tztool::Options& o) {
+    synth::Track track = s.make();
+    std::vector<uint8_t> mp3 = synth::encodeMp3(track, s.kbps);
+    if (mp3.empty()) {
+        std::fprintf(stderr, "cannot encode %s\n", s.name);
+        return false;
+    }
+    std::string rel = std::string("audio/mp3/") + s.folder + "/" + s.name;
+    if (o.extra.size() == 2 && o.extra[0] == "--wav" &&
+        !tztool::writeFile(o.extra[1] + "/" + rel + ".wav", wav(track)))
+        return false;
+    return tztool::writeFile(o.out / (rel + ".mp3"), mp3);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto options = tztool::parseArgs(argc, argv, "tz_sounds");
+    if (!options) return 2;
+    std::vector<tztool::Job> jobs;
+    std::set<std::string> seen;
+    for (auto table : {sounds::musicSounds, sounds::effectSounds})
+        for (const sounds::Sound& s : table()) {
+            std::string name = std::string(s.folder) + "/" + s.name;
+            if (!seen.insert(name).second) {
+                std::fprintf(stderr, "tz_sounds: %s is in the tables twice\n", name.c_str());
+                return 1;
+            }
+            jobs.push_back({name, [&s](const tztool::Options& o) { return makeOne(s, o); }});
+        }
+    return tztool::runJobs(*options, jobs, "tz_sounds");
+}

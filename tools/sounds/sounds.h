@@ -1,0 +1,20 @@
+#pragma once
+// The sound tool's table: every sound the game ships, by name, with the recipe that makes it.
+// To add a sound: write a recipe (a function returning a finished Track) and add one row.
+#include "synth.h"
+
+#include <span>
+
+namespace sounds {
+
+struct Sound {
+    const char* folder; // "bg" (music) or "effect", under audio/mp3/
+    const char* name;   // file name without ".mp3", as the game's sound lists name it
+    synth::Track (*make)();
+    int kbps = 96;
+};
+
+std::span<const Sound> effectSounds(); // effects.cpp
+std::span<const Sound> musicSounds();  // music.cpp
+
+} // namespace sounds
