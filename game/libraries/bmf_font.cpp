@@ -127,6 +127,18 @@ FontPtr loadFont(const std::string& name, const std::string& path, std::optional
     return f;
 }
 
+const std::vector<ShippedFont>& shippedFonts() {
+    static const std::vector<ShippedFont> fonts = {
+        {"Arial", "bitfont/arial"},
+        {"Arial Bold", "bitfont/arial_bold"},
+        {"UVN DaLat", "bitfont/uvn_dalat"},
+        {"UVN ThangVu", "bitfont/uvn_thangvu"},
+        {"UVN ButLong", "bitfont/uvn_butlong"},
+        {"UVN ButLong2", "bitfont/uvn_butlong2"},
+    };
+    return fonts;
+}
+
 FontPtr FontRef::resolve() const {
     if (ptr) return ptr;
     if (!name) return nullptr;

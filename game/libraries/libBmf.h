@@ -46,6 +46,13 @@ std::map<std::string, FontPtr>& font();
 FontPtr loadFont(const std::string& name, const std::string& path,
                  std::optional<bool> isSymbolChat = std::nullopt);
 
+// The six fonts the game ships, in the order the start-up registers them: display name and path.
+struct ShippedFont {
+    const char* name;
+    const char* path;
+};
+const std::vector<ShippedFont>& shippedFonts();
+
 // The glyph key of a character: the decimal values of its UTF-8 bytes, one after another
 // ("A" -> "65", "ă" -> "196131").
 std::string glyphKey(std::string_view character);

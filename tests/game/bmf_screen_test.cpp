@@ -20,19 +20,6 @@ const char* kVietnamese =
 const char* kEnglish = "The birds gathered at the edge of the forest. Tarrik looked up at the sky and said: "
                        "we fly tonight, before the storm reaches the hills!";
 
-struct Shipped {
-    const char* name;
-    const char* path;
-};
-const Shipped kFonts[] = {
-    {"Arial", "bitfont/arial"},
-    {"Arial Bold", "bitfont/arial_bold"},
-    {"UVN DaLat", "bitfont/uvn_dalat"},
-    {"UVN ThangVu", "bitfont/uvn_thangvu"},
-    {"UVN ButLong", "bitfont/uvn_butlong"},
-    {"UVN ButLong2", "bitfont/uvn_butlong2"},
-};
-
 class BmfScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -40,7 +27,7 @@ class BmfScreenTest : public ::testing::Test {
         cfg.resourceDir = TZ_TEST_RES_DIR;
         rt = std::make_unique<engine::Runtime>(cfg);
         ASSERT_TRUE(testing_support::startOffscreenVideo(*rt));
-        for (const auto& f : kFonts)
+        for (const auto& f : libBmf::shippedFonts())
             ASSERT_TRUE(libBmf::loadFont(f.name, f.path)) << f.path;
         auto bg = std::make_shared<engine::Rect>(1280, 720);
         bg->x = 640, bg->y = 360;
@@ -77,7 +64,7 @@ class BmfScreenTest : public ::testing::Test {
     std::unique_ptr<engine::Runtime> rt;
 };
 
-class BmfFontScreenTest : public BmfScreenTest, public ::testing::WithParamInterface<Shipped> {};
+class BmfFontScreenTest : public BmfScreenTest, public ::testing::WithParamInterface<libBmf::ShippedFont> {};
 
 TEST_P(BmfFontScreenTest, ParagraphsInEachAlignment) {
     const char* font = GetParam().name;
@@ -109,7 +96,7 @@ TEST_P(BmfFontScreenTest, ParagraphsInEachAlignment) {
     EXPECT_TRUE(matchesReference(f, name));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedFonts, BmfFontScreenTest, ::testing::ValuesIn(kFonts),
+INSTANTIATE_TEST_SUITE_P(ShippedFonts, BmfFontScreenTest, ::testing::ValuesIn(libBmf::shippedFonts()),
                          [](const auto& info) { return std::string(info.param.path + 8); });
 
 TEST_F(BmfScreenTest, ShadowedAndOutlined) {
