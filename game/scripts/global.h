@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/files/files.h"
 #include "libraries/libFunction.h"
@@ -57,14 +58,11 @@ struct NameCharacters {
                 scorpion = "Sioni", snake = "Cobi", spider = "Pedo";
 };
 
-// A loaded sound: its handle in the audio service (0: none could be loaded).
-using SoundHandle = long;
-
 struct Global {
     libFunction::TimerList timer;
     BmfFonts bmf;
     std::string folder_audio = "mp3", ext_audio = ".mp3";
-    std::map<std::string, SoundHandle> audio;
+    std::map<std::string, engine::SoundHandle> audio; // null: the file could not be loaded
     SoundList list_audio, list_audio2;
     std::string datagameFile = "data_game.sys", settingFile = "setting.sys", levelFile = "data_level.sys";
     std::string url_server;

@@ -1,8 +1,11 @@
 #pragma once
 // The game's own functions: the save functions of the three save files, the sound functions that
 // put the player's settings over the audio library, and vibration.
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "libraries/libAudio.h"
 #include "scripts/global.h"
 
 namespace Function {
@@ -19,6 +22,16 @@ std::vector<game::LevelProgress> dataLevelDefault();
 // Restores the three files into `global` and writes all three back. A file that cannot be read is
 // kept as "<name>.bad" before the defaults replace it.
 void load_data_state();
+
+// Plays an effect at the sound volume when sounds are on and returns the channel. With sounds off
+// (or no sound) nothing plays, but onComplete still comes after the sound's length (3000 ms without
+// a sound); forced, it cancels the pending completion of the same channel first.
+std::optional<int> playSound(const engine::SoundHandle& sound,
+                             const std::optional<libAudio::PlayOptions>& options = std::nullopt, bool force = false);
+// Plays music looping on the channel (1 by default), rising from silence to the music volume over
+// 0.5 s. With music off it stops the channel and calls the action after the track's length.
+std::optional<int> playMusic(const engine::SoundHandle& sound, int channel = 1,
+                             std::function<void(const engine::AudioCompletion&)> action = nullptr);
 
 // Vibrates when the setting allows it.
 void vibrate();

@@ -170,8 +170,5 @@ void load_data_state() {
     saveDataLevel();
 }
 
-void vibrate() {
-    if (global().setting.isVibrate) engine::log("vibrate");
-}
 
 } // namespace Function
