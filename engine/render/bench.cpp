@@ -1,0 +1,198 @@
+#include "engine/render/bench.h"
+
+#include <SDL_image.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/app/app.h"
+#include "engine/core/runtime.h"
+#include "engine/particles/emitter.h"
+#include "engine/render/render.h"
+
+namespace engine {
+namespace {
+
+constexpr double kPixelsPerMetre = 30;
+
+std::string writeSpritePicture() {
+    auto dir = std::filesystem::temp_directory_path() / ("tz-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            bool rim = std::hypot(x - 31.5, y - 31.5) > 28;
+            p[0] = static_cast<Uint8>(x * 4), p[1] = static_cast<Uint8>(y * 4), p[2] = 200,
+            p[3] = rim ? 0 : 255;
+        }
+    IMG_SavePNG(s, (dir / "sprite.png").c_str());
+    SDL_FreeSurface(s);
+    return dir.string();
+}
+
+// Circles falling on a terrain, stepped at 1/60 s, drawn as circle objects that follow them.
+struct FallingCircles {
+    b2World world{b2Vec2(0, 9.8f)};
+    std::vector<std::pair<b2Body*, std::shared_ptr<Circle>>> bodies;
+
+    void build(Runtime& rt, std::mt19937& rng) {
+        const int points = 200;
+        std::vector<b2Vec2> ground;
+        for (int i = 0; i < points; ++i) {
+            double x = 1280.0 * i / (points - 1);
+            double y = 620 + 40 * std::sin(i * 0.35) + 20 * std::sin(i * 0.11);
+            ground.emplace_back(static_cast<float>(x / kPixelsPerMetre),
+                                static_cast<float>(y / kPixelsPerMetre));
+        }
+        b2BodyDef gd;
+        b2Body* g = world.CreateBody(&gd);
+        auto line = std::make_shared<Line>(ground[0].x * kPixelsPerMetre, ground[0].y * kPixelsPerMetre,
+                                           ground[1].x * kPixelsPerMetre, ground[1].y * kPixelsPerMetre);
+        float bottom = 760 / kPixelsPerMetre;
+        for (int i = 0; i + 1 < points; ++i) {
+            // Convex strips down to the bottom collide from every side, unlike chains.
+            b2Vec2 quad[4] = {ground[i], ground[i + 1], {ground[i + 1].x, bottom}, {ground[i].x, bottom}};
+            b2PolygonShape shape;
+            shape.Set(quad, 4);
+            g->CreateFixture(&shape, 0);
+            if (i + 2 < points)
+                line->append(ground[i + 2].x * kPixelsPerMetre, ground[i + 2].y * kPixelsPerMetre);
+        }
+        line->strokeWidth = 3;
+        line->setStrokeColor(0.6, 0.9, 0.4);
+        rt.stage()->insert(line);
+        std::uniform_real_distribution<double> ux(20, 1260), uy(-600, 0);
+        for (int i = 0; i < 300; ++i) {
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.position.Set(static_cast<float>(ux(rng) / kPixelsPerMetre),
+                            static_cast<float>(uy(rng) / kPixelsPerMetre));
+            bd.allowSleep = false;
+            b2Body* b = world.CreateBody(&bd);
+            b2CircleShape c;
+            c.m_radius = static_cast<float>(8 / kPixelsPerMetre);
+            b->CreateFixture(&c, 1)->SetRestitution(0.3f);
+            auto dot = std::make_shared<Circle>(8);
+            dot->setFillColor(1, 0.8, 0.2);
+            rt.stage()->insert(dot);
+            bodies.emplace_back(b, dot);
+        }
+    }
+    void step() {
+        world.Step(1.0f / 60, 8, 3);
+        for (auto& [b, dot] : bodies) {
+            b2Vec2 p = b->GetPosition();
+            // Keep the rain going: what rolls off the sides starts again at the top.
+            if (p.x < -1 || p.x > 1300 / kPixelsPerMetre || p.y > 800 / kPixelsPerMetre) {
+                b->SetTransform(b2Vec2(static_cast<float>(640 / kPixelsPerMetre), -1), 0);
+                b->SetLinearVelocity(b2Vec2(0, 0));
+            }
+            dot->x = p.x * kPixelsPerMetre;
+            dot->y = p.y * kPixelsPerMetre;
+        }
+    }
+};
+
+struct Figures {
+    double median = 0, p99 = 0;
+};
+
+Figures measure(Runtime& rt, const std::function<void()>& frame, int warm, int count) {
+    using clock = std::chrono::steady_clock;
+    for (int i = 0; i < warm; ++i)
+        frame();
+    std::vector<double> ms;
+    ms.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto t0 = clock::now();
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2],
+            ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)]};
+}
+
+} // namespace
+
+int runRenderBench(const AppOptions& opt) {
+    if (opt.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string dir = writeSpritePicture();
+    RuntimeConfig cfg;
+    cfg.headless = opt.headless;
+    cfg.resourceDir = dir;
+    cfg.seed = opt.seed ? opt.seed : 7;
+    int code = 0;
+    {
+        Runtime rt(cfg);
+        if (!startVideo(rt, {.windowed = !opt.headless, .draw = true})) {
+            std::fprintf(stderr, "bench: could not start video\n");
+            std::filesystem::remove_all(dir);
+            return 1;
+        }
+        std::mt19937 rng(cfg.seed);
+        std::uniform_real_distribution<double> ux(0, 1280), uy(0, 720), us(0.5, 1.5), ur(0, 360),
+            uspin(-3, 3);
+        // Ten nested groups, each a little offset and scaled, holding 200 sprites apiece.
+        std::vector<std::pair<std::shared_ptr<Image>, double>> sprites;
+        GroupPtr parent = rt.stage();
+        for (int gi = 0; gi < 10; ++gi) {
+            auto g = std::make_shared<Group>();
+            g->x = gi == 0 ? 0 : 4;
+            g->y = gi == 0 ? 0 : 3;
+            g->xScale = g->yScale = gi == 0 ? 1 : 0.995;
+            parent->insert(g);
+            for (int i = 0; i < 200; ++i) {
+                auto s = std::make_shared<Image>("sprite.png", 64, 64);
+                s->x = ux(rng), s->y = uy(rng);
+                s->xScale = s->yScale = us(rng);
+                s->rotation = ur(rng);
+                s->alpha = 0.8;
+                g->insert(s);
+                sprites.emplace_back(s, uspin(rng));
+            }
+            parent = g;
+        }
+        FallingCircles circles;
+        circles.build(rt, rng);
+        auto frame = [&] {
+            pumpVideoEvents(rt);
+            for (auto& [s, spin] : sprites)
+                s->rotation += spin;
+            rt.step();
+            circles.step();
+            presentFrame(rt);
+        };
+        Figures plain = measure(rt, frame, 30, 300);
+        // A second figure with 500 live particles: 500 born a second, living one second.
+        EmitterParams p;
+        p.maxParticles = 500;
+        p.particleLifespan = 1;
+        p.particleLifespanVariance = 0;
+        p.angleVariance = 180;
+        p.speed = 120;
+        p.startParticleSize = 24;
+        p.finishParticleSize = 6;
+        p.blendFuncDestination = 1;
+        auto emitter = ParticleEmitter::create(p);
+        emitter->x = 640, emitter->y = 300;
+        rt.stage()->insert(emitter);
+        Figures withParticles = measure(rt, frame, 90, 300);
+        const char* mode = opt.headless ? "offscreen" : "window";
+        std::printf("render bench (%s): 2000 sprites, 300 bodies: median %.2f ms, p99 %.2f ms per frame\n",
+                    mode, plain.median, plain.p99);
+        std::printf("render bench (%s): + %zu live particles: median %.2f ms, p99 %.2f ms per frame\n", mode,
+                    emitter->particleCount(), withParticles.median, withParticles.p99);
+        stopVideo(rt);
+    }
+    std::filesystem::remove_all(dir);
+    return code;
+}
+
+} // namespace engine
