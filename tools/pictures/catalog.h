@@ -15,5 +15,6 @@ struct Picture {
 };
 
 std::span<const Picture> startupPictures(); // catalog_startup.cpp: splash and loading icon
+std::span<const Picture> particlePictures(); // catalog_particles.cpp: particle dots
 
 } // namespace pictures

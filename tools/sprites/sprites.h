@@ -1,0 +1,44 @@
+#pragma once
+// The twelve animated characters: what each sheet must be (counts, names, sizes, shared and
+// empty frames) and how each frame is drawn.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tzdraw.h"
+
+namespace sprites {
+
+struct EmptyFrame {
+    long x, y, width, height; // a frame record with no area, kept so the numbering stays
+};
+
+struct Character {
+    std::string module;      // "images/boots/bat_color_sheet": picture and descriptor beside it
+    int frames;              // frame records, the empty one included
+    std::string prefix;      // frame names: prefix + two digits from "00"
+    int cellW, cellH;        // source cell of every frame
+    int sheetW, sheetH;      // sheet picture
+    bool exactExtent = true; // the packed frames reach 2 units from the sheet's right and bottom edges
+    // Frame numbers (1-based) that repeat an earlier frame's rectangle: {later, earlier}.
+    std::vector<std::pair<int, int>> shared;
+    std::optional<EmptyFrame> empty; // always the last frame
+    // Draws animation frame `index` (0-based among the drawn frames, of `count`) into a cell canvas,
+    // keeping the drawing inside `box` (the part that will be packed).
+    std::function<void(tzdraw::Canvas&, const tzdraw::Rect& box, int index, int count)> draw;
+};
+
+const std::vector<Character>& characters();
+
+struct Packed {
+    int x, y, w, h;  // rectangle in the sheet
+    int sx, sy;      // its corner inside the cell
+};
+
+// Places the unique frames on the sheet in a grid: every rectangle inside its cell, at least 2
+// units inside the sheet, none overlapping; with exactExtent the grid reaches W-2 and H-2 exactly.
+// Returns nothing when the frames cannot fit.
+std::optional<std::vector<Packed>> packGrid(const Character& c, int uniqueFrames);
+
+} // namespace sprites
