@@ -305,7 +305,6 @@ void BmfText::beginLine(bool lineDown, int byChar) {
     insert(line);
     lines_.push_back(line);
     lineBeganBy_.push_back(byChar);
-    if (byChar >= 0) chars_[static_cast<size_t>(byChar)].beganLine = line->index - 1;
     wrapPoint_ = -1;
 }
 

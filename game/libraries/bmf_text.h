@@ -101,8 +101,7 @@ class BmfText : public engine::Group {
 
     // What each character of the current text made.
     struct CharSlot {
-        int letter = -1;    // 0-based letter, or -1 (line break, dropped space)
-        int beganLine = -1; // 0-based line it began, or -1
+        int letter = -1; // 0-based letter, or -1 (line break, dropped space)
     };
 
     void assign(std::string_view value, bool fromRelayout);

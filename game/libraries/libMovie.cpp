@@ -138,6 +138,7 @@ void Clip::stopAtFrame(double n) {
     stop();
     hideCurrent();
     show(static_cast<int>(n));
+    counter_ = current_; // played on later, the frame gets its full time
 }
 
 void Clip::playAtFrame(double n) {
