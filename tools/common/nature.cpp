@@ -284,19 +284,28 @@ void critter(Canvas& c, const CritterStyle& s) {
         }
     } else {
         int pairs = s.legs / 2;
+        bool spidery = s.legs >= 6;
         for (int i = 0; i < pairs; ++i) {
             double x = pairs == 1 ? 0 : -L * 0.3 + L * 0.6 * i / (pairs - 1);
             double swing = std::sin((s.step + i * 0.5) * 2 * M_PI) * H * 0.25;
-            bool spidery = s.legs >= 6;
-            cairo_move_to(cr, x, H * 0.2);
             if (spidery) {
-                cairo_line_to(cr, x + swing, -H * 0.1);
-                cairo_line_to(cr, x + swing * 2 + (i - pairs / 2.0) * H * 0.3, H * 0.8);
-            } else {
-                cairo_line_to(cr, x + swing, H * 0.85);
+                // Jointed legs splayed fore and aft, the far ones darker behind the body.
+                for (int side = 0; side < 2; ++side) {
+                    double sign = x < 0 ? -1 : 1, reach = side ? 0.8 : 1.0, sw = side ? -swing : swing;
+                    double knee = (x * 1.2 + sign * L * 0.35) * reach + sw;
+                    cairo_move_to(cr, x * 0.5, 0);
+                    cairo_line_to(cr, knee, -H * 0.75);
+                    cairo_line_to(cr, knee * 1.25 + sign * L * 0.12 + sw * 0.5, H * 0.85);
+                    setColor(cr, side ? line.darker(0.3) : line);
+                    cairo_set_line_width(cr, H * 0.08);
+                    cairo_stroke(cr);
+                }
+                continue;
             }
+            cairo_move_to(cr, x, H * 0.2);
+            cairo_line_to(cr, x + swing, H * 0.85);
             setColor(cr, line);
-            cairo_set_line_width(cr, H * (spidery ? 0.08 : 0.16));
+            cairo_set_line_width(cr, H * 0.16);
             cairo_stroke(cr);
         }
         ellipse(cr, 0, 0, L * 0.5, H * 0.5);
