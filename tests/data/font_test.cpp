@@ -85,8 +85,9 @@ TEST_P(Font, InfoMatchesTheDrawnGlyphs) {
     double size = info.at("size"), lineHeight = info.at("lineHeight"), space = info.at("space");
     ASSERT_TRUE(info.at("base").is_number());
     const auto& frames = json["sheet"]["frames"];
-    double capital = frames[json["frameIndex"]["72"].get<int>() - 1]["height"]; // "H"
-    // The frames span the line at the drawn size: taller than the em, not absurdly so.
+    const auto& h = frames[json["frameIndex"]["72"].get<int>() - 1]; // "H"
+    double capital = h.value("sourceHeight", h["height"].get<double>());
+    // The glyph cells span the line at the drawn size: taller than the em, not absurdly so.
     EXPECT_GT(capital, size * 0.9);
     EXPECT_LT(capital, size * 2);
     // Two lines stand 2 * lineHeight apart: about one line of glyphs.

@@ -62,19 +62,27 @@ bool renderGlyphs(const FontSpec& spec, FT_Face face, std::vector<Glyph>& glyphs
     return true;
 }
 
-// Places the cells in rows; returns the picture's size.
-std::pair<int, int> pack(std::vector<Glyph>& glyphs, int cellH) {
+// Places the glyphs' ink boxes in shelves, tallest first; returns the picture's size. Only the ink is
+// stored: each frame names its full cell as its untrimmed size, so the picture stays small (it is
+// decoded at every start) while the layout still sees whole cells.
+std::pair<int, int> pack(std::vector<Glyph>& glyphs) {
     double area = 0;
-    for (const Glyph& g : glyphs)
-        area += double(g.cellW + kPad) * (cellH + kPad);
-    int width = std::max(256, int(std::ceil(std::sqrt(area) * 1.08 / 64)) * 64);
-    int x = kPad, y = kPad;
+    std::vector<Glyph*> order;
     for (Glyph& g : glyphs) {
-        if (x + g.cellW + kPad > width) x = kPad, y += cellH + kPad;
-        g.atlasX = x, g.atlasY = y;
-        x += g.cellW + kPad;
+        area += double(g.width + kPad) * (g.rows + kPad);
+        order.push_back(&g);
     }
-    return {width, y + cellH + kPad};
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->rows > b->rows; });
+    int width = std::max(128, int(std::ceil(std::sqrt(area) * 1.1 / 32)) * 32);
+    int x = kPad, y = kPad, shelf = 0;
+    for (Glyph* g : order) {
+        if (x + g->width + kPad > width) x = kPad, y += shelf + kPad, shelf = 0;
+        g->atlasX = x, g->atlasY = y;
+        x += g->width + kPad;
+        shelf = std::max(shelf, g->rows);
+    }
+    return {width, y + shelf + kPad};
 }
 
 } // namespace
@@ -98,14 +106,14 @@ bool bakeFont(const FontSpec& spec, const tztool::Options& options) {
     for (const Glyph& g : glyphs)
         top = std::max(top, g.top), bottom = std::min(bottom, g.top - g.rows);
     int cellH = top - bottom;
-    auto [width, height] = pack(glyphs, cellH);
+    auto [width, height] = pack(glyphs);
 
     tzdraw::Canvas canvas(width, height);
     cairo_surface_flush(canvas.surface());
     unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     int stride = cairo_image_surface_get_stride(canvas.surface());
     for (const Glyph& g : glyphs) {
-        int ox = g.atlasX + (g.left - g.cellX0), oy = g.atlasY + (top - g.top);
+        int ox = g.atlasX, oy = g.atlasY;
         for (int y = 0; y < g.rows; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(data + (oy + y) * stride);
             for (int x = 0; x < g.width; ++x) {
@@ -118,7 +126,14 @@ bool bakeFont(const FontSpec& spec, const tztool::Options& options) {
 
     nlohmann::json frames = nlohmann::json::array(), index = nlohmann::json::object();
     for (const Glyph& g : glyphs) {
-        frames.push_back({{"x", g.atlasX}, {"y", g.atlasY}, {"width", g.cellW}, {"height", cellH}});
+        frames.push_back({{"x", g.atlasX},
+                          {"y", g.atlasY},
+                          {"width", g.width},
+                          {"height", g.rows},
+                          {"sourceX", g.left - g.cellX0},
+                          {"sourceY", top - g.top},
+                          {"sourceWidth", g.cellW},
+                          {"sourceHeight", cellH}});
         index[glyphKey(g.cp)] = frames.size(); // 1-based, as the descriptor counts frames
     }
     FT_Load_Char(f.face, ' ', FT_LOAD_DEFAULT);

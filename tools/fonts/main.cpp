@@ -6,23 +6,30 @@
 //
 //   {
 //     "sheet": {
-//       "frames": [ {"x": 2, "y": 2, "width": 31, "height": 125}, ... ],  // one rectangle per glyph,
-//                                                                       // in picture pixels
-//       "sheetContentWidth": 1344, "sheetContentHeight": 768              // the picture's size
+//       "frames": [                           // one per glyph, in picture pixels
+//         {"x": 2, "y": 2, "width": 48, "height": 70,                          // the ink in the picture
+//          "sourceX": 3, "sourceY": 38, "sourceWidth": 56, "sourceHeight": 139},  // ...inside its cell
+//         ...
+//       ],
+//       "sheetContentWidth": 1024, "sheetContentHeight": 800                  // the picture's size
 //     },
-//     "frameIndex": { "65": 33, "196131": 101, "63": 31, ... },         // glyph key -> frame NUMBER,
-//                                                                       // 1-based: frames[n - 1]
+//     "frameIndex": { "65": 33, "196131": 101, "63": 31, ... },  // glyph key -> frame NUMBER, 1-based:
+//                                                               // frames[n - 1]
 //     "info": { "lineHeight": 58, "base": 0, "space": 28, "size": 100 }  // in picture pixels
 //   }
 //
 // A glyph key is the decimal values of the character's UTF-8 bytes written one after another ("A" is
 // "65", "ă" is "196131"). Every font has ASCII 33..126 (so "63", the question mark), every Vietnamese
 // letter in both cases and a few marks (… – — “ ” ‘ ’ • © °); the space has no frame (the text layout
-// makes its own space cells). Every frame of a font has the same height, the baseline on the same
-// row: a glyph's frame spans the line from the highest accent to the lowest descender, and its width
-// is the glyph's advance (widened where ink overhangs it). `size` is the em size the glyphs were drawn
-// at, `space` the width of the face's space, `lineHeight` half the face's line spacing, `base` the
-// extra gap between letters (0: the face's own spacing).
+// makes its own space cells).
+//
+// Frames are trimmed, in the usual image-sheet form: a glyph stands for its whole cell
+// (sourceWidth x sourceHeight, the size a glyph image takes), and only its ink is stored, placed at
+// (sourceX, sourceY) in the cell. Every cell of a font has the same height with the baseline on the same
+// row: it spans the line from the highest accent to the lowest descender, so glyphs centred on a line
+// share their baseline. A cell is as wide as the glyph's advance (widened where ink overhangs it).
+// `size` is the em size the glyphs were drawn at, `space` the width of the face's space, `lineHeight`
+// half the face's line spacing, `base` the extra gap between letters (0: the face's own spacing).
 #include "bake.h"
 
 #include <cstdio>

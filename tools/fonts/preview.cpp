@@ -56,15 +56,18 @@ double drawLine(cairo_t* cr, const Loaded& f, const std::string& text, double x,
         int n = index.contains(key) ? index[key].get<int>() : index["63"].get<int>();
         const auto& fr = frames[n - 1];
         double fx = fr["x"], fy = fr["y"], fw = fr["width"], fh = fr["height"];
+        double cw = fr.value("sourceWidth", fw), ch = fr.value("sourceHeight", fh);
+        double ox = fr.value("sourceX", 0.0), oy = fr.value("sourceY", 0.0);
         cairo_save(cr);
-        cairo_translate(cr, x + pen, y - fh * scale / 2);
+        cairo_translate(cr, x + pen, y - ch * scale / 2);
         cairo_scale(cr, scale, scale);
+        cairo_translate(cr, ox, oy);
         cairo_rectangle(cr, 0, 0, fw, fh);
         cairo_clip(cr);
         cairo_set_source_rgb(cr, 1, 0.93, 0.78);
         cairo_mask_surface(cr, f.picture, -fx, -fy);
         cairo_restore(cr);
-        pen += (fw + base) * scale;
+        pen += (cw + base) * scale;
     }
     return pen;
 }
