@@ -178,14 +178,15 @@ void TableView::deleteAllRows() {
     content_->_scrollHeight = 0;
 }
 
-// After a scroll by program the bar catches up and fades, then the caller's completion runs.
+// After a scroll by program the bar catches up (also a bar that stays shown, which would
+// otherwise point at the old place) and fades when it hides itself; then the caller's completion.
 std::function<void()> TableView::afterScroll(std::function<void()> onComplete) {
     std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
     return [weak, onComplete] {
         auto tv = weak.lock();
-        if (tv && tv->isLive() && tv->content_->_scrollBar && tv->content_->autoHideScrollBar) {
+        if (tv && tv->isLive() && tv->content_->_scrollBar) {
             tv->content_->_scrollBar->move(*tv->content_);
-            tv->content_->_scrollBar->hide();
+            if (tv->content_->autoHideScrollBar) tv->content_->_scrollBar->hide();
         }
         if (onComplete) onComplete();
     };
