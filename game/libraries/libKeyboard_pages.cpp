@@ -24,7 +24,7 @@ Key asWritten(std::string label, double wp = 10) {
     return k;
 }
 
-Key control(std::string label, int intent, int action, double wp, bool drawLowerCase,
+Key control(std::string label, int intent, int action, double wp, std::optional<bool> drawLowerCase,
             std::optional<std::string> size = "medium") {
     Key k = letter(std::move(label), wp);
     k.intent = intent;
@@ -166,10 +166,11 @@ std::map<std::string, Page> buildKeyboards() {
         {"alpha3", vietnamesePage()},
         {"symbol1",
          symbolPage("@#$%&*()-\\",
-                    control("→", keytype.MODIFIER, keyaction.SYMBOL_PAGE_2, 15, false, std::nullopt),
+                    control("→", keytype.MODIFIER, keyaction.SYMBOL_PAGE_2, 15, std::nullopt, std::nullopt),
                     "!;:'\"?/")},
         {"symbol2",
-         symbolPage("^[]{}<>€£¥", control("←", keytype.MODIFIER, keyaction.SYMBOLS, 15, false, std::nullopt),
+         symbolPage("^[]{}<>€£¥",
+                    control("←", keytype.MODIFIER, keyaction.SYMBOLS, 15, std::nullopt, std::nullopt),
                     "`+=_~|¿")},
         {"icons", iconsPage()},
         {"number", numberPage()},

@@ -133,3 +133,15 @@ TEST(KeyboardPages, ControllerHighlightMoves) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyboardPages, PageTurnKeysFollowTheShiftLikeLetters) {
+    const libKeyboard::Key& turn = libKeyboard::keyboardPage("symbol1")->at(2).at(0);
+    EXPECT_EQ(turn.action, libKeyboard::keyaction.SYMBOL_PAGE_2);
+    EXPECT_EQ(turn.drawLowerCase, std::nullopt);
+    EXPECT_TRUE(libKeyboard::drawnLabel(turn, "en", true).smaller);
+    EXPECT_FALSE(libKeyboard::drawnLabel(turn, "en", false).smaller);
+}
+
+} // namespace
