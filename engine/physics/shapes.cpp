@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <queue>
+#include <tuple>
 #include <unordered_map>
 
 namespace engine::physics {
@@ -11,6 +13,9 @@ namespace {
 
 // Pieces smaller than this (in square pixels) are slivers the physics library would refuse.
 constexpr double kMinPieceArea = 1.0;
+// Pieces are kept within this many pixels on each side: small pieces let the broad phase skip
+// most of a big outline when a ball touches one part of it.
+constexpr double kMaxPieceSize = 256;
 
 double cross(const Point& a, const Point& b, const Point& c) {
     return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
@@ -41,8 +46,14 @@ bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c) 
 
 using Triangle = std::array<int, 3>;
 
-// Ear clipping over a linked ring of the outline's vertices. Only reflex vertices can lie inside an
-// ear, so only they are tested. When no ear is left (the outline crosses itself) the most convex
+double dist2(const Point& a, const Point& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// Ear clipping over a linked ring of the outline's vertices, always cutting the ear with the
+// shortest new edge, which keeps triangles compact instead of fanning out in long slivers. Only
+// reflex vertices can lie inside an ear, so only they are tested, and after a cut only the two
+// neighbours can have changed. When no ear is left (the outline crosses itself) the most convex
 // corner is cut anyway so that the work always ends.
 std::vector<Triangle> triangulate(const PointList& p) {
     int n = static_cast<int>(p.size());
@@ -51,46 +62,93 @@ std::vector<Triangle> triangulate(const PointList& p) {
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
+    std::vector<char> reflex(n);
+    auto turnOf = [&](int i) { return cross(p[prev[i]], p[i], p[next[i]]); };
+    for (int i = 0; i < n; ++i)
+        reflex[i] = turnOf(i) <= 0;
     auto isEar = [&](int i) {
         int a = prev[i], c = next[i];
-        if (cross(p[a], p[i], p[c]) <= 0) return false;
+        if (reflex[i]) return false;
         for (int j = next[c]; j != a; j = next[j]) {
-            if (cross(p[prev[j]], p[j], p[next[j]]) > 0) continue; // convex vertices cannot block
+            if (!reflex[j]) continue; // convex vertices cannot block
             if (samePoint(p[j], p[a]) || samePoint(p[j], p[i]) || samePoint(p[j], p[c])) continue;
             if (inTriangle(p[j], p[a], p[i], p[c])) return false;
         }
         return true;
     };
+    // Ears by the length of the edge they would leave, shortest first; an entry whose vertex changed
+    // since it was queued is stale and skipped.
+    using Entry = std::tuple<double, int, unsigned>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> ears;
+    std::vector<unsigned> version(n, 0);
+    std::vector<char> alive(n, 1);
+    auto review = [&](int i) {
+        reflex[i] = turnOf(i) <= 0;
+        ++version[i];
+        if (isEar(i)) ears.emplace(dist2(p[prev[i]], p[next[i]]), i, version[i]);
+    };
+    auto takeEar = [&] {
+        while (!ears.empty()) {
+            auto [d, v, ver] = ears.top();
+            ears.pop();
+            if (alive[v] && ver == version[v]) return v;
+        }
+        return -1;
+    };
+    for (int i = 0; i < n; ++i)
+        review(i);
     std::vector<Triangle> tris;
     tris.reserve(n);
-    int remaining = n, i = 0, misses = 0;
+    int remaining = n, start = 0;
     while (remaining > 3) {
-        bool ear = isEar(i);
-        if (!ear && ++misses > remaining) {
-            int best = i;
+        int i = takeEar();
+        if (i < 0) { // an ear far away may have been missed: look again everywhere
+            int j = start;
+            do {
+                review(j);
+                j = next[j];
+            } while (j != start);
+            i = takeEar();
+        }
+        if (i < 0) {
             double bestTurn = -INFINITY;
-            int j = i;
+            int j = start;
             do {
                 double t = cross(p[prev[j]], p[j], p[next[j]]);
-                if (t > bestTurn) bestTurn = t, best = j;
+                if (t > bestTurn) bestTurn = t, i = j;
                 j = next[j];
-            } while (j != i);
-            i = best;
-            ear = true;
+            } while (j != start);
         }
-        if (!ear) {
-            i = next[i];
-            continue;
-        }
-        tris.push_back({prev[i], i, next[i]});
-        next[prev[i]] = next[i];
-        prev[next[i]] = prev[i];
-        i = prev[i];
+        int a = prev[i], c = next[i];
+        tris.push_back({a, i, c});
+        next[a] = c;
+        prev[c] = a;
+        alive[i] = 0;
         --remaining;
-        misses = 0;
+        start = a;
+        reflex[a] = turnOf(a) <= 0; // both first: each one's ear test looks at the other
+        reflex[c] = turnOf(c) <= 0;
+        review(a);
+        review(c);
     }
-    tris.push_back({prev[i], i, next[i]});
+    tris.push_back({prev[start], start, next[start]});
     return tris;
+}
+
+// Points along every edge longer than maxEdge, so that long straight edges (the bottom of a floor)
+// do not make pieces that reach across the whole outline.
+PointList subdivideLongEdges(const PointList& p, double maxEdge) {
+    PointList out;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i) {
+        const Point &a = p[i], &b = p[(i + 1) % n];
+        out.push_back(a);
+        int parts = static_cast<int>(std::ceil(dist(a, b) / maxEdge));
+        for (int k = 1; k < parts; ++k) {
+            double t = static_cast<double>(k) / parts;
+            out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return out;
 }
 
 int cornerCount(const PointList& p, const std::vector<int>& ring) {
@@ -105,6 +163,13 @@ bool convexRing(const PointList& p, const std::vector<int>& ring) {
     for (int j = 0; j < s; ++j)
         if (!turnsLeftOrStraight(p[ring[(j + s - 1) % s]], p[ring[j]], p[ring[(j + 1) % s]])) return false;
     return true;
+}
+
+bool smallEnough(const PointList& p, const std::vector<int>& ring) {
+    Bounds b;
+    for (int idx : ring)
+        b.add(p[idx].x, p[idx].y);
+    return b.width() <= kMaxPieceSize && b.height() <= kMaxPieceSize;
 }
 
 // The ring of P and Q joined across their shared edge a->b (in P; b->a in Q).
@@ -252,10 +317,21 @@ std::vector<PointList> convexPieces(const PointList& outline, std::size_t maxVer
     PointList p = cleanOutline(outline);
     std::vector<PointList> out;
     if (p.size() < 3 || signedArea(p) < kMinPieceArea) return out;
-    if (p.size() <= maxVertices && isConvex(p)) {
-        out.push_back(std::move(p));
+    if (isConvex(p)) {
+        if (p.size() <= maxVertices) {
+            out.push_back(std::move(p));
+            return out;
+        }
+        // A convex outline with many corners: fans of neighbouring corners about the first one.
+        for (std::size_t first = 1; first + 1 < p.size(); first += maxVertices - 2) {
+            PointList piece{p[0]};
+            for (std::size_t k = first; k < std::min(p.size(), first + maxVertices - 1); ++k)
+                piece.push_back(p[k]);
+            if (piece.size() >= 3 && signedArea(piece) >= kMinPieceArea) out.push_back(std::move(piece));
+        }
         return out;
     }
+    p = subdivideLongEdges(p, kMaxPieceSize / 2);
     std::vector<Triangle> tris = triangulate(p);
     for (const auto& ring : mergePieces(p, tris, maxVertices)) {
         PointList piece;

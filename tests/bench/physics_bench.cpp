@@ -56,12 +56,18 @@ struct Level {
     engine::GroupPtr group = std::make_shared<engine::Group>();
     std::vector<engine::physics::BodyPtr> balls;
 
-    Level() {
+    explicit Level(bool fromOutline) {
         rt.stage()->insert(group);
         world.start();
         auto ground = std::make_shared<engine::Rect>(1, 1);
         group->insert(ground);
-        world.addBody(ground, BodyType::Static, terrainPieces());
+        if (fromOutline) {
+            Fixture f;
+            f.outline = terrainOutline();
+            world.addBody(ground, BodyType::Static, {f});
+        } else {
+            world.addBody(ground, BodyType::Static, terrainPieces());
+        }
         std::mt19937 rng(3);
         std::uniform_real_distribution<double> x(50, kLevelWidth - 50), y(100, 400);
         for (int i = 0; i < 300; ++i) {
@@ -78,8 +84,9 @@ struct Level {
     }
 };
 
+// range(0): 0 = terrain given as convex slabs, 1 = the same terrain split from one outline.
 void BM_PhysicsFrame300BallsOverTerrain(benchmark::State& state) {
-    Level level;
+    Level level(state.range(0) == 1);
     for (auto _ : state) {
         // Resting balls would fall asleep and cost nothing: keep every one of them awake.
         for (auto& b : level.balls)
@@ -92,7 +99,7 @@ void BM_PhysicsFrame300BallsOverTerrain(benchmark::State& state) {
     state.counters["awake"] = awake;
     state.counters["pieces"] = static_cast<double>(level.world.debugShapes().size()) - 300;
 }
-BENCHMARK(BM_PhysicsFrame300BallsOverTerrain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFrame300BallsOverTerrain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SplitTerrainOutline(benchmark::State& state) {
     auto points = engine::physics::pointsFromFlat(terrainOutline());

@@ -162,3 +162,21 @@ TEST(PhysicsContacts, ASplitElementBeginsOnce) {
     EXPECT_EQ(count(*log, "began"), 1);
     EXPECT_EQ(count(*log, "ended"), 0);
 }
+
+// A predator with a solid body and a tongue sensor: the contact names the element that touched.
+TEST(PhysicsContacts, ContactsNameTheElementsThatTouched) {
+    Floating w;
+    auto gecko = w.rect(100, 100, 20, 20);
+    Fixture body = sensorFixture(), tongue = sensorFixture();
+    body.radius = 10;
+    tongue.box = engine::physics::BoxShape{.halfWidth = 30, .halfHeight = 3, .x = 40};
+    w.world.addBody(gecko, BodyType::Kinematic, {body, tongue});
+    auto egg = w.floating(165, Fixture{});
+    auto log = w.record(egg);
+    w.frames(2);
+    ASSERT_EQ(count(*log, "began"), 1);
+    EXPECT_EQ(log->front().other.lock(), gecko);
+    EXPECT_EQ(log->front().otherElement, 2);
+    EXPECT_TRUE(log->front().otherSensor);
+    EXPECT_FALSE(log->front().selfSensor);
+}
