@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -124,9 +123,13 @@ double oggLength(const Bytes& b) {
 } // namespace
 
 double soundFileLengthMs(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return -1;
-    Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto size = in.tellg();
+    if (size <= 0) return -1;
+    Bytes b(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(b.data()), size)) return -1;
     if (tagAt(b, 0, "RIFF") && tagAt(b, 8, "WAVE")) return wavLength(b);
     if (tagAt(b, 0, "OggS")) return oggLength(b);
     return mp3Length(b);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -38,6 +41,23 @@ std::string redactUrl(const std::string& url) {
         if (at != std::string::npos) out.erase(start, at + 1);
     }
     return hadQuery ? out + "?..." : out;
+}
+
+bool probeConnection(const std::string& host, int port) {
+    if (host.empty() || port <= 0 || port > 65535) return false;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) return false;
+    bool ok = false;
+    int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    if (fd >= 0) {
+        ok = connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+        close(fd);
+    }
+    freeaddrinfo(found);
+    return ok;
 }
 
 Network::Network(Runtime& rt) : rt_(rt), transport_(std::make_unique<CurlTransport>()) {

@@ -160,5 +160,8 @@ class Network : public Service {
 bool isHttpUrl(const std::string& url);
 // The address as it may appear in a log: no user part, no query, no fragment.
 std::string redactUrl(const std::string& url);
+// Tries one TCP connection without waiting: true only when it was established at once. Any failure, an
+// attempt still under way or an empty host gives false. (Resolving a host name may still take time.)
+bool probeConnection(const std::string& host, int port = 80);
 
 } // namespace engine

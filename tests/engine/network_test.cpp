@@ -204,6 +204,14 @@ TEST_F(NetworkTest, DownloadsLandWholeOrNotAtAll) {
     EXPECT_FALSE(std::filesystem::exists(tmp.file("x.png")));
 }
 
+TEST_F(NetworkTest, ConnectionProbeNeverWaits) {
+    EXPECT_FALSE(engine::probeConnection(""));
+    EXPECT_FALSE(engine::probeConnection("127.0.0.1", 0));
+    int port = server.port();
+    server.stop();
+    EXPECT_FALSE(engine::probeConnection("127.0.0.1", port)) << "nothing listens there any more";
+}
+
 struct ScriptedNetworkTest : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt{testing_support::testConfig(tmp)};
