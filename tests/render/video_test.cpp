@@ -14,8 +14,8 @@ struct VideoTest : ::testing::Test {
     Runtime rt;
     std::vector<std::string> seen;
     void start(int w, int h) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_TRUE(startVideo(rt, {.windowed = false, .draw = true, .windowWidth = w, .windowHeight = h}));
+        ASSERT_TRUE(
+            testing_support::startOffscreenVideo(rt, VideoOptions{.windowWidth = w, .windowHeight = h}));
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }

@@ -34,10 +34,17 @@ void pinGlLibraries() {
 }
 } // namespace
 
-bool startOffscreenVideo(engine::Runtime& rt, const std::string& driver) {
+bool startOffscreenVideo(engine::Runtime& rt, const engine::VideoOptions& opt) {
     pinGlLibraries();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    return engine::startVideo(rt, {.windowed = false, .draw = true, .driver = driver});
+    engine::VideoOptions o = opt;
+    o.windowed = false;
+    o.draw = true;
+    return engine::startVideo(rt, o);
+}
+
+bool startOffscreenVideo(engine::Runtime& rt, const std::string& driver) {
+    return startOffscreenVideo(rt, engine::VideoOptions{.driver = driver});
 }
 
 Frame captureFrame(engine::Runtime& rt) {

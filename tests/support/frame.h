@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/render/render.h"
 
 namespace testing_support {
 
@@ -21,8 +22,11 @@ struct Frame {
     std::array<int, 4> at(int x, int y) const;
 };
 
-// Starts video on the runtime under the offscreen driver (GL unless a driver is named).
+// Starts video on the runtime under the offscreen driver (GL unless a driver is named). Tests start
+// video through these rather than engine::startVideo: they keep the GL driver loaded, so the leak
+// report at exit can still name (and so suppress) what the driver itself leaks.
 bool startOffscreenVideo(engine::Runtime& rt, const std::string& driver = "");
+bool startOffscreenVideo(engine::Runtime& rt, const engine::VideoOptions& opt);
 // Draws the current tree and reads it back.
 Frame captureFrame(engine::Runtime& rt);
 bool savePng(const Frame& f, const std::string& path);
