@@ -1,4 +1,5 @@
 #include "engine/app/app.h"
+#include "engine/files/files.h"
 
 #include <chrono>
 #include <cmath>
@@ -149,6 +150,10 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     cfg.temporaryDir = opt.cacheDir;
     cfg.seed = opt.seed;
     Runtime rt(cfg);
+    // Pictures, sounds and fonts are found through the configured folder: default it to the one
+    // beside the program before anything (the renderer included) reads it.
+    if (rt.config().resourceDir.empty())
+        rt.mutableConfig().resourceDir = rt.service<Files>().folderPath(Folder::Resource);
 
     if (wantPictures && !startVideo(rt, {.windowed = !opt.headless, .draw = true})) {
         std::cerr << "tarrik-zuve: could not start video\n";
