@@ -2,6 +2,7 @@
 // The shared state: `global` (the one state table every screen reads), the screen and device
 // globals, the ad flags and the start-up's other globals. They live in a runtime service, so each
 // run (and each test) has its own, built fresh by buildGlobal().
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -121,7 +122,10 @@ struct GameState : engine::Service {
     std::string imageSplashScreen = "wex2017logo.png";
     std::string linkadsbrindlewick;
     engine::ObjectPtr BackgroundMain;
-    std::shared_ptr<engine::Group> GroupBackground;
+    // The shared boxes' answers to the global listeners; the boxes wire these when they are built.
+    std::function<bool()> controlBackPressed;
+    std::function<void(const std::string&)> controlSetOrientation;
+    std::shared_ptr<class BackgroundGroup> GroupBackground;
 };
 
 GameState& state();

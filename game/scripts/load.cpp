@@ -1,0 +1,143 @@
+// "scripts.load": the first scene of every run. It shows the splash, restores the save files, loads
+// the start-up sounds and, on the very first run, picks the language from the player's country.
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.h"
+#include "engine/display/image_size.h"
+#include "engine/effects/effects.h"
+#include "engine/files/files.h"
+#include "engine/settings/settings.h"
+#include "libAdmob/adsSetup.h"
+#include "libraries/libFunction_net.h"
+#include "scripts/class/Function.h"
+#include "scripts/global.h"
+#include "scripts/load_scene.h"
+#include "scripts/scenes.h"
+
+namespace game {
+
+std::string serverAddress(const std::string& path) {
+    std::string base = engine::rt().service<engine::Settings>().get(engine::setting::ServerUrl);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + path;
+}
+
+std::function<void()> LoadScene::guarded(std::function<void()> fn) {
+    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)] {
+        if (!alive.expired()) fn();
+    };
+}
+
+void LoadScene::create(const engine::Record&) {
+    auto& st = state();
+    if (st.BackgroundMain) st.BackgroundMain->alpha = 0;
+    auto splash = engine::newImage(st.imageSplashScreen);
+    splash->setWidth(screen().W);
+    splash->setHeight(screen().H);
+    splash->x = screen().CX;
+    splash->y = screen().CY;
+    splash->name = "splashScreen";
+    view()->insert(splash);
+    // The loading scene leaves isShowScene as it is (false): the back key does nothing here.
+}
+
+void LoadScene::show(const std::string& phase, const engine::Record&) {
+    if (phase == "will") {
+        namefile = sceneName();
+        return;
+    }
+    auto& timers = engine::rt().timers();
+    global().timer.add(timers.performWithDelay(50, guarded([this] { restore(); })));
+}
+
+void LoadScene::restore() {
+    Function::load_data_state();
+    engine::Event e;
+    e.name = "orientation";
+    e.type = screen().currentOrientation;
+    orientationChange(e);
+    auto& st = state();
+    st.GroupBackground = std::make_shared<BackgroundGroup>();
+    engine::rt().stage()->insert(st.GroupBackground);
+    st.GroupBackground->x = screen().CX;
+    st.GroupBackground->y = 0;
+    st.GroupBackground->hide();
+    global().timer.add(engine::rt().timers().performWithDelay(50, guarded([this] { loadSounds(); })));
+}
+
+void LoadScene::loadSounds() {
+    auto& audio = engine::rt().service<engine::Audio>();
+    audio.reserveChannels(10);
+    auto& g = global();
+    for (const SoundList* list : {&g.list_audio, &g.list_audio2}) {
+        for (const auto& [key, names] : {std::pair{"bg", &list->bg}, std::pair{"effect", &list->effect}}) {
+            for (const auto& name : *names)
+                g.audio[name] = audio.loadSound("audio/" + g.folder_audio + "/" + key + "/" + name + g.ext_audio);
+        }
+    }
+    g.timer.add(engine::rt().timers().performWithDelay(1000, guarded([this] { leave(); })));
+}
+
+void LoadScene::leave() {
+    auto& g = global();
+    if (!g.DataGame.isFirstGame) {
+        changeTo("scripts.menu");
+        return;
+    }
+    // Saved before asking, so a run cut short during the request does not take this path again.
+    g.DataGame.isFirstGame = false;
+    Function::saveDataGame();
+    std::weak_ptr<bool> alive = alive_;
+    libFunction::networkRequest(serverAddress("/api/location.php"), "GET",
+                                [this, alive](const libFunction::NetworkEvent& e) {
+                                    if (alive.expired()) return;
+                                    takeCountry(e);
+                                    engine::rt().scenes().loadScene("scripts.menu");
+                                    changeTo("scripts.chapter_preamble");
+                                },
+                                "", 5.0);
+}
+
+void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
+    if (e.error || !e.response) return;
+    auto value = engine::decodeJson(*e.response);
+    if (!value || !value->is_object()) return;
+    auto country = value->find("country");
+    if (country == value->end()) return;
+    auto& setting = global().setting;
+    setting.language = country->is_string() && country->get<std::string>() == "Vietnam" ? "vi" : "en";
+    Function::saveDataSetting();
+}
+
+void LoadScene::changeTo(const std::string& scene) {
+    engine::rt().scenes().loadScene(scene);
+    engine::screenEffects().fadeOut([scene] {
+        if (auto& bg = state().GroupBackground) bg->show();
+        engine::rt().scenes().gotoScene(scene);
+    });
+}
+
+void LoadScene::hide(const std::string& phase) {
+    if (phase == "will") {
+        if (!adsStarted_) libAdmob::setUpAds();
+        adsStarted_ = true;
+    } else {
+        engine::rt().scenes().removeScene(namefile);
+    }
+}
+
+void LoadScene::orientationChange(engine::Event&) {
+    // The title and the loading text that this scene could carry: no module of the game makes them.
+}
+
+void BackgroundGroup::show() {
+    alpha = 1;
+    toBack();
+}
+
+void BackgroundGroup::hide() {
+    alpha = 0;
+    if (bird) libFunction::removeTransition(bird);
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The loading scene and the background group it leaves behind for the rest of the run.
+#include <memory>
+
+#include "engine/core/runtime.h"
+#include "libraries/libFunction_net.h"
+
+namespace game {
+
+// An empty group kept behind everything from the loading scene on.
+class BackgroundGroup : public engine::Group {
+  public:
+    void show(); // opaque, behind every other object
+    void hide(); // transparent; its bird's animations end
+    engine::ObjectPtr bird;
+};
+
+class LoadScene : public engine::Scene {
+  public:
+    void create(const engine::Record& params) override;
+    void show(const std::string& phase, const engine::Record& params) override;
+    void hide(const std::string& phase) override;
+    bool backPressed(engine::Event&) override { return true; }
+    void orientationChange(engine::Event& e) override;
+
+  private:
+    // Runs fn only while this scene exists.
+    std::function<void()> guarded(std::function<void()> fn);
+    void restore();
+    void loadSounds();
+    void leave();
+    void takeCountry(const libFunction::NetworkEvent& e);
+    void changeTo(const std::string& scene);
+    std::string namefile;
+    bool adsStarted_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace game

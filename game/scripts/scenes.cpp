@@ -1,0 +1,22 @@
+#include "scripts/scenes.h"
+
+#include "engine/core/runtime.h"
+#include "scripts/load_scene.h"
+#include "scripts/reload_scene.h"
+
+namespace game {
+
+std::unique_ptr<engine::Scene> makePlayGameScene();
+std::unique_ptr<engine::Scene> makeMenuScene();
+std::unique_ptr<engine::Scene> makePreambleScene();
+
+void registerScenes() {
+    auto& scenes = engine::rt().scenes();
+    scenes.registerScene("scripts.load", [] { return std::make_unique<LoadScene>(); });
+    scenes.registerScene("scripts.reload", [] { return std::make_unique<ReloadScene>(); });
+    scenes.registerScene("scripts.playgame", [] { return makePlayGameScene(); });
+    scenes.registerScene("scripts.menu", [] { return makeMenuScene(); });
+    scenes.registerScene("scripts.chapter_preamble", [] { return makePreambleScene(); });
+}
+
+} // namespace game

@@ -1,0 +1,198 @@
+#include "scripts/startup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "activity/libActivity.h"
+#include "engine/core/log.h"
+#include "engine/files/files.h"
+#include "libraries/libString.h"
+#include "engine/device/device.h"
+#include "engine/display/image_size.h"
+#include "engine/render/render.h"
+#include "engine/settings/settings.h"
+#include "libraries/controller.h"
+#include "libraries/libBmf.h"
+#include "scripts/class/AdsManager.h"
+#include "scripts/class/Function.h"
+#include "scripts/class/language.h"
+#include "scripts/class/levelData.h"
+#include "scripts/global.h"
+#include "scripts/load_scene.h"
+#include "scripts/scenes.h"
+
+namespace game {
+namespace {
+
+void registerFonts() {
+    const std::pair<const char*, const char*> fonts[] = {
+        {"Arial", "bitfont/arial"},           {"Arial Bold", "bitfont/arial_bold"},
+        {"UVN DaLat", "bitfont/uvn_dalat"},   {"UVN ThangVu", "bitfont/uvn_thangvu"},
+        {"UVN ButLong", "bitfont/uvn_butlong"}, {"UVN ButLong2", "bitfont/uvn_butlong2"},
+    };
+    for (const auto& [name, path] : fonts) libBmf::loadFont(name, path);
+}
+
+void fillScreenGlobals() {
+    auto& sc = screen();
+    const auto& cfg = engine::rt().config();
+    sc.W = sc.CW = cfg.contentWidth;
+    sc.H = sc.CH = cfg.contentHeight;
+    sc.CX = sc.W / 2, sc.CY = sc.H / 2;
+    sc.OX = sc.OY = 0;
+    auto scale = engine::contentScale(engine::rt());
+    auto f = libFunction::getScale(scale.x, scale.y);
+    sc.dxScale = f.dxScale, sc.dyScale = f.dyScale, sc.dScale = f.dScale;
+}
+
+void sendAdConfigurationRequest() {
+    auto& st = state();
+    bool android = st.device.Platform_Name == "Android" || engine::rt().config().platform == "Android";
+    st.linkadsbrindlewick =
+        serverAddress(android ? "/api/ads/tarrikbirdwex2017.php" : "/api/ads/tarrikbirdwex2017ios.php");
+    engine::RequestOptions opt; // a GET with the default time-out
+    engine::rt().service<engine::Network>().request(st.linkadsbrindlewick, opt, networkListenerGetAdsData);
+}
+
+} // namespace
+
+void networkListenerGetAdsData(const engine::NetworkReply& reply) {
+    if (reply.isError) {
+        engine::log("Network error!");
+        return;
+    }
+    if (reply.status != 200 || !reply.response) {
+        engine::log("Unable to connect to server");
+        return;
+    }
+    auto value = engine::decodeJson(*reply.response);
+    if (!value || !value->is_object()) {
+        engine::log(*reply.response);
+        return;
+    }
+    auto& ads = state().ads;
+    // A key the reply lacks leaves its flag unset; values are taken as text as they stand.
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        auto it = value->find(key);
+        if (it == value->end() || it->is_null()) return std::nullopt;
+        return it->is_string() ? it->get<std::string>() : it->dump();
+    };
+    ads.kAdsNetwork = text("jAdsNetwork");
+    ads.kAdmob = text("jAdmob");
+    ads.kChartboost = text("jChartboost");
+    ads.kRevmod = text("jRevmod");
+    ads.kpro = text("jpro");
+    ads.krdads.reset();
+    if (auto it = value->find("jrdads"); it != value->end()) {
+        if (it->is_number()) {
+            ads.krdads = it->get<double>();
+        } else if (it->is_string()) {
+            try {
+                size_t used = 0;
+                std::string s = it->get<std::string>();
+                double d = std::stod(s, &used);
+                if (used == s.size()) ads.krdads = d;
+            } catch (...) {
+            }
+        }
+    }
+    engine::log(ads.krdads ? "krdads " + libString::numberText(*ads.krdads) : "krdads (unset)");
+}
+
+void loadGameModules() {
+    language::load();
+    levelData::load();
+    AdsManager::load();
+}
+
+bool onBackKey(engine::Event& e) {
+    auto& st = state();
+    if ((e.keyName != st.exitKey && e.keyName != "back") || e.phase != "down") return false;
+    auto& g = st.global;
+    if (!g.isShowScene) return true;
+    if (g.isShowPopup && st.controlBackPressed && st.controlBackPressed()) return true;
+    auto& scenes = engine::rt().scenes();
+    engine::Event key;
+    key.name = "key";
+    key.keyName = e.keyName;
+    if (auto* overlay = scenes.overlay()) return overlay->backPressed(key);
+    if (auto* current = scenes.current()) return current->backPressed(key);
+    return true;
+}
+
+bool onSystemEvent(engine::Event& e) {
+    auto& scenes = engine::rt().scenes();
+    for (auto* scene : {scenes.current(), scenes.overlay()}) {
+        if (!scene || !scene->hasPauseGame()) continue;
+        if (e.type == "applicationExit") scene->exitGame(e);
+        if (e.type == "applicationSuspend") scene->pauseGame(e);
+        if (e.type == "applicationResume") scene->resumeGame(e);
+    }
+    return false;
+}
+
+bool onOrientation(engine::Event& e) {
+    std::string type = e.type == "portraitUpsideDown" ? "portrait" : e.type;
+    auto& sc = screen();
+    if ((type != "landscapeRight" && type != "landscapeLeft" && type != "portrait") || type == sc.currentOrientation)
+        return true;
+    e.isSystem = true;
+    e.type = type;
+    sc.currentOrientation = type;
+    fillScreenGlobals();
+    if (auto& bg = state().GroupBackground) {
+        libFunction::setScale(*bg);
+        libFunction::setPosition(*bg, sc.W / 2, 0);
+    }
+    if (state().controlSetOrientation) state().controlSetOrientation(type);
+    auto& scenes = engine::rt().scenes();
+    for (auto* scene : {scenes.current(), scenes.overlay()})
+        if (scene) scene->orientationChange(e);
+    return true;
+}
+
+void startGame() {
+    auto& rt = engine::rt();
+    auto& st = state();
+    auto& device = rt.service<engine::Device>();
+    // 1-2: the screen, then the splash behind everything.
+    device.setStatusBarHidden(true);
+    device.setKeepScreenAwake(true);
+    device.setMultitouch(true);
+    const auto& cfg = rt.config();
+    auto splash = engine::newImage(st.imageSplashScreen);
+    splash->setWidth(cfg.contentWidth);
+    splash->setHeight(cfg.contentHeight);
+    splash->x = cfg.contentWidth / 2, splash->y = cfg.contentHeight / 2;
+    rt.stage()->insert(splash);
+    splash->toBack();
+    st.BackgroundMain = splash;
+    // 3-4: the ad flags at their defaults, then the configuration request (its reply may come any time).
+    st.ads = AdFlags{};
+    st.device.Platform_Name = cfg.platform;
+    sendAdConfigurationRequest();
+    // 6: the common libraries; the controller input starts listening as it is made.
+    controller();
+    // 7-9: orientation, device and screen globals.
+    screen().currentOrientation = screen().WD == cfg.contentWidth ? "portrait" : "landscapeRight";
+    fillDeviceGlobals();
+    fillScreenGlobals();
+    // 11-12: the shared state with its fonts, then the game modules in their order.
+    buildGlobal();
+    registerFonts();
+    loadGameModules();
+    // 13-14: the listeners that live for the whole run.
+    st.exitKey = cfg.environment == "simulator" ? "deleteBack" : "back";
+    if (st.device.Platform_Name != "iPhone OS") rt.addEventListener("key", onBackKey);
+    rt.addEventListener("system", onSystemEvent);
+    rt.addEventListener("orientation", onOrientation);
+    // 15: the feed client.
+    libActivity::init({.AppId = st.APP_ID_ACTIVITY,
+                       .UrlServer = serverAddress("/api/game/activityfeeds/"),
+                       .FacebookAppId = st.FB_APP_ID});
+    libActivity::loginFacebook({.type = "auto"});
+    // 16: the loading scene.
+    registerScenes();
+    rt.timers().performWithDelay(5, [] { engine::rt().scenes().gotoScene("scripts.load"); });
+}
+
+} // namespace game

@@ -1,0 +1,277 @@
+// The start-up played headless: the loading scene, the first run's language, the save files, the
+// ad configuration, the back key and the reloading scene.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/network/scripted/scripted_transport.h"
+#include "engine/settings/settings.h"
+#include "scripts/global.h"
+#include "scripts/scene_contract.h"
+#include "scripts/startup.h"
+#include "servers/loopback_server.h"
+#include "support/temp_folder.h"
+
+using nlohmann::json;
+
+namespace {
+
+engine::RuntimeConfig config(const testing_support::TempFolder& tmp, const std::string& platform = "Linux",
+                             const std::string& environment = "device") {
+    auto cfg = testing_support::testConfig(tmp, platform);
+    cfg.resourceDir = TZ_TEST_RES_DIR;
+    cfg.environment = environment;
+    return cfg;
+}
+
+json readJson(const std::string& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+// Runs frames until the current scene is the named one (or ms of engine time have passed); waits a
+// little real time between frames so replies from a real socket can come in.
+bool runUntilScene(engine::Runtime& rt, const std::string& name, double ms, bool realTime = false) {
+    double end = rt.now() + ms;
+    while (rt.now() < end) {
+        if (rt.scenes().currentName() == name) return true;
+        rt.step();
+        if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return rt.scenes().currentName() == name;
+}
+
+TEST(StartupScenario, FirstRunOfflineGoesToTheOpeningInVietnameseThenTheMenu) {
+    testing_support::TempFolder tmp;
+    {
+        engine::Runtime rt(config(tmp));
+        game::startGame();
+        ASSERT_TRUE(runUntilScene(rt, "scripts.load", 100));
+        double shownAt = rt.now();
+        EXPECT_FALSE(runUntilScene(rt, "scripts.chapter_preamble", 1100));
+        ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 1000));
+        // 1100 ms of timers, the failed request at once, then the 500 ms fade.
+        EXPECT_NEAR(rt.now() - shownAt, 1600, 60);
+        EXPECT_EQ(game::global().setting.language, "vi");
+        EXPECT_EQ(game::global().audio.size(), 33u);
+        EXPECT_TRUE(game::global().audio["click"]);
+        for (const char* f : {"setting.sys", "data_game.sys", "data_level.sys"})
+            EXPECT_TRUE(std::filesystem::exists(tmp.file("documents/") + f)) << f;
+        EXPECT_EQ(readJson(tmp.file("documents/data_game.sys"))["isFirstGame"], false);
+        EXPECT_EQ(rt.scenes().find("scripts.load"), nullptr); // removed once hidden
+    }
+    engine::Runtime again(config(tmp));
+    game::startGame();
+    EXPECT_TRUE(runUntilScene(again, "scripts.menu", 2500));
+}
+
+TEST(StartupScenario, TheLocationReplyPicksTheLanguage) {
+    struct Case {
+        std::string reply, language;
+        bool saved;
+    } cases[] = {
+        {R"({"country":"Vietnam"})", "vi", true},
+        {R"({"country":"France"})", "en", true},
+        {R"({"country":"vietnam"})", "en", true},
+        {R"({})", "vi", false},
+        {R"("Vietnam")", "vi", false},
+    };
+    for (const auto& c : cases) {
+        testing_support::LoopbackServer server;
+        server.server().Get("/api/location.php", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.reply, "application/json");
+        });
+        ASSERT_TRUE(server.start());
+        testing_support::TempFolder tmp;
+        {
+            engine::Runtime rt(config(tmp));
+            rt.service<engine::Settings>().set(engine::setting::ServerUrl, server.url());
+            game::startGame();
+            ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 8000, true)) << c.reply;
+            EXPECT_EQ(game::global().setting.language, c.language) << c.reply;
+            auto file = readJson(tmp.file("documents/setting.sys"));
+            EXPECT_EQ(file["language"], c.language) << c.reply;
+            EXPECT_TRUE(rt.scenes().find("scripts.menu") || rt.scenes().previousName() == "scripts.load");
+        }
+        bool asked = false;
+        for (const auto& r : server.requests()) asked = asked || r.path == "/api/location.php";
+        EXPECT_TRUE(asked);
+        server.stop();
+    }
+}
+
+struct AdConfigTest : ::testing::Test {
+    testing_support::TempFolder tmp;
+    engine::Runtime rt{config(tmp)};
+    engine::ScriptedTransport* transport;
+    AdConfigTest() {
+        auto t = std::make_unique<engine::ScriptedTransport>(rt);
+        transport = t.get();
+        rt.service<engine::Network>().setTransport(std::move(t));
+        rt.service<engine::Settings>().set(engine::setting::ServerUrl, "http://game.test");
+    }
+    const game::AdFlags& run(engine::ScriptedReply reply) {
+        transport->on("http://game.test/api/ads/", reply);
+        game::startGame();
+        rt.advance(100);
+        return game::state().ads;
+    }
+};
+
+TEST_F(AdConfigTest, AFullReplySetsEveryFlag) {
+    auto& ads = run({.body = std::string(
+                         R"({"jAdsNetwork":"3","jAdmob":"2","jChartboost":"1","jRevmod":"0","jrdads":"4","jpro":"true"})")});
+    EXPECT_EQ(ads.kAdsNetwork, "3");
+    EXPECT_EQ(ads.kAdmob, "2");
+    EXPECT_EQ(ads.kChartboost, "1");
+    EXPECT_EQ(ads.kRevmod, "0");
+    EXPECT_EQ(ads.krdads, 4);
+    EXPECT_EQ(ads.kpro, "true");
+    EXPECT_EQ(transport->sent()[0].url, "http://game.test/api/ads/tarrikbirdwex2017ios.php");
+}
+
+TEST_F(AdConfigTest, MissingKeysAndNonNumbersLeaveFlagsUnset) {
+    auto& ads = run({.body = std::string(R"({"jAdsNetwork":"1","jrdads":"lots"})")});
+    EXPECT_EQ(ads.kAdsNetwork, "1");
+    EXPECT_FALSE(ads.kAdmob.has_value());
+    EXPECT_FALSE(ads.kChartboost.has_value());
+    EXPECT_FALSE(ads.krdads.has_value());
+}
+
+TEST_F(AdConfigTest, FailuresKeepTheDefaults) {
+    auto& ads = run({.status = 500, .body = std::string("oops")});
+    EXPECT_EQ(ads.kAdsNetwork, "1");
+    EXPECT_EQ(ads.kAdmob, "0");
+    EXPECT_EQ(ads.krdads, 1);
+    game::networkListenerGetAdsData({.isError = true});
+    game::networkListenerGetAdsData({.status = 200, .response = std::string("[1,2]")});
+    EXPECT_EQ(ads.kAdmob, "0");
+}
+
+// A scene that counts the back keys it gets.
+struct Probe : game::GameScene {
+    int* count;
+    explicit Probe(int* c) : count(c) {}
+    bool backPressed(engine::Event&) override {
+        ++*count;
+        return true;
+    }
+};
+
+struct BackKeyTest : ::testing::Test {
+    testing_support::TempFolder tmp;
+    int scene = 0, overlay = 0;
+    std::unique_ptr<engine::Runtime> rt;
+    void boot(const std::string& platform = "Linux", const std::string& environment = "device") {
+        rt = std::make_unique<engine::Runtime>(config(tmp, platform, environment));
+        game::startGame();
+        rt->advance(50); // into the loading scene
+        rt->scenes().registerScene("probe", [this] { return std::make_unique<Probe>(&scene); });
+        rt->scenes().registerScene("probe.overlay", [this] { return std::make_unique<Probe>(&overlay); });
+    }
+    bool press(const std::string& key = "back") { return rt->input().key(key, "down"); }
+};
+
+TEST_F(BackKeyTest, IgnoredWhileTheLoadingSceneShows) {
+    boot();
+    ASSERT_TRUE(runUntilScene(*rt, "scripts.load", 100));
+    EXPECT_TRUE(press());
+    EXPECT_FALSE(game::global().isShowScene);
+    EXPECT_EQ(rt->scenes().currentName(), "scripts.load");
+}
+
+TEST_F(BackKeyTest, GoesToTheOverlayFirstAndStopsAtTheMessageBox) {
+    boot();
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    ASSERT_TRUE(game::global().isShowScene);
+    EXPECT_TRUE(press());
+    EXPECT_EQ(scene, 1);
+    EXPECT_FALSE(rt->input().key("back", "up"));
+    rt->scenes().showOverlay("probe.overlay");
+    rt->step();
+    press();
+    EXPECT_EQ(overlay, 1);
+    EXPECT_EQ(scene, 1);
+    // With a pop-up up, the shared message box takes the key when it is shown, else the key goes on.
+    bool messageShown = true;
+    game::state().controlBackPressed = [&] { return messageShown; };
+    game::global().isShowPopup = true;
+    press();
+    EXPECT_EQ(overlay, 1);
+    messageShown = false;
+    press();
+    EXPECT_EQ(overlay, 2);
+    EXPECT_FALSE(press("deleteBack")); // only in the simulator
+}
+
+TEST_F(BackKeyTest, SimulatorAlsoTakesDeleteBack) {
+    boot("Linux", "simulator");
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    press("deleteBack");
+    press("back");
+    EXPECT_EQ(scene, 2);
+}
+
+TEST_F(BackKeyTest, NoListenerOnIPhoneOS) {
+    boot("iPhone OS");
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    EXPECT_FALSE(press());
+    EXPECT_EQ(scene, 0);
+}
+
+// A target that records the parameters it was built and entered with.
+struct Target : game::GameScene {
+    std::vector<engine::Record>* seen;
+    explicit Target(std::vector<engine::Record>* s) : seen(s) {}
+    void onCreate(const engine::Record& p) override { seen->push_back(p); }
+    void onShow(const engine::Record& p) override { seen->push_back(p); }
+};
+
+struct ReloadTest : ::testing::Test {
+    testing_support::TempFolder tmp;
+    engine::Runtime rt{config(tmp)};
+    std::vector<engine::Record> seen;
+    ReloadTest() {
+        game::startGame();
+        rt.advance(50); // into the loading scene, which the target then replaces
+        rt.scenes().registerScene("target", [this] { return std::make_unique<Target>(&seen); });
+        rt.scenes().gotoScene("target");
+        rt.advance(50);
+        seen.clear();
+    }
+};
+
+TEST_F(ReloadTest, ParametersReachTheTargetAtItsPreloadAndItsEntry) {
+    engine::Record params{{"sceneName", std::string("target")}, {"isView", true}, {"indexChapter", 2.0}};
+    rt.scenes().gotoScene("scripts.reload", params);
+    rt.step();
+    double start = rt.now();
+    ASSERT_TRUE(runUntilScene(rt, "scripts.reload", 50));
+    ASSERT_TRUE(runUntilScene(rt, "target", 2000));
+    EXPECT_NEAR(rt.now() - start, 520 + 500, 60); // the wait, two 10 ms steps, the fade
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].getNumber("indexChapter"), 2);
+    EXPECT_EQ(seen[1].getNumber("indexChapter"), 2);
+}
+
+TEST_F(ReloadTest, WithoutSceneNameThePreviousSceneIsRebuiltWithoutAFade) {
+    rt.scenes().gotoScene("scripts.reload", {{"isNotLoadAudio", true}});
+    rt.step();
+    double start = rt.now();
+    ASSERT_TRUE(runUntilScene(rt, "scripts.reload", 50));
+    ASSERT_TRUE(runUntilScene(rt, "target", 2000));
+    EXPECT_NEAR(rt.now() - start, 320, 40);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[1].getBool("isNotLoadAudio"));
+}
+
+} // namespace
