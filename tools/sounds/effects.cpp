@@ -36,7 +36,7 @@ Track typingKeyboard() {
                 {.freq = 240.0 + 30 * (k % 3), .seconds = 0.01, .env = hit(0.01, 0.025), .volume = 0.25});
         ++k;
     }
-    finish(t, 0.6);
+    finish(t, 0.8); // it plays under the talking bird's text: keep it audible
     return t;
 }
 
