@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "libraries/libUI.h"
+
+using namespace engine;
+
+namespace {
+struct ButtonTest : ::testing::Test {
+    Runtime rt;
+    std::vector<std::string> got; // "phase isBound"
+    std::shared_ptr<Rect> beneath = std::make_shared<Rect>(1280, 720);
+    bool beneathTouched = false;
+
+    ButtonTest() {
+        beneath->x = 640;
+        beneath->y = 360;
+        beneath->addEventListener("touch", [this](Event&) { return beneathTouched = true; });
+        rt.stage()->insert(beneath);
+    }
+    libUI::ButtonPtr make(libUI::ButtonOptions o = {}) {
+        o.shape = "rect";
+        o.width = 200;
+        o.height = 80;
+        o.x = 640;
+        o.y = 360;
+        if (!o.onEvent)
+            o.onEvent = [this](Event& e) {
+                got.push_back(e.phase + (e.extra.has("isBound") ? (e.extra.getBool("isBound") ? " in" : " out") : ""));
+                return true;
+            };
+        auto b = libUI::newButton(o);
+        rt.stage()->insert(b);
+        return b;
+    }
+    void pressAt(double x0, double y0, double x1, double y1) {
+        rt.input().touch("began", x0, y0);
+        rt.step();
+        rt.input().touch("moved", x1, y1);
+        rt.step();
+        rt.input().touch("ended", x1, y1);
+        rt.step();
+    }
+};
+} // namespace
+
+TEST_F(ButtonTest, PressedLookGrowsAndReleasingInsidePresses) {
+    auto b = make({.subsideScale = -0.1, .subsideTime = 20.0});
+    rt.input().touch("began", 640, 360);
+    rt.advance(40);
+    EXPECT_NEAR(b->xScale, 1.1, 1e-9);
+    rt.input().touch("ended", 640, 360);
+    rt.advance(40);
+    EXPECT_NEAR(b->xScale, 1.0, 1e-9);
+    EXPECT_EQ(got, (std::vector<std::string>{"began in", "ended in"}));
+}
+
+TEST_F(ButtonTest, ReleaseOutsideArrivesAsCancelledAndTheLookSwitchesAtEachCrossing) {
+    auto b = make({.subsideScale = -0.1});
+    rt.input().touch("began", 640, 360);
+    rt.input().touch("moved", 900, 360);
+    EXPECT_EQ(b->xScale, 1);
+    rt.input().touch("moved", 650, 360);
+    EXPECT_NEAR(b->xScale, 1.1, 1e-9);
+    rt.input().touch("moved", 900, 360);
+    rt.input().touch("ended", 900, 360);
+    EXPECT_EQ(got, (std::vector<std::string>{"began in", "moved out", "moved in", "moved out", "cancelled out"}));
+    EXPECT_EQ(b->xScale, 1);
+    EXPECT_FALSE(b->isFocus);
+}
+
+TEST_F(ButtonTest, GameMadePressesAndTouchesThatDidNotBeginOnTheButton) {
+    auto b = make();
+    Event press;
+    press.name = "touch";
+    press.phase = "ended";
+    press.hasCoords = false;
+    b->dispatchEvent(press);
+    EXPECT_EQ(got, (std::vector<std::string>{"ended"})); // once, no look or focus change
+    got.clear();
+    pressAt(100, 100, 640, 360); // a finger that slides on and lifts presses nothing
+    EXPECT_TRUE(got.empty());
+    // A held button pressed by the game returns to rest and reports the press as inside.
+    rt.input().touch("began", 640, 360);
+    Event again = press;
+    b->dispatchEvent(again);
+    EXPECT_EQ(got, (std::vector<std::string>{"began in", "ended in"}));
+    EXPECT_FALSE(b->isFocus);
+}
+
+TEST_F(ButtonTest, DisabledButtonsSwallowTouchesAndButtonsWithoutHandlersLetThemThrough) {
+    auto b = make();
+    b->setEnabled(false);
+    b->setEnabled(std::nullopt); // not a boolean: ignored
+    pressAt(640, 360, 640, 360);
+    Event press;
+    press.name = "touch";
+    press.phase = "ended";
+    press.hasCoords = false;
+    b->dispatchEvent(press);
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(beneathTouched);
+    b->removeSelf();
+    auto plain = libUI::newButton({.shape = "rect", .width = 200, .height = 80, .x = 640.0, .y = 360.0});
+    rt.stage()->insert(plain);
+    rt.input().touch("began", 640, 360);
+    EXPECT_TRUE(beneathTouched);
+}
+
+TEST_F(ButtonTest, PressingStopsASlideInAndSettlesAtTheRestPose) {
+    auto b = make({.subsideScale = -0.05, .subsideTime = 50.0});
+    b->x = 0;
+    rt.tweens().to(b, {.to = {{Prop::X, b->dx()}}, .time = 1000});
+    rt.advance(100);
+    rt.input().touch("began", b->x, 360);
+    rt.advance(200);
+    EXPECT_NEAR(b->x, 640, 1e-9);
+    EXPECT_NEAR(b->xScale, 1.05, 1e-9);
+}
+
+TEST_F(ButtonTest, TwoTextButtonShowsOneLabelAndResetsScaleToOne) {
+    libUI::ButtonOptions o;
+    o.shape = "rect";
+    o.width = 100;
+    o.height = 40;
+    o.xScale = 2;
+    auto b = libUI::newButtonTwoText(o);
+    EXPECT_EQ(b->xScale, 2);
+    b->setScale();
+    EXPECT_EQ(b->xScale, 1);
+    auto one = libUI::newButton(o);
+    one->setScale();
+    EXPECT_EQ(one->xScale, 2); // the main button keeps its current scale
+}
