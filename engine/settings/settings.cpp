@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -102,8 +103,11 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
         if (error) *error = msg;
         return false;
     }
+    bool holdsSecret = false;
     for (const auto& [key, value] : doc->items()) {
-        if (!findByKey(key)) {
+        const SettingInfo* info = findByKey(key);
+        holdsSecret |= info && info->secret;
+        if (!info) {
             log("settings: unknown key \"" + key + "\" in " + path);
             continue;
         }
@@ -114,6 +118,9 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
         else
             log("settings: \"" + key + "\" in " + path + " is not a text; ignored");
     }
+    struct stat st;
+    if (holdsSecret && stat(path.c_str(), &st) == 0 && (st.st_mode & 077))
+        log("settings: " + path + " holds secrets and others may read it; chmod 600 it");
     return true;
 }
 

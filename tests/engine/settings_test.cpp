@@ -23,6 +23,7 @@ struct SettingsTest : ::testing::Test {
 
     std::string writeConfig(const std::string& text) {
         std::ofstream(tmp.file("config.json")) << text;
+        std::filesystem::permissions(tmp.file("config.json"), std::filesystem::perms(0644));
         return tmp.file("config.json");
     }
 };
@@ -49,8 +50,12 @@ TEST_F(SettingsTest, CommandLineBeatsEnvironmentBeatsFile) {
     EXPECT_EQ(settings.get(setting::GraphUrl), "http://g-file");
     EXPECT_EQ(settings.get(setting::StoreUrl), "http://store");
     EXPECT_EQ(settings.get(setting::PageUrl), "7");
-    ASSERT_EQ(logged.size(), 1u);
+    // The unknown key, and the file holding a secret that others may read; never the secret itself.
+    ASSERT_EQ(logged.size(), 2u);
     EXPECT_NE(logged[0].find("unknown"), std::string::npos);
+    EXPECT_NE(logged[1].find("chmod 600"), std::string::npos);
+    for (const auto& l : logged)
+        EXPECT_EQ(l.find("k-file"), std::string::npos);
 }
 
 TEST_F(SettingsTest, BadInputIsReportedNotFatal) {
