@@ -210,6 +210,8 @@ class World : public Service {
     // Only inside a "preCollision" listener: this step ignores the contact being delivered.
     void disableContact();
 
+    // Debug drawing: the renderer looks for the world with rt.findService<World>() (so that drawing
+    // never makes one), and while the switch is on draws debugShapes() over the frame.
     void setDebugDraw(bool on) { debugDraw_ = on; }
     bool debugDraw() const { return debugDraw_; }
     std::vector<DebugShape> debugShapes() const;

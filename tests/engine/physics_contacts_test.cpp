@@ -180,3 +180,31 @@ TEST(PhysicsContacts, ContactsNameTheElementsThatTouched) {
     EXPECT_TRUE(log->front().otherSensor);
     EXPECT_FALSE(log->front().selfSensor);
 }
+
+// Listeners that tear things down: an object removing itself inside the step, and the world
+// stopped from a collision listener while more events wait.
+TEST(PhysicsContacts, TearDownFromInsideListeners) {
+    WorldFixture w;
+    auto floor = w.rect(200, 300, 400, 20);
+    w.world.addBody(floor, BodyType::Static);
+    auto egg = w.ball(150, 280, 10);
+    auto stone = w.ball(250, 280, 10);
+    egg->addEventListener("preCollision", [&](engine::Event&) {
+        egg->removeSelf();
+        return false;
+    });
+    int stops = 0;
+    stone->addEventListener("collision", [&](engine::Event&) {
+        ++stops;
+        w.world.stop();
+        return false;
+    });
+    w.frames(3);
+    EXPECT_FALSE(egg->isLive());
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(w.world.isStarted());
+    EXPECT_EQ(World::bodyOf(*stone), nullptr);
+    w.world.start(); // a fresh world
+    EXPECT_NE(w.world.addBody(stone, BodyType::Dynamic), nullptr);
+    w.frames(3);
+}
