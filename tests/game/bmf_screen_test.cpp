@@ -36,15 +36,15 @@ class BmfScreenTest : public ::testing::Test {
     }
     void TearDown() override { rt.reset(); }
 
-    libBmf::TextPtr paragraph(const char* font, const char* text, const std::string& align, double x,
-                              double y) {
+    static libBmf::TextPtr paragraph(const engine::GroupPtr& parent, const char* font, const char* text,
+                                     const std::string& align, double x, double y) {
         auto t = libBmf::newText({.text = text,
                                   .font = font,
                                   .fontSize = 30,
                                   .align = align,
                                   .width = 380,
                                   .lineHeight = 19,
-                                  .parent = rt->stage()});
+                                  .parent = parent});
         t->anchorX = align == "left" ? 0 : align == "right" ? 1 : 0.5;
         t->anchorY = 0;
         t->x = x, t->y = y;
@@ -64,40 +64,41 @@ class BmfScreenTest : public ::testing::Test {
     std::unique_ptr<engine::Runtime> rt;
 };
 
-class BmfFontScreenTest : public BmfScreenTest, public ::testing::WithParamInterface<libBmf::ShippedFont> {};
-
-TEST_P(BmfFontScreenTest, ParagraphsInEachAlignment) {
-    const char* font = GetParam().name;
-    auto title = libBmf::newText({.text = font, .font = font, .fontSize = 60, .parent = rt->stage()});
-    title->setPosition(640, 60);
-    title->setFillColor(1, 0.85, 0.3);
-    // Two rows of three columns, each paragraph hanging from its top edge; the second row starts
-    // below the tallest paragraph of the first.
-    const char* rows[2][3] = {{kVietnamese, kEnglish, kVietnamese}, {kEnglish, kVietnamese, kEnglish}};
-    const char* aligns[] = {"left", "center", "right"};
-    const double xs[] = {30, 640, 1250};
-    double top = 115;
-    for (auto& row : rows) {
-        double tallest = 0;
-        for (int col = 0; col < 3; ++col) {
-            auto t = paragraph(font, row[col], aligns[col], xs[col], top);
-            tallest = std::max(tallest, t->contentBounds().height());
+// One picture per font, all drawn in one test: every process that starts the GL driver costs a second.
+TEST_F(BmfScreenTest, ParagraphsInEachFontAndAlignment) {
+    for (const auto& shipped : libBmf::shippedFonts()) {
+        SCOPED_TRACE(shipped.path);
+        const char* font = shipped.name;
+        auto page = std::make_shared<engine::Group>();
+        rt->stage()->insert(page);
+        auto title = libBmf::newText({.text = font, .font = font, .fontSize = 60, .parent = page});
+        title->setPosition(640, 60);
+        title->setFillColor(1, 0.85, 0.3);
+        // Two rows of three columns, each paragraph hanging from its top edge; the second row starts
+        // below the tallest paragraph of the first.
+        const char* rows[2][3] = {{kVietnamese, kEnglish, kVietnamese}, {kEnglish, kVietnamese, kEnglish}};
+        const char* aligns[] = {"left", "center", "right"};
+        const double xs[] = {30, 640, 1250};
+        double top = 115;
+        for (auto& row : rows) {
+            double tallest = 0;
+            for (int col = 0; col < 3; ++col) {
+                auto t = paragraph(page, font, row[col], aligns[col], xs[col], top);
+                tallest = std::max(tallest, t->contentBounds().height());
+            }
+            top += tallest + 25;
         }
-        top += tallest + 25;
+        auto f = captureFrame(*rt);
+        ASSERT_FALSE(f.empty());
+        // Every column holds text, and the side margins stay empty.
+        for (int col = 0; col < 3; ++col)
+            EXPECT_GT(ink(f, 40 + col * 420, 160, 400 + col * 420, 330), 0.01) << col;
+        EXPECT_LT(ink(f, 0, 120, 25, 700), 0.001);
+        EXPECT_LT(ink(f, 1255, 120, 1280, 700), 0.001);
+        EXPECT_TRUE(matchesReference(f, std::string("bmf_") + (shipped.path + 8)));
+        page->removeSelf();
     }
-    auto f = captureFrame(*rt);
-    ASSERT_FALSE(f.empty());
-    // Every column holds text, and the margins and the gaps between columns stay empty.
-    for (int col = 0; col < 3; ++col)
-        EXPECT_GT(ink(f, 40 + col * 420, 160, 400 + col * 420, 330), 0.01) << col;
-    EXPECT_LT(ink(f, 0, 120, 25, 700), 0.001);
-    EXPECT_LT(ink(f, 1255, 120, 1280, 700), 0.001);
-    std::string name = std::string("bmf_") + (GetParam().path + 8);
-    EXPECT_TRUE(matchesReference(f, name));
 }
-
-INSTANTIATE_TEST_SUITE_P(ShippedFonts, BmfFontScreenTest, ::testing::ValuesIn(libBmf::shippedFonts()),
-                         [](const auto& info) { return std::string(info.param.path + 8); });
 
 TEST_F(BmfScreenTest, ShadowedAndOutlined) {
     auto shadow = libBmf::newEmbossedText(
