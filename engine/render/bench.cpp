@@ -1,7 +1,6 @@
 #include "engine/render/bench.h"
 
 #include <SDL_image.h>
-#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,12 +12,12 @@
 #include "engine/app/app.h"
 #include "engine/core/runtime.h"
 #include "engine/particles/emitter.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 namespace {
-
-constexpr double kPixelsPerMetre = 30;
 
 std::string writeSpritePicture() {
     auto dir = std::filesystem::temp_directory_path() / ("tz-bench-" + std::to_string(getpid()));
@@ -36,65 +35,55 @@ std::string writeSpritePicture() {
     return dir.string();
 }
 
-// Circles falling on a terrain, stepped at 1/60 s, drawn as circle objects that follow them.
+// Circles falling on a terrain, in the run's physics world, drawn as circle objects.
 struct FallingCircles {
-    b2World world{b2Vec2(0, 9.8f)};
-    std::vector<std::pair<b2Body*, std::shared_ptr<Circle>>> bodies;
+    std::vector<std::pair<std::shared_ptr<Circle>, physics::BodyPtr>> bodies;
 
     void build(Runtime& rt, std::mt19937& rng) {
+        auto& world = rt.service<physics::World>();
+        world.start();
         const int points = 200;
-        std::vector<b2Vec2> ground;
-        for (int i = 0; i < points; ++i) {
-            double x = 1280.0 * i / (points - 1);
-            double y = 620 + 40 * std::sin(i * 0.35) + 20 * std::sin(i * 0.11);
-            ground.emplace_back(static_cast<float>(x / kPixelsPerMetre),
-                                static_cast<float>(y / kPixelsPerMetre));
-        }
-        b2BodyDef gd;
-        b2Body* g = world.CreateBody(&gd);
-        auto line = std::make_shared<Line>(ground[0].x * kPixelsPerMetre, ground[0].y * kPixelsPerMetre,
-                                           ground[1].x * kPixelsPerMetre, ground[1].y * kPixelsPerMetre);
-        float bottom = 760 / kPixelsPerMetre;
+        std::vector<Point> ground;
+        for (int i = 0; i < points; ++i)
+            ground.push_back(
+                {1280.0 * i / (points - 1), 620 + 40 * std::sin(i * 0.35) + 20 * std::sin(i * 0.11)});
+        auto terrain = std::make_shared<Group>();
+        rt.stage()->insert(terrain);
+        auto line = std::make_shared<Line>(ground[0].x, ground[0].y, ground[1].x, ground[1].y);
+        std::vector<physics::Fixture> strips;
         for (int i = 0; i + 1 < points; ++i) {
             // Convex strips down to the bottom collide from every side, unlike chains.
-            b2Vec2 quad[4] = {ground[i], ground[i + 1], {ground[i + 1].x, bottom}, {ground[i].x, bottom}};
-            b2PolygonShape shape;
-            shape.Set(quad, 4);
-            g->CreateFixture(&shape, 0);
-            if (i + 2 < points)
-                line->append(ground[i + 2].x * kPixelsPerMetre, ground[i + 2].y * kPixelsPerMetre);
+            physics::Fixture f;
+            f.shape = {ground[i].x,     ground[i].y, ground[i + 1].x, ground[i + 1].y,
+                       ground[i + 1].x, 760,         ground[i].x,     760};
+            strips.push_back(std::move(f));
+            if (i + 2 < points) line->append(ground[i + 2].x, ground[i + 2].y);
         }
+        world.addBody(terrain, physics::BodyType::Static, std::move(strips));
         line->strokeWidth = 3;
         line->setStrokeColor(0.6, 0.9, 0.4);
         rt.stage()->insert(line);
         std::uniform_real_distribution<double> ux(20, 1260), uy(-600, 0);
         for (int i = 0; i < 300; ++i) {
-            b2BodyDef bd;
-            bd.type = b2_dynamicBody;
-            bd.position.Set(static_cast<float>(ux(rng) / kPixelsPerMetre),
-                            static_cast<float>(uy(rng) / kPixelsPerMetre));
-            bd.allowSleep = false;
-            b2Body* b = world.CreateBody(&bd);
-            b2CircleShape c;
-            c.m_radius = static_cast<float>(8 / kPixelsPerMetre);
-            b->CreateFixture(&c, 1)->SetRestitution(0.3f);
             auto dot = std::make_shared<Circle>(8);
+            dot->x = ux(rng), dot->y = uy(rng);
             dot->setFillColor(1, 0.8, 0.2);
             rt.stage()->insert(dot);
-            bodies.emplace_back(b, dot);
+            physics::Fixture f;
+            f.radius = 8;
+            f.bounce = 0.3;
+            bodies.emplace_back(dot, world.addBody(dot, physics::BodyType::Dynamic, {f}));
         }
     }
-    void step() {
-        world.Step(1.0f / 60, 8, 3);
-        for (auto& [b, dot] : bodies) {
-            b2Vec2 p = b->GetPosition();
-            // Keep the rain going: what rolls off the sides starts again at the top.
-            if (p.x < -1 || p.x > 1300 / kPixelsPerMetre || p.y > 800 / kPixelsPerMetre) {
-                b->SetTransform(b2Vec2(static_cast<float>(640 / kPixelsPerMetre), -1), 0);
-                b->SetLinearVelocity(b2Vec2(0, 0));
+    // Before each frame: keep every body awake and the rain going (what rolls off starts again at the top).
+    void tend() {
+        for (auto& [dot, body] : bodies) {
+            if (!body) continue;
+            if (dot->x < -20 || dot->x > 1300 || dot->y > 800) {
+                dot->x = 640, dot->y = -30;
+                body->setLinearVelocity(0, 0);
             }
-            dot->x = p.x * kPixelsPerMetre;
-            dot->y = p.y * kPixelsPerMetre;
+            body->setAwake(true);
         }
     }
 };
@@ -165,9 +154,16 @@ int runRenderBench(const AppOptions& opt) {
             pumpVideoEvents(rt);
             for (auto& [s, spin] : sprites)
                 s->rotation += spin;
+            circles.tend();
             rt.step();
-            circles.step();
             presentFrame(rt);
+            // Without a window nothing waits for the picture to be finished: reading one pixel
+            // does, so the figure counts the drawing and not only the queueing of it.
+            if (opt.headless) {
+                Uint32 px = 0;
+                SDL_Rect one{0, 0, 1, 1};
+                if (Renderer* r = rt.findService<Renderer>()) SDL_RenderReadPixels(r->sdl(), &one, 0, &px, 4);
+            }
         };
         Figures plain = measure(rt, frame, 30, 300);
         // A second figure with 500 live particles: 500 born a second, living one second.
@@ -189,6 +185,7 @@ int runRenderBench(const AppOptions& opt) {
                     mode, plain.median, plain.p99);
         std::printf("render bench (%s): + %zu live particles: median %.2f ms, p99 %.2f ms per frame\n", mode,
                     emitter->particleCount(), withParticles.median, withParticles.p99);
+        if (!opt.screenshot.empty()) saveScreenshot(rt, opt.screenshot);
         stopVideo(rt);
     }
     std::filesystem::remove_all(dir);
