@@ -52,9 +52,12 @@ Runtime::HookId Runtime::addFrameHook(FrameStage stage, std::function<void()> fn
 void Runtime::removeFrameHook(HookId id) {
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
                  hooks_.end());
-    removalHooks_.erase(std::remove_if(removalHooks_.begin(), removalHooks_.end(),
-                                       [id](const auto& h) { return h.first == id; }),
-                        removalHooks_.end());
+    for (auto& h : removalHooks_)
+        if (h.first == id) h.second = nullptr; // never destroyed while it may be running
+    if (removalDepth_ == 0)
+        removalHooks_.erase(std::remove_if(removalHooks_.begin(), removalHooks_.end(),
+                                           [](const auto& h) { return !h.second; }),
+                            removalHooks_.end());
 }
 
 Runtime::HookId Runtime::addRemovalHook(RemovalHook fn) {
@@ -73,8 +76,13 @@ void Runtime::runHooks(FrameStage stage) {
 void Runtime::objectRemoved(DisplayObject* obj) {
     tweens_.forget(obj);
     input_.objectRemoved(obj);
-    auto hooks = removalHooks_;
-    for (auto& [id, fn] : hooks) fn(obj);
+    // By index, without copying: removing an object is frequent (every letter of a text), and a
+    // hook added while one runs simply waits for the next removal.
+    ++removalDepth_;
+    for (size_t i = 0; i < removalHooks_.size(); ++i) {
+        if (removalHooks_[i].second) removalHooks_[i].second(obj);
+    }
+    --removalDepth_;
 }
 
 void Runtime::registerSprite(const std::shared_ptr<Sprite>& s) {

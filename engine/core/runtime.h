@@ -7,6 +7,7 @@
 //   input events -> touch/key dispatch -> timers due -> tweens -> physics step -> collision
 //   dispatch -> queued changes (scenes, removals) -> "enterFrame" -> network and audio
 //   completions -> render.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,7 +140,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> hooks_;
-    std::vector<std::pair<HookId, RemovalHook>> removalHooks_;
+    std::deque<std::pair<HookId, RemovalHook>> removalHooks_; // stable while a hook runs
+    int removalDepth_ = 0;
     HookId nextHook_ = 1;
     std::vector<std::function<void()>> deferred_;
     std::vector<std::weak_ptr<Sprite>> sprites_;

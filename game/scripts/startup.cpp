@@ -24,12 +24,7 @@ namespace game {
 namespace {
 
 void registerFonts() {
-    const std::pair<const char*, const char*> fonts[] = {
-        {"Arial", "bitfont/arial"},           {"Arial Bold", "bitfont/arial_bold"},
-        {"UVN DaLat", "bitfont/uvn_dalat"},   {"UVN ThangVu", "bitfont/uvn_thangvu"},
-        {"UVN ButLong", "bitfont/uvn_butlong"}, {"UVN ButLong2", "bitfont/uvn_butlong2"},
-    };
-    for (const auto& [name, path] : fonts) libBmf::loadFont(name, path);
+    for (const auto& f : libBmf::shippedFonts()) libBmf::loadFont(f.name, f.path);
 }
 
 void fillScreenGlobals() {
