@@ -187,3 +187,24 @@ TEST(Emitter, RemovedEmitterStopsUpdating) {
     rt.advance(100);
     EXPECT_EQ(e->particleCount(), n);
 }
+
+TEST(Emitter, CloudFollowsItsEmitterUnlessAbsolute) {
+    Runtime rt;
+    auto world = std::make_shared<Group>();
+    rt.stage()->insert(world);
+    EmitterParams p = door();
+    auto follows = ParticleEmitter::create(p);
+    p.absolutePosition = true;
+    auto stays = ParticleEmitter::create(p);
+    world->insert(follows);
+    world->insert(stays);
+    follows->x = stays->x = 300;
+    rt.advance(100);
+    double before = stays->particles()[0].x, local = follows->particles()[0].x;
+    EXPECT_NEAR(before, 300, 20); // born at the emitter's place on the screen
+    EXPECT_NEAR(local, 0, 20);    // born at the emitter's own origin
+    world->x = -200;              // the camera scrolls
+    rt.step();
+    EXPECT_NEAR(stays->particles()[0].x, before, 5);
+    EXPECT_NEAR(follows->particles()[0].x, local, 5);
+}
