@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/sdl_mixer/sdl_mixer_backend.h"
 #include "engine/core/log.h"
+#include "support/sound_fixture.h"
 #include "support/temp_folder.h"
 
 using engine::Audio;
@@ -16,25 +17,8 @@ using engine::SoundHandle;
 
 namespace {
 
-void put16(std::ofstream& o, int v) {
-    o.put(char(v & 0xFF)).put(char((v >> 8) & 0xFF));
-}
-void put32(std::ofstream& o, std::uint32_t v) {
-    put16(o, int(v & 0xFFFF)), put16(o, int(v >> 16));
-}
-
 // A silent 8 kHz mono 16-bit WAV of the given length.
-void writeWav(const std::string& path, int ms) {
-    std::uint32_t bytes = std::uint32_t(8000 * ms / 1000 * 2);
-    std::ofstream o(path, std::ios::binary);
-    o << "RIFF";
-    put32(o, 36 + bytes);
-    o << "WAVEfmt ";
-    put32(o, 16), put16(o, 1), put16(o, 1), put32(o, 8000), put32(o, 16000), put16(o, 2), put16(o, 16);
-    o << "data";
-    put32(o, bytes);
-    o << std::string(bytes, '\0');
-}
+void writeWav(const std::string& path, int ms) { testing_support::writeSilentWav(path, ms); }
 
 // MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz (417 bytes, 1152 samples each), optionally led by an
 // encoder's "Info" frame, after an ID3v2 tag.
