@@ -150,6 +150,8 @@ bool Renderer::open(const VideoOptions& opt) {
     ownsVideo_ = true;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, opt.driver.empty() ? "opengl" : opt.driver.c_str());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Naming a driver turns SDL's own command batching off unless asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
