@@ -12,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "libraries/controller.h"
 #include "libraries/libBmf.h"
+#include "libraries/libPhysics.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
@@ -165,8 +166,10 @@ void startGame() {
     st.ads = AdFlags{};
     st.device.Platform_Name = cfg.platform;
     sendAdConfigurationRequest();
-    // 6: the common libraries; the controller input starts listening as it is made.
+    // 6: the common libraries; the controller input starts listening as it is made, and the physics
+    // helpers read the shared outline set once.
     controller();
+    libPhysics::load();
     // 7-9: orientation, device and screen globals.
     screen().currentOrientation = screen().WD == cfg.contentWidth ? "portrait" : "landscapeRight";
     fillDeviceGlobals();

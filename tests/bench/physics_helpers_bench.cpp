@@ -1,0 +1,49 @@
+// What a level pays per object when it builds: a body from a named outline (copied and scaled),
+// and the door's emitter loaded afresh from its data module.
+#include "libraries/libPhysics.h"
+#include "libraries/particleDesigner.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+engine::RuntimeConfig resourceConfig() {
+    engine::RuntimeConfig cfg;
+    cfg.resourceDir = TZ_TEST_RES_DIR;
+    return cfg;
+}
+
+// Each round adds one mirrored body from the largest shape of the shared set, then removes it.
+void BM_AddBodyFromSharedOutline(benchmark::State& state) {
+    engine::Runtime rt(resourceConfig());
+    auto& world = rt.service<engine::physics::World>();
+    world.start();
+    std::string largest;
+    size_t most = 0;
+    for (const auto& [name, fixtures] : libPhysics::sharedSet().data)
+        if (fixtures.size() > most) most = fixtures.size(), largest = name;
+    if (largest.empty()) state.SkipWithError("no shared outline set");
+    auto level = std::make_shared<engine::Group>();
+    rt.stage()->insert(level);
+    for (auto _ : state) {
+        auto obj = std::make_shared<engine::Rect>(40, 40);
+        level->insert(obj);
+        libPhysics::addBody(obj, engine::physics::BodyType::Kinematic, largest, -0.8, 1.2);
+        benchmark::DoNotOptimize(obj->physicsBody);
+        obj->removeSelf();
+    }
+    state.SetLabel(largest + ", " + std::to_string(most) + " fixtures");
+}
+BENCHMARK(BM_AddBodyFromSharedOutline)->Unit(benchmark::kMicrosecond);
+
+void BM_NewDoorEmitter(benchmark::State& state) {
+    engine::Runtime rt(resourceConfig());
+    for (auto _ : state) {
+        auto emitter = particleDesigner::newEmitter("particle/door.mod");
+        benchmark::DoNotOptimize(emitter);
+        emitter->removeSelf();
+    }
+}
+BENCHMARK(BM_NewDoorEmitter)->Unit(benchmark::kMicrosecond);
+
+} // namespace
