@@ -14,6 +14,7 @@
 #include "libraries/libBmf.h"
 #include "libraries/libPhysics.h"
 #include "scripts/class/AdsManager.h"
+#include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
@@ -98,6 +99,8 @@ void loadGameModules() {
     language::load();
     levelData::load();
     AdsManager::load();
+    // The shared boxes: after the texts and the sound functions, before the save files are restored.
+    Control::load();
 }
 
 bool onBackKey(engine::Event& e) {

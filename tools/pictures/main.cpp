@@ -10,7 +10,7 @@
 namespace {
 
 using Catalog = std::span<const pictures::Picture> (*)();
-const Catalog kCatalogs[] = {pictures::startupPictures, pictures::particlePictures};
+const Catalog kCatalogs[] = {pictures::startupPictures, pictures::particlePictures, pictures::widgetPictures};
 
 bool drawOne(const pictures::Picture& p, const tztool::Options& o) {
     tzdraw::Canvas canvas(p.width, p.height);
