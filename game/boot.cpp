@@ -1,6 +1,7 @@
 #include "boot.h"
 
 #include "engine/core/log.h"
+#include "engine/render/bench.h"
 #include "engine/settings/settings.h"
 #include "scripts/startup.h"
 
@@ -18,6 +19,7 @@ engine::AppHooks appHooks() {
         startGame();
     };
     hooks.helpExtra = [] { return engine::settingsHelp(); };
+    hooks.benches.push_back({"render", engine::runRenderBench});
     return hooks;
 }
 
