@@ -1,6 +1,7 @@
 #include "libraries/libFunction.h"
 
 #include "engine/display/image_size.h"
+#include "engine/render/render.h"
 
 namespace libFunction {
 
@@ -214,8 +215,10 @@ ScaleFactors getScale(double cx, double cy) {
     return f;
 }
 
-// The window's content scales come from the renderer once one runs; without a window content
-// and screen match.
-ScaleFactors getScale() { return getScale(1, 1); }
+// The running window's content scales; with no window they are 1 and 1.
+ScaleFactors getScale() {
+    auto scale = engine::contentScale(rt());
+    return getScale(scale.x, scale.y);
+}
 
 } // namespace libFunction

@@ -8,7 +8,6 @@
 #include "libraries/libString.h"
 #include "engine/device/device.h"
 #include "engine/display/image_size.h"
-#include "engine/render/render.h"
 #include "engine/settings/settings.h"
 #include "libraries/controller.h"
 #include "libraries/libBmf.h"
@@ -36,8 +35,7 @@ void fillScreenGlobals() {
     sc.H = sc.CH = cfg.contentHeight;
     sc.CX = sc.W / 2, sc.CY = sc.H / 2;
     sc.OX = sc.OY = 0;
-    auto scale = engine::contentScale(engine::rt());
-    auto f = libFunction::getScale(scale.x, scale.y);
+    auto f = libFunction::getScale();
     sc.dxScale = f.dxScale, sc.dyScale = f.dyScale, sc.dScale = f.dScale;
 }
 
