@@ -280,11 +280,12 @@ void drawIconLoading(Canvas& c) {
 // The talking bird: the hero perched on a ledge, beak open, one wing raised as it speaks.
 void drawBirdTalk(Canvas& c) {
     double w = c.width(), h = c.height();
-    Polygon ledge =
-        roughen(std::vector<Point>{{20, h - 70}, {w - 10, h - 90}, {w - 4, h - 4}, {40, h - 4}}, 6, 18, 9);
+    // The bird stands in the left part: the picture's right half hangs past the screen's edge.
+    Polygon ledge = roughen(
+        std::vector<Point>{{10, h - 80}, {w * 0.6, h - 95}, {w * 0.62, h - 4}, {20, h - 4}}, 6, 18, 9);
     rock(c, ledge, {.seed = 4});
-    glow(c, {w * 0.55, h * 0.45}, h * 0.45, Color::hex(0xffc870, 0.35));
-    bird(c, {.at = {w * 0.55, h * 0.48}, .size = 230, .wing = 0.85, .facingLeft = true, .angle = 0.05});
+    glow(c, {w * 0.3, h * 0.45}, h * 0.42, Color::hex(0xffc870, 0.35));
+    bird(c, {.at = {w * 0.3, h * 0.5}, .size = 200, .wing = 0.85, .facingLeft = true, .angle = 0.05});
 }
 
 // The speech bubble, pointing down-right toward the bird.
