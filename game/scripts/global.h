@@ -13,6 +13,10 @@
 #include "engine/files/files.h"
 #include "libraries/libFunction.h"
 
+namespace libKeyboard {
+class Keyboard;
+}
+
 namespace game {
 
 // The settings record saved in setting.sys. Keys a stored file brought in that the game does not
@@ -124,6 +128,9 @@ struct GameState : engine::Service {
     engine::ObjectPtr BackgroundMain;
     // The shared boxes' answers to the global listeners; the boxes wire these when they are built.
     std::function<bool()> controlBackPressed;
+    // A global on-screen keyboard, when one is set (nothing in the game sets it); the back key
+    // hides it and orientation changes reach it.
+    std::weak_ptr<libKeyboard::Keyboard> Key_board;
     std::function<void(const std::string&)> controlSetOrientation;
     std::shared_ptr<class BackgroundGroup> GroupBackground;
 };

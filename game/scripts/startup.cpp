@@ -17,6 +17,7 @@
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
+#include "libraries/libKeyboard.h"
 #include "scripts/global.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
@@ -106,6 +107,10 @@ bool onBackKey(engine::Event& e) {
     if ((e.keyName != st.exitKey && e.keyName != "back") || e.phase != "down") return false;
     auto& g = st.global;
     if (!g.isShowScene) return true;
+    if (auto kb = st.Key_board.lock(); kb && kb->isLive() && kb->isShow) {
+        kb->hide();
+        return true;
+    }
     if (g.isShowPopup && st.controlBackPressed && st.controlBackPressed()) return true;
     auto& scenes = engine::rt().scenes();
     engine::Event key;
@@ -141,6 +146,7 @@ bool onOrientation(engine::Event& e) {
         libFunction::setPosition(*bg, sc.W / 2, 0);
     }
     if (state().controlSetOrientation) state().controlSetOrientation(type);
+    if (auto kb = state().Key_board.lock(); kb && kb->isLive()) kb->setOrientation(type);
     auto& scenes = engine::rt().scenes();
     for (auto* scene : {scenes.current(), scenes.overlay()})
         if (scene) scene->orientationChange(e);
@@ -184,6 +190,13 @@ void startGame() {
     if (st.device.Platform_Name != "iPhone OS") rt.addEventListener("key", onBackKey);
     rt.addEventListener("system", onSystemEvent);
     rt.addEventListener("orientation", onOrientation);
+    if (st.device.Platform_Name == "WinPhone")
+        rt.addEventListener("deviceInfo", [](engine::Event& e) {
+            auto& d = state().device;
+            if (auto id = e.extra.optString("DeviceId")) d.Device_ID = *id;
+            if (auto name = e.extra.optString("DeviceName")) d.Device_Name = *name;
+            return false;
+        });
     // 15: the feed client.
     libActivity::init({.AppId = st.APP_ID_ACTIVITY,
                        .UrlServer = serverAddress("/api/game/activityfeeds/"),

@@ -15,6 +15,7 @@
 #include "scripts/global.h"
 #include "scripts/scene_contract.h"
 #include "scripts/startup.h"
+#include "libraries/libKeyboard.h"
 #include "servers/loopback_server.h"
 #include "support/temp_folder.h"
 
@@ -218,6 +219,33 @@ TEST_F(BackKeyTest, SimulatorAlsoTakesDeleteBack) {
     press("deleteBack");
     press("back");
     EXPECT_EQ(scene, 2);
+}
+
+TEST_F(BackKeyTest, AShownGlobalKeyboardIsOnlyHidden) {
+    boot();
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    auto kb = libKeyboard::new_();
+    rt->stage()->insert(kb);
+    kb->isShow = true;
+    game::state().Key_board = kb;
+    EXPECT_TRUE(press());
+    EXPECT_EQ(scene, 0);
+    rt->advance(300);
+    EXPECT_FALSE(kb->isShow);
+    press();
+    EXPECT_EQ(scene, 1);
+}
+
+TEST_F(BackKeyTest, DeviceInformationReplacesTheIdentifiersOnWinPhone) {
+    boot("WinPhone");
+    engine::Event info;
+    info.name = "deviceInfo";
+    info.extra.set("DeviceId", std::string("abc-1"));
+    info.extra.set("DeviceName", std::string("Lumia"));
+    rt->dispatchEvent(info);
+    EXPECT_EQ(game::state().device.Device_ID, "abc-1");
+    EXPECT_EQ(game::state().device.Device_Name, "Lumia");
 }
 
 TEST_F(BackKeyTest, NoListenerOnIPhoneOS) {
