@@ -23,6 +23,13 @@ engine::ObjectPtr backdrop(const engine::GroupPtr& view, double r, double g, dou
 }
 
 class MenuScene : public GameScene {
+  public:
+    // The back key in the menu asks whether to leave the game.
+    bool backPressed(engine::Event&) override {
+        if (!global().isShowPopup) Function::Exit();
+        return true;
+    }
+
   protected:
     void onCreate(const engine::Record& params) override {
         isShowCredit_ = params.getBool("isShowCredit");

@@ -12,6 +12,8 @@
 
 #include "engine/network/scripted/scripted_transport.h"
 #include "engine/settings/settings.h"
+#include "scripts/class/Control.h"
+#include "scripts/class/language.h"
 #include "scripts/global.h"
 #include "scripts/scene_contract.h"
 #include "scripts/startup.h"
@@ -300,6 +302,34 @@ TEST_F(ReloadTest, WithoutSceneNameThePreviousSceneIsRebuiltWithoutAFade) {
     EXPECT_NEAR(rt.now() - start, 320, 40);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[1].getBool("isNotLoadAudio"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartupScenario, TheBackKeyInTheMenuAsksToQuitAndAgainClosesTheBox) {
+    testing_support::TempFolder tmp;
+    {
+        engine::Runtime first(config(tmp));
+        game::startGame();
+        ASSERT_TRUE(runUntilScene(first, "scripts.chapter_preamble", 2500));
+    }
+    engine::Runtime rt(config(tmp));
+    game::startGame();
+    ASSERT_TRUE(runUntilScene(rt, "scripts.menu", 2500));
+    rt.advance(1000);
+    ASSERT_TRUE(game::global().isShowScene);
+    rt.input().key("back", "down");
+    rt.advance(400);
+    auto box = Control::boxMessage();
+    ASSERT_TRUE(box && box->isShow);
+    EXPECT_EQ(box->title->text(), language::get("txt_quitgame"));
+    rt.input().key("back", "down"); // closes the box and goes no further
+    rt.advance(400);
+    EXPECT_FALSE(box->isVisible);
+    EXPECT_FALSE(rt.quitRequested());
+    EXPECT_EQ(rt.scenes().currentName(), "scripts.menu");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The game's own functions: the save functions of the three save files, the sound functions that
-// put the player's settings over the audio library, and vibration.
+// put the player's settings over the audio library, vibration, the click and the quit confirmation.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -35,5 +35,11 @@ std::optional<int> playMusic(const engine::SoundHandle& sound, int channel = 1,
 
 // Vibrates when the setting allows it.
 void vibrate();
+
+// The button click: "click" on channel 2, forced, as every screen's button handler plays it.
+void playClick();
+// Asks the player whether to leave the game (OK quits at once, cancel or the back key closes the
+// box); nothing while a pop-up box or the message box is up.
+void Exit();
 
 } // namespace Function

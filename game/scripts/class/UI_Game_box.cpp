@@ -12,10 +12,7 @@ using game::global;
 using game::screen;
 
 void playClick() {
-    auto& audio = global().audio;
-    auto it = audio.find("click");
-    Function::playSound(it == audio.end() ? SoundHandle{} : it->second, libAudio::PlayOptions{.channel = 2},
-                        true);
+    Function::playClick();
 }
 
 void PopupBox::buildBase(double bgAlpha) {
