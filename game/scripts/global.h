@@ -88,7 +88,7 @@ struct Global {
     void setSettingDefault();
 };
 
-// Screen globals (the spec's _W, _H, ...).
+// Screen globals (_W, _H, ... of the original scripts, without the underscore C++ reserves).
 struct Screen {
     double W = 1280, H = 720, CX = 640, CY = 360;
     double WD = 720, HD = 1280, CW = 1280, CH = 720;
@@ -110,7 +110,7 @@ struct AdFlags {
     std::optional<double> krdads = 1;
 };
 
-// Everything of one run that the spec keeps in globals.
+// Everything of one run that the game keeps in globals.
 struct GameState : engine::Service {
     explicit GameState(engine::Runtime&) {}
     Global global;

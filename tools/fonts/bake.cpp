@@ -35,11 +35,11 @@ struct Face {
 
 constexpr int kPad = 2; // empty pixels between cells so filtering never picks up a neighbour
 
-bool renderGlyphs(const FontSpec& spec, FT_Face face, std::vector<Glyph>& glyphs) {
+bool renderGlyphs(const FontSpec& recipe, FT_Face face, std::vector<Glyph>& glyphs) {
     for (char32_t cp : fontCharacters()) {
         FT_UInt index = FT_Get_Char_Index(face, cp);
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
-            std::fprintf(stderr, "%s: %s has no glyph for U+%04X\n", spec.path, spec.face, unsigned(cp));
+            std::fprintf(stderr, "%s: %s has no glyph for U+%04X\n", recipe.path, recipe.face, unsigned(cp));
             return false;
         }
         FT_GlyphSlot g = face->glyph;
@@ -87,17 +87,17 @@ std::pair<int, int> pack(std::vector<Glyph>& glyphs) {
 
 } // namespace
 
-bool bakeFont(const FontSpec& spec, const tztool::Options& options) {
-    std::string file = tzdraw::fontFile(spec.face);
+bool bakeFont(const FontSpec& recipe, const tztool::Options& options) {
+    std::string file = tzdraw::fontFile(recipe.face);
     Face f;
     if (file.empty() || FT_Init_FreeType(&f.lib) != 0 || FT_New_Face(f.lib, file.c_str(), 0, &f.face) != 0) {
-        std::fprintf(stderr, "%s: cannot open the font file %s (is its package installed?)\n", spec.path,
-                     spec.face);
+        std::fprintf(stderr, "%s: cannot open the font file %s (is its package installed?)\n", recipe.path,
+                     recipe.face);
         return false;
     }
-    FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(spec.pixelSize));
+    FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(recipe.pixelSize));
     std::vector<Glyph> glyphs;
-    if (!renderGlyphs(spec, f.face, glyphs)) return false;
+    if (!renderGlyphs(recipe, f.face, glyphs)) return false;
 
     // One cell height for every glyph, the baseline at the same row in each, so that glyphs centred on
     // a line (as the text layout places them) share their baseline. Stacked accents of capitals set the top.
@@ -145,14 +145,14 @@ bool bakeFont(const FontSpec& spec, const tztool::Options& options) {
          {{"lineHeight", int(std::lround((m.height >> 6) / 2.0))},
           {"base", 0},
           {"space", space},
-          {"size", spec.pixelSize}}}};
+          {"size", recipe.pixelSize}}}};
     std::vector<uint8_t> png = canvas.png();
     if (png.empty()) {
-        std::fprintf(stderr, "%s: cannot encode the picture\n", spec.path);
+        std::fprintf(stderr, "%s: cannot encode the picture\n", recipe.path);
         return false;
     }
-    return tztool::writeFile(options.out / (std::string(spec.path) + ".png"), png) &&
-           tztool::writeFile(options.out / (std::string(spec.path) + ".json"), descriptor.dump() + "\n");
+    return tztool::writeFile(options.out / (std::string(recipe.path) + ".png"), png) &&
+           tztool::writeFile(options.out / (std::string(recipe.path) + ".json"), descriptor.dump() + "\n");
 }
 
 } // namespace fonts

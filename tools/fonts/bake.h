@@ -11,7 +11,7 @@ struct FontSpec {
     int pixelSize;    // em size the glyphs are drawn at; the descriptor's info.size
 };
 
-bool bakeFont(const FontSpec& spec, const tztool::Options& options);
+bool bakeFont(const FontSpec& recipe, const tztool::Options& options);
 
 // Draws a sheet of sample lines in every listed font, read back from the files in options.out.
 bool drawPreview(std::span<const FontSpec> fonts, const tztool::Options& options, const std::string& file);

@@ -29,8 +29,8 @@ struct Loaded {
     }
 };
 
-bool load(const FontSpec& spec, const tztool::Options& o, Loaded& out) {
-    std::string base = (o.out / spec.path).string();
+bool load(const FontSpec& recipe, const tztool::Options& o, Loaded& out) {
+    std::string base = (o.out / recipe.path).string();
     std::ifstream in(base + ".json");
     out.json = nlohmann::json::parse(in, nullptr, false);
     out.picture = cairo_image_surface_create_from_png((base + ".png").c_str());
