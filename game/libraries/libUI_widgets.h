@@ -1,7 +1,6 @@
 #pragma once
-// The widget library's other widgets: the slide view (a carousel of pages turned one at a time),
-// the progress bar, and the rest of the button family (two pictures, two objects, picture with two
-// labels, and a pair of switchable labels without touch handling).
+// The widget library's other widgets: the slide view (a carousel of pages turned one at a time) and
+// the progress bar.
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,52 +111,5 @@ class UIBar : public engine::Group {
 using BarPtr = std::shared_ptr<UIBar>;
 
 BarPtr newBar(const BarOptions& options = {});
-
-// ---- The rest of the button family ---------------------------------------------------------------
-
-struct ButtonVariantOptions {
-    ButtonOptions base;                 // background, shape, font options, name, pose, handler
-    std::string image1, image2;         // two pictures (newButtonTwoImage, newButtonDouble)
-    engine::ObjectPtr object1, object2; // two objects, one visible at a time (newButtonFromObject)
-    engine::ObjectPtr object;           // or a single object, kept and not inserted
-    double text1OffsetX = 0, text1OffsetY = 0, text2OffsetX = 0, text2OffsetY = 0;
-};
-
-class UIButtonTwoImage : public UIButton {
-  public:
-    std::vector<engine::SheetPtr> sheets; // image1, image2
-    void setImageAtIndex(int index);
-};
-using ButtonTwoImagePtr = std::shared_ptr<UIButtonTwoImage>;
-
-class UIButtonFromObject : public UIButton {
-  public:
-    engine::ObjectPtr object1, object2, object;
-    void setObjectAtIndex(int index);
-};
-using ButtonFromObjectPtr = std::shared_ptr<UIButtonFromObject>;
-
-class UIButtonDouble : public UIButtonTwoImage {
-  public:
-    libBmf::TextPtr text1, text2;
-    void setButtonAtIndex(int index);
-    void setText(const std::optional<std::string>& t1, const std::optional<std::string>& t2);
-    void setScale(std::optional<double> sx = {}, std::optional<double> sy = {}) override;
-};
-using ButtonDoublePtr = std::shared_ptr<UIButtonDouble>;
-
-class UITwoText : public engine::Group {
-  public:
-    libBmf::TextPtr text1, text2;
-    void setTextAtIndex(int index);
-    void setScale(std::optional<double> sx = {}, std::optional<double> sy = {});
-    void setPosition(std::optional<double> x = {}, std::optional<double> y = {});
-};
-using TwoTextPtr = std::shared_ptr<UITwoText>;
-
-ButtonTwoImagePtr newButtonTwoImage(const ButtonVariantOptions& options);
-ButtonFromObjectPtr newButtonFromObject(const ButtonVariantOptions& options);
-ButtonDoublePtr newButtonDouble(const ButtonVariantOptions& options);
-TwoTextPtr newTwoText(const ButtonVariantOptions& options);
 
 } // namespace libUI
