@@ -1,5 +1,6 @@
-// What a level pays per object when it builds: a body from a named outline (copied and scaled),
-// and the door's emitter loaded afresh from its data module.
+// What a screen pays per object when it builds: a body from a named outline (copied and scaled),
+// the door's emitter loaded afresh from its data module, and an outlined system-font text.
+#include "libraries/libFunction_text.h"
 #include "libraries/libPhysics.h"
 #include "libraries/particleDesigner.h"
 
@@ -45,5 +46,16 @@ void BM_NewDoorEmitter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NewDoorEmitter)->Unit(benchmark::kMicrosecond);
+
+// An outlined system-font text of width 2: 25 copies and the main text, each laid out on the CPU.
+void BM_NewStrokeTextLaidOut(benchmark::State& state) {
+    engine::Runtime rt;
+    for (auto _ : state) {
+        auto t = libFunction::newStrokeText({{.text = "Chơi tiếp", .fontSize = 40}, 2});
+        benchmark::DoNotOptimize(t->contentBounds());
+        t->removeSelf();
+    }
+}
+BENCHMARK(BM_NewStrokeTextLaidOut)->Unit(benchmark::kMicrosecond);
 
 } // namespace
