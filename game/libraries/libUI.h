@@ -86,6 +86,11 @@ public:
 using ButtonTwoTextPtr = std::shared_ptr<UIButtonTwoText>;
 
 ButtonPtr newButton(const ButtonOptions& options);
+
+// The pressed look (moved by pos, shrunk by scale from the rest pose kept in the object's fields) or
+// the rest look; with a time a linear tween of that many ms that first cancels the object's tweens.
+void applyPressedLook(engine::DisplayObject& obj, bool pressed, std::optional<double> pos,
+                      std::optional<double> scale, std::optional<double> time);
 ButtonTwoTextPtr newButtonTwoText(const ButtonOptions& options);
 
 } // namespace libUI

@@ -23,19 +23,24 @@ void UIButton::setSizeBg(std::optional<double> w, std::optional<double> h) {
     if (h) bg->setHeight(*h);
 }
 
-void UIButton::applyLook(bool pressed) {
+void applyPressedLook(DisplayObject& obj, bool pressed, std::optional<double> subsidePos,
+                      std::optional<double> subsideScale, std::optional<double> subsideTime) {
+    const Record& f = obj.fields;
     double pos = pressed ? subsidePos.value_or(0) : 0, sc = pressed ? subsideScale.value_or(0) : 0;
-    double tx = dx() + pos, ty = dy() + pos, sx = dxScale() - sc, sy = dyScale() - sc;
+    double tx = f.getNumber("dx") + pos, ty = f.getNumber("dy") + pos;
+    double sx = f.getNumber("dxScale", 1) - sc, sy = f.getNumber("dyScale", 1) - sc;
     if (subsideTime) {
         // The look wins over any tween of the button, a screen's slide-in included.
-        rt().tweens().cancel(this);
-        auto self = shared_from_this();
-        rt().tweens().to(self, {.to = {{Prop::X, tx}, {Prop::Y, ty}, {Prop::XScale, sx}, {Prop::YScale, sy}},
-                                .time = *subsideTime});
+        rt().tweens().cancel(&obj);
+        rt().tweens().to(obj.shared_from_this(),
+                         {.to = {{Prop::X, tx}, {Prop::Y, ty}, {Prop::XScale, sx}, {Prop::YScale, sy}},
+                          .time = *subsideTime});
     } else {
-        x = tx, y = ty, xScale = sx, yScale = sy;
+        obj.x = tx, obj.y = ty, obj.xScale = sx, obj.yScale = sy;
     }
 }
+
+void UIButton::applyLook(bool pressed) { applyPressedLook(*this, pressed, subsidePos, subsideScale, subsideTime); }
 
 void UIButton::clearFocus() {
     rt().input().setFocus(nullptr, focusId_);
