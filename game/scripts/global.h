@@ -88,7 +88,7 @@ struct Global {
     void setSettingDefault();
 };
 
-// Screen globals (_W, _H, ... of the original scripts, without the underscore C++ reserves).
+// Screen globals (_W, _H, ...), named without the leading underscore that C++ reserves.
 struct Screen {
     double W = 1280, H = 720, CX = 640, CY = 360;
     double WD = 720, HD = 1280, CW = 1280, CH = 720;
