@@ -87,14 +87,17 @@ TEST_P(Font, InfoMatchesTheDrawnGlyphs) {
     const auto& frames = json["sheet"]["frames"];
     const auto& h = frames[json["frameIndex"]["72"].get<int>() - 1]; // "H"
     double capital = h.value("sourceHeight", h["height"].get<double>());
+    // The screens are laid out for letters whose em is about 0.4 of the nominal size (a
+    // message at size 100 steps its lines 60 apart), so that is the size the glyphs are drawn at.
+    double em = size * 0.4;
     // The glyph cells span the line at the drawn size: taller than the em, not absurdly so.
-    EXPECT_GT(capital, size * 0.9);
-    EXPECT_LT(capital, size * 2);
+    EXPECT_GT(capital, em * 0.9);
+    EXPECT_LT(capital, em * 2);
     // Two lines stand 2 * lineHeight apart: about one line of glyphs.
-    EXPECT_GT(2 * lineHeight, size * 0.9);
-    EXPECT_LT(2 * lineHeight, size * 1.6);
-    EXPECT_GT(space, size * 0.1);
-    EXPECT_LT(space, size * 0.6);
+    EXPECT_GT(2 * lineHeight, em * 0.9);
+    EXPECT_LT(2 * lineHeight, em * 1.6);
+    EXPECT_GT(space, em * 0.1);
+    EXPECT_LT(space, em * 0.6);
 }
 
 TEST_P(Font, GlyphsAreWhiteInk) {

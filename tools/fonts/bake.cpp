@@ -95,7 +95,7 @@ bool bakeFont(const FontSpec& recipe, const tztool::Options& options) {
                      recipe.face);
         return false;
     }
-    FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(recipe.pixelSize));
+    FT_Set_Pixel_Sizes(f.face, 0, FT_UInt(std::lround(recipe.pixelSize * kEmShare)));
     std::vector<Glyph> glyphs;
     if (!renderGlyphs(recipe, f.face, glyphs)) return false;
 

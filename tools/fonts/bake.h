@@ -8,8 +8,14 @@ namespace fonts {
 struct FontSpec {
     const char* path; // resource path without extension: "bitfont/arial" -> arial.png and arial.json
     const char* face; // font file of tzdraw::fontFile()
-    int pixelSize;    // em size the glyphs are drawn at; the descriptor's info.size
+    int pixelSize;    // the font's nominal size: the descriptor's info.size
 };
+
+// The glyphs' em as a share of the nominal size. The game's screens are laid out for fonts whose
+// size-100 letters have an em of about 40 units (a message at size 100 steps its lines 60 apart; a
+// score row at size 70 fits "HIGH SCORE" and six digits in 260 units), so the glyphs are drawn
+// that size, not a full 100.
+constexpr double kEmShare = 0.4;
 
 bool bakeFont(const FontSpec& recipe, const tztool::Options& options);
 

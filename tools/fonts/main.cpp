@@ -15,7 +15,7 @@
 //     },
 //     "frameIndex": { "65": 33, "196131": 101, "63": 31, ... },  // glyph key -> frame NUMBER, 1-based:
 //                                                               // frames[n - 1]
-//     "info": { "lineHeight": 58, "base": 0, "space": 28, "size": 100 }  // in picture pixels
+//     "info": { "lineHeight": 24, "base": 0, "space": 12, "size": 100 }  // in picture pixels
 //   }
 //
 // A glyph key is the decimal values of the character's UTF-8 bytes written one after another ("A" is
@@ -28,7 +28,7 @@
 // (sourceX, sourceY) in the cell. Every cell of a font has the same height with the baseline on the same
 // row: it spans the line from the highest accent to the lowest descender, so glyphs centred on a line
 // share their baseline. A cell is as wide as the glyph's advance (widened where ink overhangs it).
-// `size` is the em size the glyphs were drawn at, `space` the width of the face's space, `lineHeight`
+// `size` is the nominal size (the glyphs' em is kEmShare of it, see bake.h), `space` the width of the face's space, `lineHeight`
 // half the face's line spacing, `base` the extra gap between letters (0: the face's own spacing).
 #include "bake.h"
 
