@@ -21,8 +21,12 @@ void stopMomentum(TableView& view) {
     c._updateRuntime = false;
 }
 
+// The rows' own height (the view's scroll height is never less than the view).
 double rowsHeight(const TableView& view) {
-    return view.getScrollHeight();
+    double h = 0;
+    for (const auto& r : view.getRows())
+        if (r) h += r->_height;
+    return h;
 }
 
 // The press, release and cancel of a row, as "began", "ended" and "cancelled".
