@@ -41,6 +41,10 @@ struct ButtonOptions {
     std::optional<double> subsidePos, subsideScale, subsideTime;
     // Two-label buttons.
     std::optional<std::string> text1, text2;
+    double text1OffsetX = 0, text1OffsetY = 0, text2OffsetX = 0, text2OffsetY = 0;
+    // Two-picture and two-object buttons.
+    std::string image1, image2;
+    engine::ObjectPtr object, object1, object2;
 };
 
 class UIButton : public engine::Group {
@@ -92,5 +96,37 @@ ButtonPtr newButton(const ButtonOptions& options);
 void applyPressedLook(engine::DisplayObject& obj, bool pressed, std::optional<double> pos,
                       std::optional<double> scale, std::optional<double> time);
 ButtonTwoTextPtr newButtonTwoText(const ButtonOptions& options);
+
+// A button showing one of two pictures (`setImageAtIndex`), centred on its content.
+class UIButtonTwoImage : public UIButton {
+public:
+    engine::ObjectPtr image1, image2;
+    void setImageAtIndex(int index);
+};
+// A button showing one of two display objects (`setObjectAtIndex`), or keeping a single `object`.
+class UIButtonFromObject : public UIButton {
+public:
+    engine::ObjectPtr object, object1, object2;
+    void setObjectAtIndex(int index);
+};
+// A button with a picture and a label for each of two states, switched together (`setButtonAtIndex`).
+class UIButtonDouble : public UIButtonTwoText {
+public:
+    engine::ObjectPtr image1, image2;
+    void setButtonAtIndex(int index);
+};
+// Two switchable labels, no touch handling.
+class UITwoText : public engine::Group {
+public:
+    libBmf::TextPtr text1, text2;
+    void setTextAtIndex(int index);
+    void setScale(std::optional<double> sx = {}, std::optional<double> sy = {});
+    void setPosition(std::optional<double> x = {}, std::optional<double> y = {});
+};
+
+std::shared_ptr<UIButtonTwoImage> newButtonTwoImage(const ButtonOptions& options);
+std::shared_ptr<UIButtonFromObject> newButtonFromObject(const ButtonOptions& options);
+std::shared_ptr<UIButtonDouble> newButtonDouble(const ButtonOptions& options);
+std::shared_ptr<UITwoText> newTwoText(const ButtonOptions& options);
 
 } // namespace libUI

@@ -3,6 +3,7 @@
 #include "engine/display/image_size.h"
 #include "libraries/libFunction.h"
 #include "libraries/libUI.h"
+#include "libraries/libUI_internal.h"
 
 namespace libUI {
 using namespace engine;
@@ -88,17 +89,18 @@ bool UIButton::touch(Event& e) {
     return true;
 }
 
-namespace {
+namespace detail {
 
-// Background, icon and label, in that order; shared by both buttons.
-void buildFace(UIButton& b, const ButtonOptions& o, bool twoText) {
+// Background and icon; the label comes after them.
+void buildFace(UIButton& b, const ButtonOptions& o, Face face) {
+    bool twoText = face == Face::TwoText;
     ObjectPtr bg;
     if (!o.background.empty()) {
         bg = std::make_shared<Image>(o.background, o.width, o.height);
     } else if (o.shape == "rect") {
-        if (twoText || o.rounded <= 0) bg = std::make_shared<Rect>(o.width, o.height);
+        if (face != Face::Main || o.rounded <= 0) bg = std::make_shared<Rect>(o.width, o.height);
         else bg = std::make_shared<RoundedRect>(o.width, o.height, o.rounded);
-    } else if (o.shape == "circle" && !twoText) {
+    } else if (o.shape == "circle" && face != Face::TwoText) {
         bg = std::make_shared<Circle>(o.radius);
     }
     if (bg) {
@@ -108,7 +110,7 @@ void buildFace(UIButton& b, const ButtonOptions& o, bool twoText) {
         b.insert(bg);
         b.bg = bg;
     }
-    if (!twoText) {
+    if (face == Face::Main) {
         ObjectPtr icon = o.imageObject;
         if (!icon && o.imageSheet) icon = std::make_shared<Image>(o.imageSheet, 0, o.widthImage, o.heightImage);
         if (!icon && !o.image.empty()) icon = std::make_shared<Image>(o.image, o.widthImage, o.heightImage);
@@ -122,13 +124,13 @@ void buildFace(UIButton& b, const ButtonOptions& o, bool twoText) {
     }
 }
 
-libBmf::TextPtr makeLabel(UIButton& b, const ButtonOptions& o, const std::string& s) {
+libBmf::TextPtr makeLabel(Group& b, const ButtonOptions& o, const std::string& s, double ox, double oy) {
     auto t = libBmf::newText({.text = s, .font = o.font, .fontSize = o.fontSize, .align = o.align, .base = o.base,
                               .space = o.space});
     if (!t) return t;
     t->anchorX = o.anchorX;
     t->anchorY = o.anchorY;
-    t->setPosition(o.textOffsetX, o.textOffsetY);
+    t->setPosition(ox, oy);
     if (o.textColor) t->setFillColor(o.textColor->r, o.textColor->g, o.textColor->b, o.textColor->a);
     b.insert(t);
     return t;
@@ -152,12 +154,14 @@ void finish(const std::shared_ptr<UIButton>& b, const ButtonOptions& o) {
     });
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 ButtonPtr newButton(const ButtonOptions& o) {
     auto b = std::make_shared<UIButton>();
-    buildFace(*b, o, false);
-    if (o.text) b->text = makeLabel(*b, o, *o.text);
+    buildFace(*b, o, Face::Main);
+    if (o.text) b->text = makeLabel(*b, o, *o.text, o.textOffsetX, o.textOffsetY);
     finish(b, o);
     return b;
 }
@@ -179,9 +183,9 @@ void UIButtonTwoText::setScale(std::optional<double> sx, std::optional<double> s
 
 ButtonTwoTextPtr newButtonTwoText(const ButtonOptions& o) {
     auto b = std::make_shared<UIButtonTwoText>();
-    buildFace(*b, o, true);
-    if (o.text1) b->text1 = makeLabel(*b, o, *o.text1);
-    if (o.text2) b->text2 = makeLabel(*b, o, *o.text2);
+    buildFace(*b, o, Face::TwoText);
+    if (o.text1) b->text1 = makeLabel(*b, o, *o.text1, o.textOffsetX, o.textOffsetY);
+    if (o.text2) b->text2 = makeLabel(*b, o, *o.text2, o.textOffsetX, o.textOffsetY);
     b->setTextAtIndex(1);
     finish(b, o);
     return b;

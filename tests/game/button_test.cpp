@@ -131,3 +131,64 @@ TEST_F(ButtonTest, TwoTextButtonShowsOneLabelAndResetsScaleToOne) {
     one->setScale();
     EXPECT_EQ(one->xScale, 2); // the main button keeps its current scale
 }
+
+TEST(ButtonFamily, SwitchesShowOneOfEachPairAndIgnoreOtherIndexes) {
+    Runtime rt;
+    libUI::ButtonOptions o;
+    o.shape = "rect";
+    o.width = o.height = 50;
+    o.image1 = "images/a.png";
+    o.image2 = "images/b.png";
+    o.widthImage = o.heightImage = 20;
+    o.text1 = "on";
+    o.text2 = "off";
+    auto two = libUI::newButtonTwoImage(o);
+    EXPECT_TRUE(two->image1->isVisible);
+    EXPECT_FALSE(two->image2->isVisible);
+    two->setImageAtIndex(2);
+    two->setImageAtIndex(3);
+    EXPECT_TRUE(two->image2->isVisible);
+    EXPECT_FALSE(two->image1->isVisible);
+
+    auto dbl = libUI::newButtonDouble(o);
+    dbl->setButtonAtIndex(2);
+    EXPECT_TRUE(dbl->image2->isVisible);
+    EXPECT_FALSE(dbl->text1->isVisible);
+    EXPECT_TRUE(dbl->text2->isVisible);
+
+    auto a = std::make_shared<Rect>(10, 10), b = std::make_shared<Rect>(10, 10);
+    o.object1 = a;
+    o.object2 = b;
+    auto objs = libUI::newButtonFromObject(o);
+    EXPECT_EQ(a->parent(), objs.get());
+    objs->setObjectAtIndex(2);
+    EXPECT_FALSE(a->isVisible);
+    EXPECT_TRUE(b->isVisible);
+    // A single object is kept but not shown.
+    libUI::ButtonOptions single;
+    single.object = std::make_shared<Rect>(10, 10);
+    auto one = libUI::newButtonFromObject(single);
+    EXPECT_EQ(one->object->parent(), nullptr);
+
+    auto labels = libUI::newTwoText(o);
+    labels->setTextAtIndex(2);
+    EXPECT_TRUE(labels->text2->isVisible);
+    EXPECT_FALSE(labels->hasEventListener("touch"));
+}
+
+TEST(ButtonFamily, MissingScaleValuesKeepTheCurrentScaleOrResetToOne) {
+    Runtime rt;
+    libUI::ButtonOptions o;
+    o.shape = "rect";
+    o.width = o.height = 50;
+    o.xScale = o.yScale = 2;
+    auto two = libUI::newButtonTwoImage(o);
+    auto dbl = libUI::newButtonDouble(o);
+    auto labels = libUI::newTwoText(o);
+    two->setScale();
+    dbl->setScale();
+    labels->setScale();
+    EXPECT_EQ(two->xScale, 2);
+    EXPECT_EQ(dbl->xScale, 1);
+    EXPECT_EQ(labels->xScale, 2);
+}
