@@ -121,6 +121,25 @@ void ScrollView::setScrollHeight(std::optional<double> size) {
     layoutBars();
 }
 
+void ScrollView::setSize(std::optional<double> w, std::optional<double> h) {
+    engine::Point at = getPosition();
+    if (w) {
+        setWidth(*w);
+        background->setWidth(*w);
+        options.width = *w;
+        axisX.options().viewLength = *w;
+    }
+    if (h) {
+        setHeight(*h);
+        background->setHeight(*h);
+        options.height = *h;
+        axisY.options().viewLength = *h;
+    }
+    takeContentSize();
+    layoutBars();
+    scrollToPosition({.x = at.x, .y = at.y, .time = 0});
+}
+
 void ScrollView::stop() {
     axisX.stop();
     axisY.stop();

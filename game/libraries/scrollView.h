@@ -68,6 +68,9 @@ class ScrollView : public engine::Container {
     std::pair<double, double> getScale() const { return {view->xScale, view->yScale}; }
     void setScrollWidth(std::optional<double> size = {});
     void setScrollHeight(std::optional<double> size = {});
+    // Resizes the viewport (a missing value keeps that side) and keeps the content where it was,
+    // measured from the top-left corner, within the new limits.
+    void setSize(std::optional<double> w, std::optional<double> h);
     double getScrollWidth() const { return axisX.contentLength(); }
     double getScrollHeight() const { return axisY.contentLength(); }
     void setHorizontalScroll(bool flag) { axisX.options().scrollable = flag; }

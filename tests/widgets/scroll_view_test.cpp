@@ -125,4 +125,33 @@ TEST_F(ScrollViewTest, ScrollToPositionLimitsAndTakesASecondByDefault) {
     EXPECT_DOUBLE_EQ(sv->getPosition().y, -200);
 }
 
+TEST_F(ScrollViewTest, SetSizeKeepsThePositionWithinTheNewLimits) {
+    make();
+    sv->scrollToPosition({.x = -300.0, .y = -200.0, .time = 0});
+    struct Case {
+        std::optional<double> w, h;
+        double width, height, x, y;
+    };
+    for (Case c : {Case{800.0, 600.0, 800, 600, -300, -200}, Case{1000.0, {}, 1000, 600, -200, -200},
+                   Case{{}, 1500.0, 1000, 1500, -200, 0}}) {
+        sv->setSize(c.w, c.h);
+        SCOPED_TRACE(c.width);
+        EXPECT_DOUBLE_EQ(sv->width(), c.width);
+        EXPECT_DOUBLE_EQ(sv->height(), c.height);
+        EXPECT_DOUBLE_EQ(sv->background->width(), c.width);
+        EXPECT_DOUBLE_EQ(sv->background->height(), c.height);
+        EXPECT_DOUBLE_EQ(sv->getPosition().x, c.x);
+        EXPECT_DOUBLE_EQ(sv->getPosition().y, c.y);
+    }
+    // The bars follow the new size: the vertical one is gone once the content fits.
+    sv->setSize({}, 600.0);
+    EXPECT_DOUBLE_EQ(sv->verticalBar.middle->height(), 200);
+    // At -200 the content's right edge is on the view's: a drag further left pulls on the rubber band.
+    rt.input().touch("began", 640, 360);
+    move(630, 360);
+    move(610, 360); // locks and follows the last 20 px: now past the edge
+    move(570, 360); // a quarter of 40
+    EXPECT_DOUBLE_EQ(sv->getPosition().x, -230);
+}
+
 } // namespace
