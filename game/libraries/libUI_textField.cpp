@@ -201,8 +201,12 @@ TextFieldPtr newTextField(const TextFieldOptions& o) {
     f->textValue = libBmf::newText(
         {.font = font, .fontSize = o.fontSize, .align = o.align, .base = o.base, .space = o.space});
     f->container->insert(f->textValue);
-    f->textfield =
-        std::make_shared<engine::TextField>(engine::TextFieldOptions{.width = o.width, .height = o.height});
+    // The text being typed is drawn about as tall as the value shown when the edit ends.
+    f->textValue->setText("Xg");
+    double typedSize = f->textValue->height();
+    f->textValue->setText("");
+    f->textfield = std::make_shared<engine::TextField>(engine::TextFieldOptions{
+        .width = o.width, .height = o.height, .fontSize = typedSize > 0 ? typedSize : 0});
     f->textfield->setSecure(o.isSecure);
     f->textfield->setInputType(o.inputType);
     f->textfield->setAlign(alignOf(o.align));
