@@ -40,6 +40,10 @@ class PopupBox : public engine::Group {
 
   protected:
     engine::TweenPtr tween(const engine::ObjectPtr& obj, engine::TweenOptions opt);
+    // The pop-in every centred box shares: the backdrop fades in while the view grows from 1 % of
+    // its rest scale with a little overshoot. `starting` runs once the box is up and about to move;
+    // at the end the box counts as shown and `done` runs.
+    void popIn(const std::function<void()>& starting, std::function<void()> done);
 };
 
 // The panel the level-complete and game-over boxes are made from.

@@ -60,30 +60,36 @@ TweenPtr PopupBox::tween(const ObjectPtr& obj, TweenOptions opt) {
     return rt().tweens().to(obj, std::move(opt));
 }
 
-// ---- The template --------------------------------------------------------------------------------
-
-void BoxTemplate::show(Action onShown) {
-    setLanguage();
-    rt().tweens().cancel(bg.get());
-    rt().tweens().cancel(view.get());
+void PopupBox::popIn(const std::function<void()>& starting, std::function<void()> done) {
     double fx = view->fields.getNumber("dxScale", 1), fy = view->fields.getNumber("dyScale", 1);
     bg->alpha = 0;
     view->alpha = 1;
     view->xScale = fx * 0.01, view->yScale = fy * 0.01;
     isVisible = true;
     global().isShowPopup = true;
-    if (_show) _show();
+    if (starting) starting();
     tween(bg, {.to = {{Prop::Alpha, 1}}, .time = 300});
-    std::weak_ptr<BoxTemplate> weak = std::static_pointer_cast<BoxTemplate>(shared_from_this());
+    std::weak_ptr<PopupBox> weak = std::static_pointer_cast<PopupBox>(shared_from_this());
     tween(view, {.to = {{Prop::XScale, fx}, {Prop::YScale, fy}},
                  .time = 300,
                  .easing = easing::outBack,
-                 .onComplete = [weak, onShown](DisplayObject&) {
+                 .onComplete = [weak, done](DisplayObject&) {
                      auto self = weak.lock();
                      if (!self) return;
                      self->isShow = true;
-                     if (onShown) onShown();
+                     if (done) done();
                  }});
+}
+
+// ---- The template --------------------------------------------------------------------------------
+
+void BoxTemplate::show(Action onShown) {
+    setLanguage();
+    rt().tweens().cancel(bg.get());
+    rt().tweens().cancel(view.get());
+    popIn(_show, [onShown] {
+        if (onShown) onShown();
+    });
 }
 
 void BoxTemplate::hide(std::optional<double> time, Action onHidden) {
@@ -263,25 +269,14 @@ void BoxMessage::show(bool dim, Action ok, Action cancel, Action onShown) {
     bg->isVisible = dim; // hit-testable: it swallows touches either way
     setLanguage();
     cancelOwnTweens();
-    double fx = view->fields.getNumber("dxScale", 1), fy = view->fields.getNumber("dyScale", 1);
-    bg->alpha = 0;
-    view->alpha = 1;
-    view->xScale = fx * 0.01, view->yScale = fy * 0.01;
-    isVisible = true;
-    global().isShowPopup = true;
-    tween(bg, {.to = {{Prop::Alpha, 1}}, .time = 300});
     std::weak_ptr<BoxMessage> weak = std::static_pointer_cast<BoxMessage>(shared_from_this());
-    tween(view, {.to = {{Prop::XScale, fx}, {Prop::YScale, fy}},
-                 .time = 300,
-                 .easing = easing::outBack,
-                 .onComplete = [weak, onShown](DisplayObject&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->isShow = true;
-                     self->btnOk->setEnabled(true);
-                     self->btnCancel->setEnabled(true);
-                     if (onShown) onShown();
-                 }});
+    popIn({}, [weak, onShown] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->btnOk->setEnabled(true);
+        self->btnCancel->setEnabled(true);
+        if (onShown) onShown();
+    });
 }
 
 void BoxMessage::hide(Action onHidden, bool runCallback) {
