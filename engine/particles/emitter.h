@@ -9,6 +9,7 @@
 // variance acts like its positive. The record may be changed after the build: new particles take
 // the new values.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct EmitterParams {
 // Reads a JSON object in the key set. Keys that are absent keep their defaults; unknown keys are
 // ignored. Returns false (and the defaults) when the text is not a JSON object.
 bool parseEmitterParams(const std::string& jsonText, EmitterParams& out);
+// The same from a value already decoded (it must be an object).
+bool parseEmitterParams(const nlohmann::json& value, EmitterParams& out);
 
 struct Particle {
     double x = 0, y = 0;             // where it is drawn: emitter units (content units with absolutePosition)

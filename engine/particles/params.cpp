@@ -74,7 +74,13 @@ const std::pair<const char*, std::string P::*> kTexts[] = {
 bool parseEmitterParams(const std::string& text, EmitterParams& out) {
     out = {};
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return false;
+    if (j.is_discarded()) return false;
+    return parseEmitterParams(j, out);
+}
+
+bool parseEmitterParams(const nlohmann::json& j, EmitterParams& out) {
+    out = {};
+    if (!j.is_object()) return false;
     for (auto& [key, field] : kNumbers)
         if (auto it = j.find(key); it != j.end() && it->is_number()) out.*field = it->get<double>();
     for (auto& [key, field] : kWholes)

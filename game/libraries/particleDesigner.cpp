@@ -61,7 +61,7 @@ nlohmann::json loadParams(std::string_view name, engine::Folder folder) {
 
 engine::EmitterPtr newEmitter(const nlohmann::json& params) {
     engine::EmitterParams p;
-    if (params.is_object()) engine::parseEmitterParams(engine::encodeJson(params), p);
+    engine::parseEmitterParams(params, p); // anything but an object leaves the defaults
     return engine::ParticleEmitter::create(std::move(p));
 }
 
