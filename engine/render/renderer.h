@@ -18,6 +18,9 @@
 #include "engine/render/textures.h"
 
 namespace engine {
+namespace physics {
+class World;
+}
 
 class Text;
 class ParticleEmitter;
@@ -63,6 +66,7 @@ class Renderer : public Service {
                    const Transform& t, double alpha);
     void drawText(const Text& txt, const Transform& t, double alpha);
     void drawEmitter(const ParticleEmitter& e, const Transform& t, double alpha);
+    void drawPhysicsDebug(const physics::World& world, const Transform& screen);
     void fillOutline(const std::vector<Point>& pts, bool convex, const Transform& t, SDL_Color c);
     void strokeOutline(const std::vector<Point>& pts, bool closed, double width, const Transform& t,
                        SDL_Color c);
