@@ -1,5 +1,7 @@
 // Entry point: the runner parses the command line; the game boots on the runtime it makes.
-#include "engine/app/app.h"
 #include "boot.h"
+#include "engine/app/app.h"
 
-int main(int argc, char** argv) { return engine::runApp(argc, argv, game::appHooks()); }
+int main(int argc, char** argv) {
+    return engine::runApp(argc, argv, game::appHooks());
+}

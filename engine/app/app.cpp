@@ -18,7 +18,8 @@ std::string helpText() {
     return "Usage: tarrik-zuve [options]\n"
            "  --headless            run without a window (no display needed)\n"
            "  --frames N            stop after N frames (60 a second of game time)\n"
-           "  --script FILE         play a scenario script (wait, tap, touch, drag, key, scene, screenshot, quit)\n"
+           "  --script FILE         play a scenario script (wait, tap, touch, drag, key, scene, screenshot, "
+           "quit)\n"
            "  --screenshot FILE     write what the screen shows as a PNG, then stop\n"
            "  --at MS               ... at this game time in ms (default: after the last frame, or 1000)\n"
            "  --bench NAME          run a benchmark (render)\n"
@@ -72,14 +73,22 @@ ParseResult parseArgs(const std::vector<std::string>& args) {
         } else if (a == "--script" || a == "--screenshot" || a == "--bench" || a == "--platform" ||
                    a == "--environment" || a == "--res" || a == "--data" || a == "--cache") {
             if (!value(s)) return fail(a + " needs a value");
-            if (a == "--script") o.script = s;
-            else if (a == "--screenshot") o.screenshot = s;
-            else if (a == "--bench") o.bench = s;
-            else if (a == "--platform") o.platform = s;
-            else if (a == "--environment") o.environment = s;
-            else if (a == "--res") o.resourceDir = s;
-            else if (a == "--data") o.dataDir = s;
-            else o.cacheDir = s;
+            if (a == "--script")
+                o.script = s;
+            else if (a == "--screenshot")
+                o.screenshot = s;
+            else if (a == "--bench")
+                o.bench = s;
+            else if (a == "--platform")
+                o.platform = s;
+            else if (a == "--environment")
+                o.environment = s;
+            else if (a == "--res")
+                o.resourceDir = s;
+            else if (a == "--data")
+                o.dataDir = s;
+            else
+                o.cacheDir = s;
         } else if (a == "--set") {
             if (!value(s) || s.find('=') == std::string::npos || s.front() == '=')
                 return fail("--set needs KEY=VALUE");
@@ -95,16 +104,18 @@ namespace {
 
 // Paces the windowed run to real time: one frame per 1000/60 ms of wall time.
 class Pacer {
-public:
+  public:
     void wait() {
         using namespace std::chrono;
         next_ += duration_cast<steady_clock::duration>(duration<double, std::milli>(Runtime::kFrameMs));
         auto now = steady_clock::now();
-        if (next_ > now) std::this_thread::sleep_until(next_);
-        else if (now - next_ > milliseconds(100)) next_ = now; // fell far behind: do not race to catch up
+        if (next_ > now)
+            std::this_thread::sleep_until(next_);
+        else if (now - next_ > milliseconds(100))
+            next_ = now; // fell far behind: do not race to catch up
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 

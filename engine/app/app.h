@@ -12,11 +12,11 @@ class Runtime;
 
 struct AppOptions {
     bool headless = false;
-    long frames = -1;              // stop after this many frames (-1: run until closed or quit)
-    std::string script;            // plain-text script to play (see script.h)
-    std::string screenshot;        // write what the screen shows to this PNG
-    double screenshotAtMs = -1;    // ... at this engine time (default: after the last frame)
-    std::string bench;             // run a named benchmark instead of the game
+    long frames = -1;           // stop after this many frames (-1: run until closed or quit)
+    std::string script;         // plain-text script to play (see script.h)
+    std::string screenshot;     // write what the screen shows to this PNG
+    double screenshotAtMs = -1; // ... at this engine time (default: after the last frame)
+    std::string bench;          // run a named benchmark instead of the game
     std::string platform = "Linux";
     std::string environment = "device";
     std::string resourceDir, dataDir, cacheDir;

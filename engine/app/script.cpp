@@ -21,7 +21,8 @@ bool parseLine(const std::vector<std::string>& w, ScriptStep& st, std::string& w
     const std::string& cmd = w[0];
     auto need = [&](size_t lo, size_t hi) {
         if (w.size() - 1 < lo || w.size() - 1 > hi) {
-            why = "\"" + cmd + "\" takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+            why = "\"" + cmd + "\" takes " +
+                  (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
                   " arguments, got " + std::to_string(w.size() - 1);
             return false;
         }
@@ -58,7 +59,8 @@ bool parseLine(const std::vector<std::string>& w, ScriptStep& st, std::string& w
         if (!nums(2, 2, {&st.a, &st.b})) return false;
         if (w.size() == 5) {
             double id;
-            if (!number(w[4], id) || id < 0 || id != std::floor(id)) return why = "touch id must be a whole number", false;
+            if (!number(w[4], id) || id < 0 || id != std::floor(id))
+                return why = "touch id must be a whole number", false;
             st.id = static_cast<int>(id);
         }
         return true;
@@ -102,7 +104,8 @@ bool Script::parse(const std::string& text, std::string& error) {
         ++n;
         std::istringstream ws(line);
         std::vector<std::string> words;
-        for (std::string w; ws >> w;) words.push_back(w);
+        for (std::string w; ws >> w;)
+            words.push_back(w);
         if (words.empty() || words[0][0] == '#') continue;
         ScriptStep st{};
         st.line = n;
@@ -138,7 +141,8 @@ bool Script::run(Runtime& rt, std::ostream& out, const std::function<void()>& st
                  const std::function<bool(const std::string&)>& screenshot) const {
     auto frames = [&](double ms) {
         long n = std::max<long>(1, std::lround(ms / Runtime::kFrameMs));
-        for (long i = 0; i < n && !rt.quitRequested(); ++i) stepFrame();
+        for (long i = 0; i < n && !rt.quitRequested(); ++i)
+            stepFrame();
     };
     bool ok = true;
     for (const auto& s : steps_) {
@@ -177,7 +181,8 @@ bool Script::run(Runtime& rt, std::ostream& out, const std::function<void()>& st
             stepFrame();
             break;
         case ScriptStep::Scene:
-            out << "scene: " << rt.scenes().currentName() << " overlay: " << rt.scenes().overlayName() << "\n";
+            out << "scene: " << rt.scenes().currentName() << " overlay: " << rt.scenes().overlayName()
+                << "\n";
             break;
         case ScriptStep::Screenshot:
             if (!screenshot(s.word)) {
@@ -185,7 +190,9 @@ bool Script::run(Runtime& rt, std::ostream& out, const std::function<void()>& st
                 ok = false;
             }
             break;
-        case ScriptStep::Quit: rt.requestQuit(); break;
+        case ScriptStep::Quit:
+            rt.requestQuit();
+            break;
         }
     }
     return ok;

@@ -16,14 +16,14 @@ class Runtime;
 struct ScriptStep {
     enum Kind { Wait, Tap, Touch, Drag, Key, Scene, Screenshot, Quit } kind;
     int line = 0;
-    std::string word;      // touch phase, key name, file
-    std::string phase;     // key phase ("" = down then up)
+    std::string word;  // touch phase, key name, file
+    std::string phase; // key phase ("" = down then up)
     double a = 0, b = 0, c = 0, d = 0, ms = 0;
     int id = 0;
 };
 
 class Script {
-public:
+  public:
     // Returns false and sets error ("line N: reason") on the first bad line.
     bool parse(const std::string& text, std::string& error);
     bool load(const std::string& path, std::string& error);
@@ -35,7 +35,7 @@ public:
     bool run(Runtime& rt, std::ostream& out, const std::function<void()>& stepFrame,
              const std::function<bool(const std::string&)>& screenshot) const;
 
-private:
+  private:
     std::vector<ScriptStep> steps_;
 };
 

@@ -21,16 +21,16 @@ struct Event {
     // itself to press a button without a finger.
     bool hasCoords = true;
     double x = 0, y = 0, xStart = 0, yStart = 0;
-    int id = 0;        // touch id: 0 for the mouse, further ids for fingers
-    double time = 0;   // engine time in ms
+    int id = 0;      // touch id: 0 for the mouse, further ids for fingers
+    double time = 0; // engine time in ms
     int numTaps = 0;
 
     // Keys, axes and devices.
     std::string keyName;
-    std::string device;     // descriptor of the input device ("keyboard", "controller:1", ...)
-    std::string type;       // system event type, orientation type, axis type, ...
+    std::string device; // descriptor of the input device ("keyboard", "controller:1", ...)
+    std::string type;   // system event type, orientation type, axis type, ...
     bool isSystem = false;
-    double value = 0;       // axis value, -1..1
+    double value = 0; // axis value, -1..1
     int axisNumber = 0;
     bool connected = false; // input device status
 
@@ -51,7 +51,7 @@ using ListenerId = unsigned long;
 
 // Listeners by event name, safe against additions and removals while an event is being delivered.
 class ListenerTable {
-public:
+  public:
     ListenerId add(const std::string& name, Listener fn);
     bool remove(const std::string& name, ListenerId id);
     void clear() { entries_.clear(); }
@@ -60,11 +60,12 @@ public:
     // first listener that returns true ends the delivery. Returns whether any listener returned true.
     bool dispatch(Event& event, bool stopOnTrue);
 
-private:
+  private:
     struct Entry {
         std::string name;
         ListenerId id;
-        std::shared_ptr<Listener> fn; // shared so a listener removed mid-dispatch is not destroyed while running
+        std::shared_ptr<Listener>
+            fn; // shared so a listener removed mid-dispatch is not destroyed while running
     };
     std::vector<Entry> entries_;
     ListenerId next_ = 1;

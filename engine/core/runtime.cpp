@@ -28,7 +28,8 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), input_(*thi
 Runtime::~Runtime() {
     scenes_.reset();
     // Services go first, newest first, while the tree they may refer to still stands.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_.erase(*it);
     timers_.cancelAll();
     tweens_.cancelAll();
     top_->removeSelf();
@@ -41,7 +42,9 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 
-bool Runtime::exists() { return g_current != nullptr; }
+bool Runtime::exists() {
+    return g_current != nullptr;
+}
 
 Runtime::HookId Runtime::addFrameHook(FrameStage stage, std::function<void()> fn) {
     HookId id = nextHook_++;
@@ -70,7 +73,8 @@ void Runtime::runHooks(FrameStage stage) {
     std::vector<std::function<void()>> fns;
     for (auto& h : hooks_)
         if (h.stage == stage) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+    for (auto& f : fns)
+        f();
 }
 
 void Runtime::objectRemoved(DisplayObject* obj) {
@@ -103,7 +107,8 @@ void Runtime::step() {
         auto work = std::move(deferred_);
         deferred_.clear();
         bool any = !work.empty();
-        for (auto& w : work) w();
+        for (auto& w : work)
+            w();
         any |= scenes_->applyPending();
         if (!any) break;
     }

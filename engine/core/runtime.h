@@ -32,21 +32,21 @@ struct RuntimeConfig {
     std::string platform = "Linux";     // "Android", "iPhone OS", "tvOS", "WinPhone" for tests
     std::string environment = "device"; // or "simulator"
     double contentWidth = 1280, contentHeight = 720;
-    std::string resourceDir;            // read-only game resources
-    std::string documentsDir;           // save files
-    std::string temporaryDir;           // caches
-    unsigned seed = 0;                  // 0: a fixed default seed (tests pass their own)
+    std::string resourceDir;  // read-only game resources
+    std::string documentsDir; // save files
+    std::string temporaryDir; // caches
+    unsigned seed = 0;        // 0: a fixed default seed (tests pass their own)
 };
 
 enum class FrameStage { Input, Physics, Changes, Completions, Render };
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
 class Runtime {
-public:
+  public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
 
     explicit Runtime(RuntimeConfig config = {});
@@ -79,7 +79,9 @@ public:
 
     // Runtime-wide listeners: "enterFrame", "touch" (touches nobody took), "key", "axis",
     // "inputDeviceStatus", "system", "orientation", and any name the game invents.
-    ListenerId addEventListener(const std::string& name, Listener fn) { return listeners_.add(name, std::move(fn)); }
+    ListenerId addEventListener(const std::string& name, Listener fn) {
+        return listeners_.add(name, std::move(fn));
+    }
     bool removeEventListener(const std::string& name, ListenerId id) { return listeners_.remove(name, id); }
     bool hasEventListener(const std::string& name) const { return listeners_.has(name); }
     // Delivers at once to every listener of the name; with stopOnTrue the first true ends it.
@@ -121,7 +123,7 @@ public:
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     void runHooks(FrameStage stage);
 
     RuntimeConfig config_;
@@ -152,6 +154,8 @@ private:
 };
 
 // Shorthand for the game: the runtime of this run.
-inline Runtime& rt() { return Runtime::current(); }
+inline Runtime& rt() {
+    return Runtime::current();
+}
 
 } // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 using Value = std::variant<std::monostate, bool, double, std::string>;
 
 class Record {
-public:
+  public:
     Record() = default;
     Record(std::initializer_list<std::pair<const std::string, Value>> init) : fields_(init) {}
 
@@ -33,7 +33,7 @@ public:
     bool empty() const { return fields_.empty(); }
     bool operator==(const Record&) const = default;
 
-private:
+  private:
     std::map<std::string, Value> fields_;
 };
 

@@ -34,19 +34,25 @@ Bounds DisplayObject::localBounds() const {
 
 Transform DisplayObject::localTransform() const {
     Point o = originOffset();
-    Transform t = Transform::translate(x, y) * Transform::rotateDegrees(rotation) * Transform::scale(xScale, yScale);
+    Transform t =
+        Transform::translate(x, y) * Transform::rotateDegrees(rotation) * Transform::scale(xScale, yScale);
     return (o.x == 0 && o.y == 0) ? t : t * Transform::translate(o.x, o.y);
 }
 
 Transform DisplayObject::contentTransform() const {
     Transform t = localTransform();
-    for (const DisplayObject* p = parent_; p; p = p->parent_) t = p->localTransform() * t;
+    for (const DisplayObject* p = parent_; p; p = p->parent_)
+        t = p->localTransform() * t;
     return t;
 }
 
-Bounds DisplayObject::contentBounds() const { return contentTransform().map(localBounds()); }
+Bounds DisplayObject::contentBounds() const {
+    return contentTransform().map(localBounds());
+}
 
-Point DisplayObject::localToContent(double lx, double ly) const { return contentTransform().apply(lx, ly); }
+Point DisplayObject::localToContent(double lx, double ly) const {
+    return contentTransform().apply(lx, ly);
+}
 
 Point DisplayObject::contentToLocal(double cx, double cy) const {
     return contentTransform().inverse().apply(cx, cy);
@@ -67,38 +73,77 @@ bool DisplayObject::canReceiveTouches() const {
 
 double DisplayObject::getProp(Prop p) const {
     switch (p) {
-    case Prop::X: return x;
-    case Prop::Y: return y;
-    case Prop::XScale: return xScale;
-    case Prop::YScale: return yScale;
-    case Prop::Rotation: return rotation;
-    case Prop::Alpha: return alpha;
-    case Prop::Width: return width();
-    case Prop::Height: return height();
-    case Prop::FillR: return fill.r;
-    case Prop::FillG: return fill.g;
-    case Prop::FillB: return fill.b;
-    case Prop::MaskX: return mask ? mask->x : 0;
-    case Prop::MaskY: return mask ? mask->y : 0;
+    case Prop::X:
+        return x;
+    case Prop::Y:
+        return y;
+    case Prop::XScale:
+        return xScale;
+    case Prop::YScale:
+        return yScale;
+    case Prop::Rotation:
+        return rotation;
+    case Prop::Alpha:
+        return alpha;
+    case Prop::Width:
+        return width();
+    case Prop::Height:
+        return height();
+    case Prop::FillR:
+        return fill.r;
+    case Prop::FillG:
+        return fill.g;
+    case Prop::FillB:
+        return fill.b;
+    case Prop::MaskX:
+        return mask ? mask->x : 0;
+    case Prop::MaskY:
+        return mask ? mask->y : 0;
     }
     return 0;
 }
 
 void DisplayObject::setProp(Prop p, double v) {
     switch (p) {
-    case Prop::X: x = v; break;
-    case Prop::Y: y = v; break;
-    case Prop::XScale: xScale = v; break;
-    case Prop::YScale: yScale = v; break;
-    case Prop::Rotation: rotation = v; break;
-    case Prop::Alpha: alpha = std::clamp(v, 0.0, 1.0); break;
-    case Prop::Width: setWidth(v); break;
-    case Prop::Height: setHeight(v); break;
-    case Prop::FillR: fill.r = v; break;
-    case Prop::FillG: fill.g = v; break;
-    case Prop::FillB: fill.b = v; break;
-    case Prop::MaskX: if (mask) mask->x = v; break;
-    case Prop::MaskY: if (mask) mask->y = v; break;
+    case Prop::X:
+        x = v;
+        break;
+    case Prop::Y:
+        y = v;
+        break;
+    case Prop::XScale:
+        xScale = v;
+        break;
+    case Prop::YScale:
+        yScale = v;
+        break;
+    case Prop::Rotation:
+        rotation = v;
+        break;
+    case Prop::Alpha:
+        alpha = std::clamp(v, 0.0, 1.0);
+        break;
+    case Prop::Width:
+        setWidth(v);
+        break;
+    case Prop::Height:
+        setHeight(v);
+        break;
+    case Prop::FillR:
+        fill.r = v;
+        break;
+    case Prop::FillG:
+        fill.g = v;
+        break;
+    case Prop::FillB:
+        fill.b = v;
+        break;
+    case Prop::MaskX:
+        if (mask) mask->x = v;
+        break;
+    case Prop::MaskY:
+        if (mask) mask->y = v;
+        break;
     }
 }
 
@@ -157,13 +202,17 @@ void Group::killTree() {
     if (!live_) return;
     // Children first, so a finaliser of the group still sees its children dead but attached.
     std::vector<ObjectPtr> kids = children_;
-    for (auto& c : kids) c->killTree();
+    for (auto& c : kids)
+        c->killTree();
     DisplayObject::killTree();
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
     children_.clear();
 }
 
-void Group::insert(const ObjectPtr& child) { insert(children_.size(), child); }
+void Group::insert(const ObjectPtr& child) {
+    insert(children_.size(), child);
+}
 
 void Group::insert(size_t index, const ObjectPtr& child) {
     if (!live_ || !child || !child->live_ || child.get() == this) return;
@@ -207,7 +256,9 @@ Bounds Group::childrenBounds() const {
     return b;
 }
 
-Bounds Group::localBounds() const { return childrenBounds(); }
+Bounds Group::localBounds() const {
+    return childrenBounds();
+}
 
 Point Group::originOffset() const {
     if (!anchorChildren || kind_ != Kind::Group) return {0, 0};
@@ -223,7 +274,9 @@ bool Group::hitTest(double cx, double cy) const {
     return false;
 }
 
-Bounds Container::localBounds() const { return clipBounds(); }
+Bounds Container::localBounds() const {
+    return clipBounds();
+}
 
 Bounds Container::clipBounds() const {
     return {-anchorX * w_, -anchorY * h_, (1 - anchorX) * w_, (1 - anchorY) * h_, false};
@@ -255,14 +308,17 @@ void Line::append(double px, double py) {
 
 Bounds Line::localBounds() const {
     Bounds b;
-    for (Point p : points_) b.add(p.x, p.y);
+    for (Point p : points_)
+        b.add(p.x, p.y);
     return b;
 }
 
 Polygon::Polygon(const std::vector<double>& flat) : DisplayObject(Kind::Polygon) {
-    for (size_t i = 0; i + 1 < flat.size(); i += 2) box_.add(flat[i], flat[i + 1]);
+    for (size_t i = 0; i + 1 < flat.size(); i += 2)
+        box_.add(flat[i], flat[i + 1]);
     double mx = (box_.xMin + box_.xMax) / 2, my = (box_.yMin + box_.yMax) / 2;
-    for (size_t i = 0; i + 1 < flat.size(); i += 2) vertices_.push_back({flat[i] - mx, flat[i + 1] - my});
+    for (size_t i = 0; i + 1 < flat.size(); i += 2)
+        vertices_.push_back({flat[i] - mx, flat[i + 1] - my});
 }
 
 Bounds Polygon::localBounds() const {
@@ -279,7 +335,8 @@ bool Polygon::hitTest(double cx, double cy) const {
     bool inside = false;
     size_t n = vertices_.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        double xi = vertices_[i].x + ox, yi = vertices_[i].y + oy, xj = vertices_[j].x + ox, yj = vertices_[j].y + oy;
+        double xi = vertices_[i].x + ox, yi = vertices_[i].y + oy, xj = vertices_[j].x + ox,
+               yj = vertices_[j].y + oy;
         if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) inside = !inside;
     }
     return inside;

@@ -29,7 +29,7 @@ struct Mask {
 };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     explicit DisplayObject(Kind kind) : kind_(kind) {}
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
@@ -44,7 +44,8 @@ public:
     double anchorX = 0.5, anchorY = 0.5;
     double alpha = 1;
     bool isVisible = true;
-    bool isHitTestable = false; // takes touches even while invisible or at alpha 0 (not through hidden ancestors)
+    bool isHitTestable =
+        false; // takes touches even while invisible or at alpha 0 (not through hidden ancestors)
 
     // Look.
     Color fill{1, 1, 1, 1};
@@ -107,7 +108,7 @@ public:
     std::shared_ptr<void> physicsBody;
     std::shared_ptr<void> renderCache;
 
-protected:
+  protected:
     friend class Group;
     virtual void killTree(); // marks dead, finalises, drops listeners; groups recurse
     Kind kind_;
@@ -119,7 +120,7 @@ protected:
 using ObjectPtr = std::shared_ptr<DisplayObject>;
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
 
     // With anchorChildren, the group is placed by the bounds of its content and its anchors;
@@ -144,7 +145,7 @@ public:
     double height() const override { return childrenBounds().height(); }
     bool hitTest(double cx, double cy) const override;
 
-protected:
+  protected:
     explicit Group(Kind k) : DisplayObject(k) {}
     void killTree() override;
     friend class DisplayObject;
@@ -155,7 +156,7 @@ using GroupPtr = std::shared_ptr<Group>;
 
 // A group that clips its content to a box centred on its origin.
 class Container : public Group {
-public:
+  public:
     Container(double w, double h) : Group(Kind::Container), w_(w), h_(h) { anchorChildren = true; }
     double width() const override { return w_; }
     double height() const override { return h_; }
@@ -165,36 +166,36 @@ public:
     Bounds clipBounds() const; // the clip box in own units
     bool hitTest(double cx, double cy) const override;
 
-private:
+  private:
     double w_, h_;
 };
 
 // Shapes and pictures with a box of their own.
 class Sized : public DisplayObject {
-public:
+  public:
     Sized(Kind k, double w, double h) : DisplayObject(k), w_(w), h_(h) {}
     double width() const override { return w_; }
     double height() const override { return h_; }
     void setWidth(double w) override { w_ = w; }
     void setHeight(double h) override { h_ = h; }
 
-protected:
+  protected:
     double w_, h_;
 };
 
 class Rect : public Sized {
-public:
+  public:
     Rect(double w, double h) : Sized(Kind::Rect, w, h) {}
 };
 
 class RoundedRect : public Sized {
-public:
+  public:
     RoundedRect(double w, double h, double radius) : Sized(Kind::RoundedRect, w, h), cornerRadius(radius) {}
     double cornerRadius;
 };
 
 class Circle : public Sized {
-public:
+  public:
     explicit Circle(double r) : Sized(Kind::Circle, 2 * r, 2 * r) {}
     double radius() const { return w_ / 2; }
     void setRadius(double r) { w_ = h_ = 2 * r; }
@@ -203,7 +204,7 @@ public:
 
 // A polyline from its first point (the object's origin); anchors do not apply to lines.
 class Line : public DisplayObject {
-public:
+  public:
     Line(double x1, double y1, double x2, double y2);
     void append(double px, double py);
     const std::vector<Point>& points() const { return points_; } // relative to the first point
@@ -211,13 +212,13 @@ public:
     double width() const override { return localBounds().width(); }
     double height() const override { return localBounds().height(); }
 
-private:
+  private:
     std::vector<Point> points_;
 };
 
 // A closed polygon from a flat vertex list; its vertices are centred on the origin by their bounds.
 class Polygon : public DisplayObject {
-public:
+  public:
     explicit Polygon(const std::vector<double>& flatVertices);
     const std::vector<Point>& vertices() const { return vertices_; } // centred
     Bounds localBounds() const override;
@@ -225,7 +226,7 @@ public:
     double height() const override { return box_.height(); }
     bool hitTest(double cx, double cy) const override;
 
-private:
+  private:
     std::vector<Point> vertices_;
     Bounds box_;
 };
@@ -245,16 +246,17 @@ struct SheetFrame {
 struct ImageSheet {
     std::string path; // picture file, relative to the resource folder or absolute
     std::vector<SheetFrame> frames;
-    double sheetContentWidth = 0, sheetContentHeight = 0; // size the frames' coordinates refer to (0: the file's)
+    double sheetContentWidth = 0,
+           sheetContentHeight = 0; // size the frames' coordinates refer to (0: the file's)
     // A sheet of equal cells, row by row.
-    static std::shared_ptr<ImageSheet> grid(const std::string& path, double frameW, double frameH, int numFrames,
-                                            double sheetW, double sheetH);
+    static std::shared_ptr<ImageSheet> grid(const std::string& path, double frameW, double frameH,
+                                            int numFrames, double sheetW, double sheetH);
 };
 using SheetPtr = std::shared_ptr<ImageSheet>;
 
 // A picture from a file, or one frame of a sheet, drawn at width x height.
 class Image : public Sized {
-public:
+  public:
     Image(std::string path, double w, double h) : Sized(Kind::Image, w, h), path_(std::move(path)) {}
     Image(SheetPtr sheet, int frameIndex, double w, double h)
         : Sized(Kind::Image, w, h), sheet_(std::move(sheet)), frame_(frameIndex) {}
@@ -262,7 +264,7 @@ public:
     const SheetPtr& sheet() const { return sheet_; }
     int frameIndex() const { return frame_; } // 0-based
 
-private:
+  private:
     std::string path_;
     SheetPtr sheet_;
     int frame_ = 0;

@@ -27,7 +27,9 @@ struct Bounds {
             yMax = std::fmax(yMax, y);
         }
     }
-    bool contains(double x, double y) const { return !empty && x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+    bool contains(double x, double y) const {
+        return !empty && x >= xMin && x <= xMax && y >= yMin && y <= yMax;
+    }
 };
 
 // Maps (x, y) to (a*x + c*y + tx, b*x + d*y + ty).
@@ -36,7 +38,7 @@ struct Transform {
 
     Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Transform operator*(const Transform& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Transform inverse() const {
@@ -55,8 +57,8 @@ struct Transform {
     Bounds map(const Bounds& local) const {
         Bounds out;
         if (local.empty) return out;
-        for (Point p : {apply(local.xMin, local.yMin), apply(local.xMax, local.yMin), apply(local.xMin, local.yMax),
-                        apply(local.xMax, local.yMax)})
+        for (Point p : {apply(local.xMin, local.yMin), apply(local.xMax, local.yMin),
+                        apply(local.xMin, local.yMax), apply(local.xMax, local.yMax)})
             out.add(p.x, p.y);
         return out;
     }

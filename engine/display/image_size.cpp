@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-unsigned be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
+unsigned be16(const unsigned char* p) {
+    return (p[0] << 8) | p[1];
+}
 unsigned be32(const unsigned char* p) {
     return (unsigned(p[0]) << 24) | (unsigned(p[1]) << 16) | (unsigned(p[2]) << 8) | p[3];
 }
@@ -21,7 +23,8 @@ std::optional<PixelSize> readPng(std::ifstream& f) {
     f.seekg(0);
     if (!f.read(reinterpret_cast<char*>(h), 24)) return std::nullopt;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") return std::nullopt;
+    if (!std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+        return std::nullopt;
     return PixelSize{static_cast<int>(be32(h + 16)), static_cast<int>(be32(h + 20))};
 }
 

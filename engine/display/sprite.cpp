@@ -4,17 +4,20 @@
 
 namespace engine {
 
-SpriteSequence SpriteSequence::range(std::string name, SheetPtr sheet, int start, int count, double time, int loops) {
+SpriteSequence SpriteSequence::range(std::string name, SheetPtr sheet, int start, int count, double time,
+                                     int loops) {
     SpriteSequence s;
     s.name = std::move(name);
     s.sheet = std::move(sheet);
-    for (int i = 0; i < count; ++i) s.frames.push_back(start + i);
+    for (int i = 0; i < count; ++i)
+        s.frames.push_back(start + i);
     s.time = time;
     s.loopCount = loops;
     return s;
 }
 
-Sprite::Sprite(std::vector<SpriteSequence> sequences) : Sized(Kind::Sprite, 0, 0), sequences_(std::move(sequences)) {
+Sprite::Sprite(std::vector<SpriteSequence> sequences)
+    : Sized(Kind::Sprite, 0, 0), sequences_(std::move(sequences)) {
     if (sequences_.empty()) sequences_.push_back({});
     applyFrameSize();
 }
@@ -56,7 +59,9 @@ void Sprite::play() {
     emit("began");
 }
 
-void Sprite::pause() { playing_ = false; }
+void Sprite::pause() {
+    playing_ = false;
+}
 
 void Sprite::setFrame(int n) {
     if (!live_) return;

@@ -11,25 +11,26 @@ namespace engine {
 
 struct SpriteSequence {
     std::string name;
-    SheetPtr sheet;                 // the sequence's own sheet (several sheets per sprite are allowed)
-    std::vector<int> frames;        // 0-based frame numbers of the sheet, in play order
-    double time = 0;                // ms for the whole sequence; 0 means 1000/30 ms a frame
-    int loopCount = 0;              // 0 = forever
-    bool bounce = false;            // loopDirection "bounce": forward then back
+    SheetPtr sheet;          // the sequence's own sheet (several sheets per sprite are allowed)
+    std::vector<int> frames; // 0-based frame numbers of the sheet, in play order
+    double time = 0;         // ms for the whole sequence; 0 means 1000/30 ms a frame
+    int loopCount = 0;       // 0 = forever
+    bool bounce = false;     // loopDirection "bounce": forward then back
     // Frames start..start+count-1 (0-based), for the common "start/count" form.
-    static SpriteSequence range(std::string name, SheetPtr sheet, int start, int count, double time, int loops = 0);
+    static SpriteSequence range(std::string name, SheetPtr sheet, int start, int count, double time,
+                                int loops = 0);
 };
 
 class Sprite : public Sized {
-public:
+  public:
     Sprite(std::vector<SpriteSequence> sequences);
 
     void setSequence(const std::string& name); // first frame, not playing; unknown names do nothing
     void play();
     void pause();
-    void setFrame(int frameInSequence);        // 1-based, as the game counts
+    void setFrame(int frameInSequence); // 1-based, as the game counts
     bool isPlaying() const { return playing_; }
-    int frame() const { return index_ + 1; }   // 1-based position in the sequence
+    int frame() const { return index_ + 1; } // 1-based position in the sequence
     const std::string& sequence() const { return seq().name; }
     double timeScale = 1;
 
@@ -40,7 +41,7 @@ public:
     // Called by the runtime each frame with the engine time.
     void update(double nowMs);
 
-private:
+  private:
     const SpriteSequence& seq() const { return sequences_[seqIndex_]; }
     void applyFrameSize();
     void emit(const char* phase);
@@ -48,8 +49,8 @@ private:
 
     std::vector<SpriteSequence> sequences_;
     size_t seqIndex_ = 0;
-    int index_ = 0;      // position within the sequence
-    int direction_ = 1;  // for bounce
+    int index_ = 0;     // position within the sequence
+    int direction_ = 1; // for bounce
     int loopsDone_ = 0;
     bool playing_ = false;
     double lastMs_ = -1, acc_ = 0;

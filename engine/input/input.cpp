@@ -26,7 +26,8 @@ void collectHits(const GroupPtr& root, double x, double y, const std::string& li
                     if (!static_cast<Container*>(g)->clipBounds().contains(p.x, p.y)) return false;
                 }
                 auto kids = g->children();
-                for (auto it = kids.rbegin(); it != kids.rend(); ++it) hit |= walk(*it);
+                for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                    hit |= walk(*it);
                 if (hit && g->hasEventListener(name)) out.push_back(obj);
                 return hit;
             }

@@ -17,7 +17,7 @@ namespace engine {
 class Runtime;
 
 class Input {
-public:
+  public:
     explicit Input(Runtime& rt) : rt_(rt) {}
 
     // Raw input, as a back end or a test delivers it (content coordinates, engine time now).
@@ -40,7 +40,7 @@ public:
     // Maximum distance (content units) and time (ms) for a press to count as a tap.
     double tapSlop = 20, tapTime = 500, multiTapGap = 350;
 
-private:
+  private:
     bool deliverToTree(Event& e, const std::string& listenerName);
     struct TouchState {
         double xStart = 0, yStart = 0, startTime = 0;

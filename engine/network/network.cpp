@@ -132,9 +132,8 @@ RequestHandle Network::submit(TransferJob job, Pending p, bool blocking) {
 
     std::string refusal;
     if (!isHttpUrl(job.url))
-        refusal =
-            job.url.empty() || job.url[0] == '/' ? "no server address (is the server setting empty?)"
-                                                 : "not an http or https address";
+        refusal = job.url.empty() || job.url[0] == '/' ? "no server address (is the server setting empty?)"
+                                                       : "not an http or https address";
     else if (p.download && job.sinkPath.empty())
         refusal = "download needs a plain file name in a writable folder";
 

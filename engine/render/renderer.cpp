@@ -220,22 +220,24 @@ void Renderer::draw() {
     drawObject(*rt_.stage(), screen, 1);
     drawObject(*rt_.topLayer(), screen, 1);
     // Physics outlines over everything while the debug switch is on (never making a world).
-    if (auto* world = rt_.findService<physics::World>(); world && world->debugDraw()) drawPhysicsDebug(*world, screen);
+    if (auto* world = rt_.findService<physics::World>(); world && world->debugDraw())
+        drawPhysicsDebug(*world, screen);
     flush();
 }
 
 void Renderer::drawPhysicsDebug(const physics::World& world, const Transform& screen) {
     use(nullptr, SDL_BLENDMODE_BLEND);
     for (const auto& shape : world.debugShapes()) {
-        SDL_Color c = shape.isSensor                              ? SDL_Color{80, 220, 120, 220}
-                      : shape.type == physics::BodyType::Static   ? SDL_Color{170, 170, 190, 220}
-                      : shape.isAwake                              ? SDL_Color{255, 160, 60, 230}
-                                                                   : SDL_Color{120, 140, 200, 220};
+        SDL_Color c = shape.isSensor                            ? SDL_Color{80, 220, 120, 220}
+                      : shape.type == physics::BodyType::Static ? SDL_Color{170, 170, 190, 220}
+                      : shape.isAwake                           ? SDL_Color{255, 160, 60, 230}
+                                                                : SDL_Color{120, 140, 200, 220};
         scratch_.clear();
         if (shape.points.empty()) {
             for (int i = 0; i < 16; ++i) {
                 double a = i * M_PI / 8;
-                scratch_.push_back({shape.centre.x + shape.radius * std::cos(a), shape.centre.y + shape.radius * std::sin(a)});
+                scratch_.push_back({shape.centre.x + shape.radius * std::cos(a),
+                                    shape.centre.y + shape.radius * std::sin(a)});
             }
         } else {
             scratch_.assign(shape.points.begin(), shape.points.end());

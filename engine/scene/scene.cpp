@@ -25,7 +25,9 @@ SceneManager::~SceneManager() {
     scenes_.clear();
 }
 
-void SceneManager::registerScene(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+void SceneManager::registerScene(const std::string& name, Factory factory) {
+    factories_[name] = std::move(factory);
+}
 
 std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
     auto it = factories_.find(name);
@@ -67,16 +69,22 @@ void SceneManager::showOverlay(const std::string& name, OverlayOptions opt) {
     pending_.push_back({Pending::ShowOverlay, name, std::move(opt.params), opt.isModal});
 }
 
-void SceneManager::hideOverlay() { pending_.push_back({Pending::HideOverlay, {}, {}}); }
+void SceneManager::hideOverlay() {
+    pending_.push_back({Pending::HideOverlay, {}, {}});
+}
 
 void SceneManager::removeScene(const std::string& name) {
     // A scene removing itself from its own hide runs its destroy after the change completes.
     pending_.push_back({Pending::Remove, name, {}});
 }
 
-std::string SceneManager::currentName() const { return current_ ? current_->name_ : std::string(); }
+std::string SceneManager::currentName() const {
+    return current_ ? current_->name_ : std::string();
+}
 
-std::string SceneManager::overlayName() const { return overlay_ ? overlay_->name_ : std::string(); }
+std::string SceneManager::overlayName() const {
+    return overlay_ ? overlay_->name_ : std::string();
+}
 
 Scene* SceneManager::find(const std::string& name) const {
     if (overlay_ && overlay_->name_ == name) return overlay_.get();
@@ -93,10 +101,18 @@ bool SceneManager::applyPending() {
         for (auto& p : batch) {
             any = true;
             switch (p.kind) {
-            case Pending::Goto: doGoto(p.name, p.params); break;
-            case Pending::ShowOverlay: doShowOverlay(p.name, p.params, p.modal); break;
-            case Pending::HideOverlay: doHideOverlay(); break;
-            case Pending::Remove: doRemove(p.name); break;
+            case Pending::Goto:
+                doGoto(p.name, p.params);
+                break;
+            case Pending::ShowOverlay:
+                doShowOverlay(p.name, p.params, p.modal);
+                break;
+            case Pending::HideOverlay:
+                doHideOverlay();
+                break;
+            case Pending::Remove:
+                doRemove(p.name);
+                break;
             }
         }
     }

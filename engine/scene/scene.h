@@ -19,7 +19,7 @@ namespace engine {
 class SceneManager;
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
     const GroupPtr& view() const { return view_; }
     const std::string& sceneName() const { return name_; }
@@ -42,7 +42,7 @@ public:
     virtual void showOverlay() {}
     virtual void hideOverlay() {}
 
-private:
+  private:
     friend class SceneManager;
     GroupPtr view_;
     std::string name_;
@@ -56,7 +56,7 @@ struct OverlayOptions {
 };
 
 class SceneManager {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
     // root holds the scene views, then the overlay view above them.
     explicit SceneManager(GroupPtr root);
@@ -90,7 +90,7 @@ public:
     // by tests). Returns whether anything changed.
     bool applyPending();
 
-private:
+  private:
     struct Pending {
         enum Kind { Goto, ShowOverlay, HideOverlay, Remove } kind;
         std::string name;

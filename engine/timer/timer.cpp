@@ -38,15 +38,18 @@ TimerPtr TimerManager::performWithDelay(double delayMs, std::function<void(Timer
 }
 
 void TimerManager::cancelAll() {
-    for (auto& t : timers_) t->cancel();
+    for (auto& t : timers_)
+        t->cancel();
 }
 
 void TimerManager::pauseAll() {
-    for (auto& t : timers_) t->pause();
+    for (auto& t : timers_)
+        t->pause();
 }
 
 void TimerManager::resumeAll() {
-    for (auto& t : timers_) t->resume();
+    for (auto& t : timers_)
+        t->resume();
 }
 
 size_t TimerManager::activeCount() const {
@@ -61,9 +64,11 @@ void TimerManager::update(double nowMs) {
     for (;;) {
         TimerPtr next;
         for (auto& t : timers_) {
-            if (t->state_ != TimerState::Running || t->order_ >= limitOrder || t->due_ > now_ || t->born_ >= now_)
+            if (t->state_ != TimerState::Running || t->order_ >= limitOrder || t->due_ > now_ ||
+                t->born_ >= now_)
                 continue;
-            if (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->order_ < next->order_)) next = t;
+            if (!next || t->due_ < next->due_ || (t->due_ == next->due_ && t->order_ < next->order_))
+                next = t;
         }
         if (!next) break;
         ++next->count_;
@@ -76,8 +81,9 @@ void TimerManager::update(double nowMs) {
         if (last) next->fn_ = nullptr;
         if (fn) fn(ev);
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimerPtr& t) { return t->isDone(); }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const TimerPtr& t) { return t->isDone(); }),
+        timers_.end());
 }
 
 } // namespace engine

@@ -13,12 +13,12 @@ namespace engine {
 enum class TimerState { Running, Paused, Expired, Cancelled };
 
 struct TimerEvent {
-    int count = 0;       // 1 for the first firing
-    double time = 0;     // engine time of the firing (ms)
+    int count = 0;   // 1 for the first firing
+    double time = 0; // engine time of the firing (ms)
 };
 
 class Timer {
-public:
+  public:
     TimerState state() const { return state_; }
     bool isRunning() const { return state_ == TimerState::Running; }
     bool isPaused() const { return state_ == TimerState::Paused; }
@@ -33,7 +33,7 @@ public:
     bool resume();
     void cancel();
 
-private:
+  private:
     friend class TimerManager;
     class TimerManager* owner_ = nullptr;
     std::function<void(TimerEvent&)> fn_;
@@ -47,11 +47,12 @@ private:
 using TimerPtr = std::shared_ptr<Timer>;
 
 class TimerManager {
-public:
+  public:
     // iterations 0 or -1 mean forever; a negative delay counts as 0.
     TimerPtr performWithDelay(double delayMs, std::function<void(TimerEvent&)> fn, int iterations = 1);
     TimerPtr performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1) {
-        return performWithDelay(delayMs, [f = std::move(fn)](TimerEvent&) { f(); }, iterations);
+        return performWithDelay(
+            delayMs, [f = std::move(fn)](TimerEvent&) { f(); }, iterations);
     }
     void cancelAll();
     void pauseAll();
@@ -64,7 +65,7 @@ public:
     // Timers made from now on remember this scene name (set while a scene is being built).
     void setSceneStamp(std::string name) { stamp_ = std::move(name); }
 
-private:
+  private:
     friend class Timer;
     std::vector<TimerPtr> timers_;
     double now_ = 0;

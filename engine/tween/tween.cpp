@@ -22,7 +22,8 @@ TweenPtr TweenManager::to(const ObjectPtr& obj, TweenOptions opt) {
         // Jump to the given values now; the current ones become the destination.
         capture(*t, *obj);
         std::swap(t->start_, t->end_);
-        for (size_t i = 0; i < t->opt_.to.size(); ++i) obj->setProp(t->opt_.to[i].prop, t->start_[i]);
+        for (size_t i = 0; i < t->opt_.to.size(); ++i)
+            obj->setProp(t->opt_.to[i].prop, t->start_[i]);
     }
     tweens_.push_back(t);
     return t;
@@ -50,7 +51,8 @@ template <class Pred> void TweenManager::each(Pred pred, void (TweenManager::*op
     std::vector<TweenPtr> hit;
     for (auto& t : tweens_)
         if (!t->isDone() && pred(*t)) hit.push_back(t);
-    for (auto& t : hit) (this->*op)(t);
+    for (auto& t : hit)
+        (this->*op)(t);
 }
 
 void TweenManager::cancel(const DisplayObject* obj) {
@@ -125,14 +127,16 @@ void TweenManager::step(const TweenPtr& t, double nowMs) {
     double p = o.time > 0 ? std::min(1.0, elapsed / o.time) : 1.0;
     bool backwards = o.continuousLoop && (t->iteration_ % 2 == 1);
     double e = o.easing ? o.easing(backwards ? 1 - p : p) : (backwards ? 1 - p : p);
-    for (size_t i = 0; i < o.to.size(); ++i) obj->setProp(o.to[i].prop, t->start_[i] + (t->end_[i] - t->start_[i]) * e);
+    for (size_t i = 0; i < o.to.size(); ++i)
+        obj->setProp(o.to[i].prop, t->start_[i] + (t->end_[i] - t->start_[i]) * e);
     if (p < 1) return;
     ++t->iteration_;
     bool forever = o.iterations <= 0;
     if (forever || t->iteration_ < o.iterations) {
         // Next iteration restarts from the start values (or runs back, with continuousLoop).
         t->begin_ += o.time > 0 ? o.time : (nowMs - t->begin_);
-        if (o.time > 0 && nowMs - t->begin_ >= o.time) t->begin_ = nowMs; // a long frame skips, never loops here
+        if (o.time > 0 && nowMs - t->begin_ >= o.time)
+            t->begin_ = nowMs; // a long frame skips, never loops here
         if (t->opt_.onRepeat) t->opt_.onRepeat(*obj);
         return;
     }
@@ -146,9 +150,11 @@ void TweenManager::update(double nowMs) {
     now_ = nowMs;
     // Tweens made during this update (by a completion, say) start counting from now, next frame.
     std::vector<TweenPtr> snapshot = tweens_;
-    for (auto& t : snapshot) step(t, nowMs);
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->isDone(); }),
-                  tweens_.end());
+    for (auto& t : snapshot)
+        step(t, nowMs);
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->isDone(); }),
+        tweens_.end());
 }
 
 } // namespace engine

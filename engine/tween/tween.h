@@ -18,13 +18,13 @@ struct TweenTarget {
 };
 
 struct TweenOptions {
-    std::vector<TweenTarget> to;  // the values to reach (or, with from, to start at)
-    double time = 500;            // ms for one iteration
-    double delay = 0;             // ms before the start
-    int iterations = 1;           // 0 or -1: forever; each iteration restarts from the start values
+    std::vector<TweenTarget> to; // the values to reach (or, with from, to start at)
+    double time = 500;           // ms for one iteration
+    double delay = 0;            // ms before the start
+    int iterations = 1;          // 0 or -1: forever; each iteration restarts from the start values
     Easing easing = easing::linear;
-    bool from = false;            // start at the given values and go to the current ones
-    bool continuousLoop = false;  // iterations alternate direction (there and back)
+    bool from = false;           // start at the given values and go to the current ones
+    bool continuousLoop = false; // iterations alternate direction (there and back)
     std::string tag;
     std::function<void(DisplayObject&)> onStart, onComplete, onCancel, onRepeat;
 };
@@ -32,7 +32,7 @@ struct TweenOptions {
 enum class TweenState { Waiting, Running, Paused, Completed, Cancelled };
 
 class Tween {
-public:
+  public:
     TweenState state() const { return state_; }
     bool isDone() const { return state_ == TweenState::Completed || state_ == TweenState::Cancelled; }
     const std::string& tag() const { return opt_.tag; }
@@ -40,14 +40,14 @@ public:
     // The scene that was being built when the tween was made ("" otherwise).
     const std::string& bornInScene() const { return scene_; }
 
-private:
+  private:
     friend class TweenManager;
     std::weak_ptr<DisplayObject> target_;
     const DisplayObject* rawTarget_ = nullptr; // identity for cancel-by-object after the object died
     TweenOptions opt_;
     std::vector<double> start_, end_;
-    double born_ = 0;         // engine time of creation: nothing moves in that frame
-    double begin_ = 0;        // engine time at which the current iteration started (after delay)
+    double born_ = 0;  // engine time of creation: nothing moves in that frame
+    double begin_ = 0; // engine time at which the current iteration started (after delay)
     double pausedAt_ = 0;
     TweenState state_ = TweenState::Waiting, stateBeforePause_ = TweenState::Waiting;
     int iteration_ = 0;
@@ -57,7 +57,7 @@ private:
 using TweenPtr = std::shared_ptr<Tween>;
 
 class TweenManager {
-public:
+  public:
     TweenPtr to(const ObjectPtr& obj, TweenOptions opt);
     TweenPtr from(const ObjectPtr& obj, TweenOptions opt) {
         opt.from = true;
@@ -83,7 +83,7 @@ public:
     // Cancels the tag's tweens except those made while the named scene was being built.
     void cancelSparing(const std::string& tag, const std::string& sparedScene);
 
-private:
+  private:
     template <class Pred> void each(Pred pred, void (TweenManager::*op)(const TweenPtr&));
     void step(const TweenPtr& t, double nowMs);
     void capture(Tween& t, DisplayObject& obj);

@@ -10,14 +10,18 @@ struct Client : engine::Service {
 };
 } // namespace
 
-void init(const InitOptions& options) { engine::rt().service<Client>().options = options; }
+void init(const InitOptions& options) {
+    engine::rt().service<Client>().options = options;
+}
 
 void loginFacebook(const LoginOptions& options) {
     if (options.type == "auto") return; // nobody was logged in
     if (options.onFail) options.onFail("not_login");
 }
 
-bool isLogin() { return false; }
+bool isLogin() {
+    return false;
+}
 
 void getNumberUnread(const std::function<void(int)>& done) {
     if (done) done(0);

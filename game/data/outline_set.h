@@ -12,7 +12,8 @@
 namespace outlines {
 
 struct OutlineSet {
-    std::map<std::string, std::vector<engine::physics::Fixture>, std::less<>> data; // shape name -> fixtures, in order
+    std::map<std::string, std::vector<engine::physics::Fixture>, std::less<>>
+        data; // shape name -> fixtures, in order
     std::map<std::string, std::vector<std::string>, std::less<>> fixtureIds;
 
     // The fixtures of a shape; nullptr for a name the set lacks.

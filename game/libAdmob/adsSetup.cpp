@@ -10,11 +10,17 @@ struct Counts : engine::Service {
     explicit Counts(engine::Runtime&) {}
     AdCounts counts;
 };
-AdCounts& counts() { return engine::rt().service<Counts>().counts; }
-std::string flag(const std::optional<std::string>& v) { return v ? *v : "(unset)"; }
+AdCounts& counts() {
+    return engine::rt().service<Counts>().counts;
+}
+std::string flag(const std::optional<std::string>& v) {
+    return v ? *v : "(unset)";
+}
 } // namespace
 
-const AdCounts& adCounts() { return counts(); }
+const AdCounts& adCounts() {
+    return counts();
+}
 
 void setUpAds() {
     ++counts().setUps;

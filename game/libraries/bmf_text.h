@@ -33,8 +33,8 @@ struct Letter {
 class BmfLine : public engine::Group {
   public:
     BmfLine() { children_.reserve(32); } // a paragraph line holds a few dozen letters
-    int index = 0;           // position in lines(), from 1
-    bool isLineDown = false; // a line break of the text began this line
+    int index = 0;                       // position in lines(), from 1
+    bool isLineDown = false;             // a line break of the text began this line
 };
 using LinePtr = std::shared_ptr<BmfLine>;
 

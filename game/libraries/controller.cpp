@@ -11,23 +11,35 @@ bool usableKind(const std::string& device) {
     std::string k = Input::deviceKind(device);
     return k == "keyboard" || k == "joystick" || k == "gamepad" || k == "directionalPad";
 }
-double round12(double v) { return std::round(v * 1e12) / 1e12; }
-double restScale(const DisplayObject& o, const char* key) { return o.fields.getNumber(key, 1); }
+double round12(double v) {
+    return std::round(v * 1e12) / 1e12;
+}
+double restScale(const DisplayObject& o, const char* key) {
+    return o.fields.getNumber(key, 1);
+}
 } // namespace
 
 Controller::Controller(Runtime& rt) : rt_(rt) {
-    for (const char* n : {"x", "hatX", "leftX"}) axes[n] = {"motion", "x"};
-    for (const char* n : {"y", "hatY", "leftY"}) axes[n] = {"motion", "y"};
-    for (const char* n : {"z", "rightX"}) axes[n] = {"rotation", "x"};
-    for (const char* n : {"rotationZ", "rightY"}) axes[n] = {"rotation", "y"};
+    for (const char* n : {"x", "hatX", "leftX"})
+        axes[n] = {"motion", "x"};
+    for (const char* n : {"y", "hatY", "leftY"})
+        axes[n] = {"motion", "y"};
+    for (const char* n : {"z", "rightX"})
+        axes[n] = {"rotation", "x"};
+    for (const char* n : {"rotationZ", "rightY"})
+        axes[n] = {"rotation", "y"};
     keys["left"] = {"motion", "x", -1};
     keys["right"] = {"motion", "x", 1};
     keys["up"] = {"motion", "y", -1};
     keys["down"] = {"motion", "y", 1};
-    for (const char* n : {"button3", "buttonA", "O", "space", "enter", "ok", "numPadEnter"}) keys[n] = {"action", "", 0};
-    for (const char* n : {"button4", "buttonX", "pause", "U", "rightShift"}) keys[n] = {"action2", "", 0};
-    for (const char* n : {"buttonY", "button1", "Y", "leftControl"}) keys[n] = {"action3", "", 0};
-    for (const char* n : {"escape", "button2", "button9", "buttonB", "menu", "A"}) keys[n] = {"pause", "", 0};
+    for (const char* n : {"button3", "buttonA", "O", "space", "enter", "ok", "numPadEnter"})
+        keys[n] = {"action", "", 0};
+    for (const char* n : {"button4", "buttonX", "pause", "U", "rightShift"})
+        keys[n] = {"action2", "", 0};
+    for (const char* n : {"buttonY", "button1", "Y", "leftControl"})
+        keys[n] = {"action3", "", 0};
+    for (const char* n : {"escape", "button2", "button9", "buttonB", "menu", "A"})
+        keys[n] = {"pause", "", 0};
 
     stick_.joyCentreX = rt.config().contentWidth / 2;
     stick_.joyCentreY = rt.config().contentHeight / 2;
@@ -39,7 +51,8 @@ Controller::Controller(Runtime& rt) : rt_(rt) {
     statusId_ = rt.addEventListener("inputDeviceStatus", [this](Event& e) { return inputDeviceStatus(e); });
     axisId_ = rt.addEventListener("axis", [this](Event& e) { return axis(e); });
     keyId_ = rt.addEventListener("key", [this](Event& e) { return key(e); });
-    listTimer_ = rt.timers().performWithDelay(rt.config().platform == "tvOS" ? 500 : 1, [this] { getInputDevices(); });
+    listTimer_ =
+        rt.timers().performWithDelay(rt.config().platform == "tvOS" ? 500 : 1, [this] { getInputDevices(); });
 }
 
 Controller::~Controller() {
@@ -52,7 +65,9 @@ Controller::~Controller() {
     }
 }
 
-void Controller::getInputDevices() { devices = rt_.input().devices(); }
+void Controller::getInputDevices() {
+    devices = rt_.input().devices();
+}
 
 void Controller::checkActiveDevice(const std::string& device) {
     if (!activeDevice && !device.empty() && usableKind(device)) activeDevice = device;
@@ -102,8 +117,10 @@ bool Controller::key(Event& e) {
     if (e.phase == "down" && entry) {
         auto sel = activeVisualButton();
         if (entry->type == "action") {
-            if (sel && sel->isLive() && sel->parent()) pressButton(sel);
-            else if (!sel) selectNextVisualButton();
+            if (sel && sel->isLive() && sel->parent())
+                pressButton(sel);
+            else if (!sel)
+                selectNextVisualButton();
         } else if (entry->type == "action2" || entry->type == "action3") {
             if (!sel) selectNextVisualButton();
         } else if (entry->type == "motion") {
@@ -152,10 +169,14 @@ bool Controller::axis(Event& e) {
     s.y = std::floor(s.joyCentreY + jy * s.joyMax);
 
     std::string found;
-    if (std::fabs(jy) < 0.5) found = jx < -0.5 ? "left" : jx > 0.5 ? "right" : "";
-    else if (std::fabs(jx) < 0.5) found = jy < -0.5 ? "up" : jy > 0.5 ? "down" : "";
-    else if (std::fabs(jx) > std::fabs(jy)) found = jx < 0 ? "left" : "right";
-    else found = jy < 0 ? "up" : "down";
+    if (std::fabs(jy) < 0.5)
+        found = jx < -0.5 ? "left" : jx > 0.5 ? "right" : "";
+    else if (std::fabs(jx) < 0.5)
+        found = jy < -0.5 ? "up" : jy > 0.5 ? "down" : "";
+    else if (std::fabs(jx) > std::fabs(jy))
+        found = jx < 0 ? "left" : "right";
+    else
+        found = jy < 0 ? "up" : "down";
     if (!found.empty()) {
         s.previous = s.current;
         s.current = found;
@@ -204,7 +225,8 @@ void Controller::selectVisualButton(size_t index) {
 
 void Controller::selectVisualButton(const ObjectPtr& button) {
     auto it = std::find(visualButtons_.begin(), visualButtons_.end(), button);
-    selectVisualButton(it == visualButtons_.end() ? visualButtons_.size() : static_cast<size_t>(it - visualButtons_.begin()));
+    selectVisualButton(it == visualButtons_.end() ? visualButtons_.size()
+                                                  : static_cast<size_t>(it - visualButtons_.begin()));
 }
 
 void Controller::deselectVisualButton() {
@@ -231,9 +253,10 @@ void Controller::selectNextVisualButton(const std::string& axisName, int directi
         }
         if (cands.empty()) return;
         // Of the nearest column (or row), the button nearest in a straight line; the first on ties.
-        auto best = *std::min_element(cands.begin(), cands.end(), [&](const ObjectPtr& a, const ObjectPtr& b) {
-            return std::hypot(a->x - sel->x, a->y - sel->y) < std::hypot(b->x - sel->x, b->y - sel->y);
-        });
+        auto best =
+            *std::min_element(cands.begin(), cands.end(), [&](const ObjectPtr& a, const ObjectPtr& b) {
+                return std::hypot(a->x - sel->x, a->y - sel->y) < std::hypot(b->x - sel->x, b->y - sel->y);
+            });
         selectVisualButton(best);
         if (playClick) playClick();
         return;
@@ -260,23 +283,27 @@ void Controller::setSelectionEffect(const ObjectPtr& button, bool on) {
     }
     button->xScale = sx;
     button->yScale = sy;
-    pulse_ = rt_.tweens().to(button, {.to = {{Prop::XScale, scaleVisualButton * sx}, {Prop::YScale, scaleVisualButton * sy}},
-                                      .time = 900,
-                                      .iterations = 0,
-                                      .easing = easing::continuousLoop,
-                                      .tag = "tran1"});
+    pulse_ = rt_.tweens().to(
+        button, {.to = {{Prop::XScale, scaleVisualButton * sx}, {Prop::YScale, scaleVisualButton * sy}},
+                 .time = 900,
+                 .iterations = 0,
+                 .easing = easing::continuousLoop,
+                 .tag = "tran1"});
     ObjectPtr shape;
     if (button->fields.getBool("isRound")) {
-        shape = std::make_shared<Circle>(button->fields.getNumber("_radiusOutline", button->width() * 0.5 * 1.2));
+        shape =
+            std::make_shared<Circle>(button->fields.getNumber("_radiusOutline", button->width() * 0.5 * 1.2));
     } else {
-        shape = std::make_shared<RoundedRect>(button->fields.getNumber("_widthOutline", button->width() * 1.2),
-                                              button->fields.getNumber("_heightOutline", button->height() * 1.2), 10);
+        shape = std::make_shared<RoundedRect>(
+            button->fields.getNumber("_widthOutline", button->width() * 1.2),
+            button->fields.getNumber("_heightOutline", button->height() * 1.2), 10);
     }
     shape->x = button->x;
     shape->y = button->y;
     shape->setFillColor(50 / 255.0, 50 / 255.0, 50 / 255.0, 0);
     shape->strokeWidth = 0;
-    if (Group* parent = button->parent()) parent->insert(static_cast<size_t>(parent->indexOf(button.get())), shape);
+    if (Group* parent = button->parent())
+        parent->insert(static_cast<size_t>(parent->indexOf(button.get())), shape);
     outline_ = shape;
     std::weak_ptr<DisplayObject> weakShape = shape;
     follow_ = eachframe().add([this, weakShape] {
@@ -296,7 +323,8 @@ void Controller::setSelectionEffect(const ObjectPtr& button, bool on) {
 }
 
 void Controller::processMotion(const std::string& axisName, int direction) {
-    if (!visualButtons_.empty() && (direction == -1 || direction == 1)) selectNextVisualButton(axisName, direction);
+    if (!visualButtons_.empty() && (direction == -1 || direction == 1))
+        selectNextVisualButton(axisName, direction);
     if (onMotion) onMotion(axisName, direction);
 }
 

@@ -14,7 +14,7 @@
 namespace game {
 
 class Controller : public engine::Service {
-public:
+  public:
     struct AxisEntry {
         std::string type, name; // "motion"/"rotation", "x"/"y"
     };
@@ -30,7 +30,7 @@ public:
     // selection clicks silently and the controller flag is not recorded.
     std::function<void()> playClick;
     std::function<void()> setIsController;
-    std::function<void(const std::string& axis, double value)> onMotion, onRotation;
+    std::function<void(const std::string&axis, double value)> onMotion, onRotation;
 
     std::map<std::string, AxisEntry> axes;
     std::map<std::string, KeyEntry> keys;
@@ -72,7 +72,7 @@ public:
     };
     const Stick& stick() const { return stick_; }
 
-private:
+  private:
     void sendKeyController(const std::string& keyName, const std::optional<std::string>& keyType,
                            const std::string& phase, bool isAxis);
     void pressButton(const engine::ObjectPtr& button);
@@ -88,6 +88,8 @@ private:
 };
 
 // The controller input of this run, made (and listening) on first use.
-inline Controller& controller() { return engine::rt().service<Controller>(); }
+inline Controller& controller() {
+    return engine::rt().service<Controller>();
+}
 
 } // namespace game

@@ -12,18 +12,20 @@ namespace game {
 using EachFrameListener = std::shared_ptr<std::function<void()>>;
 
 class EachFrame : public engine::Service {
-public:
+  public:
     explicit EachFrame(engine::Runtime& rt) : rt_(rt) {}
     ~EachFrame() override { removeAll(); }
 
     EachFrameListener add(EachFrameListener fn);
-    EachFrameListener add(std::function<void()> fn) { return add(std::make_shared<std::function<void()>>(std::move(fn))); }
+    EachFrameListener add(std::function<void()> fn) {
+        return add(std::make_shared<std::function<void()>>(std::move(fn)));
+    }
     void remove(const EachFrameListener& fn);
     void removeAll();
     bool empty() const { return !listeners_; }
     size_t size() const { return listeners_ ? listeners_->size() : 0; }
 
-private:
+  private:
     void pass();
     engine::Runtime& rt_;
     // Absent while the registry is empty, as the per-frame pass is.
@@ -32,6 +34,8 @@ private:
 };
 
 // The registry of this run.
-inline EachFrame& eachframe() { return engine::rt().service<EachFrame>(); }
+inline EachFrame& eachframe() {
+    return engine::rt().service<EachFrame>();
+}
 
 } // namespace game

@@ -7,13 +7,18 @@
 
 namespace libAudio {
 namespace {
-engine::Audio& audio() { return engine::rt().service<engine::Audio>(); }
+engine::Audio& audio() {
+    return engine::rt().service<engine::Audio>();
+}
 
 // A fade of s seconds has round(s * 100) steps of 10 ms, and never none.
-int fadeSteps(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * 100))); }
+int fadeSteps(double seconds) {
+    return std::max(1, static_cast<int>(std::lround(seconds * 100)));
+}
 } // namespace
 
-std::optional<int> playAudio(const engine::SoundHandle& sound, const std::optional<PlayOptions>& options, bool force) {
+std::optional<int> playAudio(const engine::SoundHandle& sound, const std::optional<PlayOptions>& options,
+                             bool force) {
     auto& a = audio();
     engine::PlayOptions play;
     if (options) {
@@ -62,7 +67,9 @@ void setVolume(std::optional<int> channel, std::optional<double> volume) {
     if (channel && volume) audio().setVolume(*channel, *volume);
 }
 
-bool checkActive(int channel) { return audio().isActive(channel); }
+bool checkActive(int channel) {
+    return audio().isActive(channel);
+}
 
 engine::TimerPtr decreaseVolume(int channel, std::optional<double> seconds, std::function<void()> action) {
     int steps = fadeSteps(seconds.value_or(0.3));
@@ -103,7 +110,8 @@ void help() {
         {"help", "this list"},
     };
     int n = 0;
-    for (const auto& l : lines) engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
+    for (const auto& l : lines)
+        engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
 }
 
 } // namespace libAudio

@@ -18,8 +18,8 @@ struct PlayOptions {
 // With a channel: forced stops what plays there first; unforced plays only on an idle channel.
 // Without one: plays only when a channel is free. Without options: once, on a free channel, with no
 // completion. The channel played on, or nothing.
-std::optional<int> playAudio(const engine::SoundHandle& sound, const std::optional<PlayOptions>& options = std::nullopt,
-                             bool force = false);
+std::optional<int> playAudio(const engine::SoundHandle& sound,
+                             const std::optional<PlayOptions>& options = std::nullopt, bool force = false);
 // One channel: true when it was active. None: every channel, true.
 bool stopAudio(std::optional<int> channel = std::nullopt);
 bool stopWithDelay(std::optional<double> ms, std::optional<int> channel);
@@ -33,7 +33,8 @@ bool checkActive(int channel);
 engine::TimerPtr decreaseVolume(int channel, std::optional<double> seconds = std::nullopt,
                                 std::function<void()> action = nullptr);
 engine::TimerPtr increaseVolume(int channel, std::optional<double> target = std::nullopt,
-                                std::optional<double> seconds = std::nullopt, std::function<void()> action = nullptr);
+                                std::optional<double> seconds = std::nullopt,
+                                std::function<void()> action = nullptr);
 void help();
 
 } // namespace libAudio

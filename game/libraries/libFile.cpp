@@ -8,11 +8,15 @@
 
 namespace libFile {
 namespace {
-engine::Files& files() { return engine::rt().service<engine::Files>(); }
+engine::Files& files() {
+    return engine::rt().service<engine::Files>();
+}
 const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 } // namespace
 
-bool fileIsExist(const std::string& name, Folder folder) { return !name.empty() && files().exists(name, folder); }
+bool fileIsExist(const std::string& name, Folder folder) {
+    return !name.empty() && files().exists(name, folder);
+}
 
 bool saveTableToFile(const nlohmann::json& value, const std::string& name, Folder folder) {
     if (!value.is_object() && !value.is_array()) return false;
@@ -43,9 +47,13 @@ std::optional<nlohmann::json> getTableFromFileBase64(const std::string& name, Fo
     return engine::decodeJson(*decoded);
 }
 
-void write(const std::string& text, const std::string& name, Folder folder) { files().writeText(name, text, folder); }
+void write(const std::string& text, const std::string& name, Folder folder) {
+    files().writeText(name, text, folder);
+}
 
-std::optional<std::string> read(const std::string& name, Folder folder) { return files().readText(name, folder); }
+std::optional<std::string> read(const std::string& name, Folder folder) {
+    return files().readText(name, folder);
+}
 
 void help() {
     static const char* const lines[][2] = {
@@ -60,15 +68,18 @@ void help() {
         {"help", "this list"},
     };
     int n = 0;
-    for (const auto& l : lines) engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
+    for (const auto& l : lines)
+        engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
 }
 
 std::string base64Encode(const std::string& bytes) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
+        unsigned v =
+            (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
+        for (int s = 18; s >= 0; s -= 6)
+            out += kAlphabet[(v >> s) & 63];
     }
     size_t rest = bytes.size() - i;
     if (rest > 0) {

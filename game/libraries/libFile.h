@@ -19,8 +19,10 @@ bool saveTableToFile(const nlohmann::json& value, const std::string& name, Folde
 // The decoded value; nothing when the file cannot be read or does not decode.
 std::optional<nlohmann::json> getTableFromFile(const std::string& name, Folder folder = Folder::Documents);
 bool copyFile(const std::string& fromName, Folder fromFolder, const std::string& toName, Folder toFolder);
-bool saveTableToFileBase64(const nlohmann::json& value, const std::string& name, Folder folder = Folder::Documents);
-std::optional<nlohmann::json> getTableFromFileBase64(const std::string& name, Folder folder = Folder::Documents);
+bool saveTableToFileBase64(const nlohmann::json& value, const std::string& name,
+                           Folder folder = Folder::Documents);
+std::optional<nlohmann::json> getTableFromFileBase64(const std::string& name,
+                                                     Folder folder = Folder::Documents);
 void write(const std::string& text, const std::string& name, Folder folder = Folder::Documents);
 std::optional<std::string> read(const std::string& name, Folder folder = Folder::Documents);
 void help();

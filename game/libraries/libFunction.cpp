@@ -30,7 +30,8 @@ TimerPtr TimerList::at(size_t position) const {
 
 std::vector<TimerPtr> TimerList::all() const {
     std::vector<TimerPtr> out(indexed_.begin(), indexed_.end());
-    for (const auto& [name, t] : named_) out.push_back(t);
+    for (const auto& [name, t] : named_)
+        out.push_back(t);
     return out;
 }
 
@@ -48,16 +49,19 @@ void resumeTimer(const TimerPtr& t) {
 }
 
 TimerList removeArrayTimer(const TimerList& list) {
-    for (const auto& t : list.all()) removeTimer(t);
+    for (const auto& t : list.all())
+        removeTimer(t);
     return {};
 }
 
 void pauseArrayTimer(const TimerList& list) {
-    for (const auto& t : list.all()) pauseTimer(t);
+    for (const auto& t : list.all())
+        pauseTimer(t);
 }
 
 void resumeArrayTimer(const TimerList& list) {
-    for (const auto& t : list.all()) resumeTimer(t);
+    for (const auto& t : list.all())
+        resumeTimer(t);
 }
 
 TweenPtr removeTransition(const TweenPtr& t) {
@@ -122,7 +126,9 @@ ObjectPtr removeObject(const ObjectPtr& obj) {
     return obj;
 }
 
-bool objectIsExist(const ObjectPtr& obj) { return obj && obj->isLive(); }
+bool objectIsExist(const ObjectPtr& obj) {
+    return obj && obj->isLive();
+}
 
 engine::Point getGlovalXY(const DisplayObject& obj) {
     auto b = obj.contentBounds();
@@ -155,13 +161,17 @@ std::shared_ptr<engine::Image> setImage(const ObjectPtr& old, const std::string&
     auto parentHold = parent ? std::static_pointer_cast<engine::Group>(parent->shared_from_this()) : nullptr;
     removeObject(old);
     auto image = engine::newImage(file);
-    image->x = x, image->y = y, image->anchorX = ax, image->anchorY = ay, image->xScale = sx, image->yScale = sy;
-    if (parentHold) parentHold->insert(static_cast<size_t>(index < 0 ? parentHold->numChildren() : index), image);
+    image->x = x, image->y = y, image->anchorX = ax, image->anchorY = ay, image->xScale = sx,
+    image->yScale = sy;
+    if (parentHold)
+        parentHold->insert(static_cast<size_t>(index < 0 ? parentHold->numChildren() : index), image);
     return image;
 }
 
 namespace {
-std::string listenerKey(const std::string& eventName) { return "listener:" + eventName; }
+std::string listenerKey(const std::string& eventName) {
+    return "listener:" + eventName;
+}
 } // namespace
 
 bool hasListenerField(const std::string& eventName, const DisplayObject& obj) {

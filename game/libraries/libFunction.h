@@ -64,12 +64,24 @@ void pauseTransition(const std::string& tag);
 void resumeTransition(const TweenPtr& t);
 void resumeTransition(const DisplayObject* obj);
 void resumeTransition(const std::string& tag);
-inline void removeTransition(const ObjectPtr& o) { removeTransition(o.get()); }
-inline void pauseTransition(const ObjectPtr& o) { pauseTransition(o.get()); }
-inline void resumeTransition(const ObjectPtr& o) { resumeTransition(o.get()); }
-inline void removeTransition(const char* tag) { removeTransition(std::string(tag)); }
-inline void pauseTransition(const char* tag) { pauseTransition(std::string(tag)); }
-inline void resumeTransition(const char* tag) { resumeTransition(std::string(tag)); }
+inline void removeTransition(const ObjectPtr& o) {
+    removeTransition(o.get());
+}
+inline void pauseTransition(const ObjectPtr& o) {
+    pauseTransition(o.get());
+}
+inline void resumeTransition(const ObjectPtr& o) {
+    resumeTransition(o.get());
+}
+inline void removeTransition(const char* tag) {
+    removeTransition(std::string(tag));
+}
+inline void pauseTransition(const char* tag) {
+    pauseTransition(std::string(tag));
+}
+inline void resumeTransition(const char* tag) {
+    resumeTransition(std::string(tag));
+}
 
 using TransitionTarget = std::variant<TweenPtr, std::weak_ptr<DisplayObject>, std::string>;
 using TransitionList = std::vector<TransitionTarget>;
@@ -96,8 +108,10 @@ bool hasListenerField(const std::string& eventName, const DisplayObject& obj);
 // The rest pose: dx, dy, dxScale, dyScale kept in the object's fields. addSet records the current
 // pose; setPosition and setScale set the pose (a missing value keeps the current one) and apply it.
 void addSet(const ObjectPtr& obj);
-void setPosition(DisplayObject& obj, std::optional<double> x = std::nullopt, std::optional<double> y = std::nullopt);
-void setScale(DisplayObject& obj, std::optional<double> sx = std::nullopt, std::optional<double> sy = std::nullopt);
+void setPosition(DisplayObject& obj, std::optional<double> x = std::nullopt,
+                 std::optional<double> y = std::nullopt);
+void setScale(DisplayObject& obj, std::optional<double> sx = std::nullopt,
+              std::optional<double> sy = std::nullopt);
 
 // Scale factors from the horizontal and vertical content scales: each divided by the larger one,
 // and the distortion 1 minus the smaller factor.

@@ -90,8 +90,8 @@ void CountdownClock::setSeconds(double seconds) {
 
 CountdownPtr countdownClock(const ObjectPtr& text, double seconds, std::function<void()> onEnd,
                             std::function<void(const CountdownTick&)> onTick) {
-    auto clock = std::make_shared<CountdownClock>(text, static_cast<int>(std::lround(seconds)), std::move(onEnd),
-                                                  std::move(onTick));
+    auto clock = std::make_shared<CountdownClock>(text, static_cast<int>(std::lround(seconds)),
+                                                  std::move(onEnd), std::move(onTick));
     clock->setValue(clock->getSeconds());
     return clock;
 }

@@ -98,7 +98,8 @@ void transitionMultiPath(const ObjectPtr& obj, const std::vector<PathPoint>& pat
     run->opt = std::move(options);
     if (run->opt.useDelta) run->baseX = obj->x, run->baseY = obj->y;
     double length = std::hypot(run->baseX + path[0].x - obj->x, run->baseY + path[0].y - obj->y);
-    for (size_t i = 1; i < path.size(); ++i) length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    for (size_t i = 1; i < path.size(); ++i)
+        length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
     if (run->opt.constantTime && *run->opt.constantTime > 0 && length > 0)
         run->speed = length / *run->opt.constantTime;
     else if (run->opt.speedFactor && *run->opt.speedFactor > 0)
@@ -125,17 +126,21 @@ std::string withInsert(const std::string& path, const std::string& insert) {
 
 std::vector<std::string> createPathImage(const std::string& path, int count) {
     std::vector<std::string> out;
-    for (int i = 1; i <= count; ++i) out.push_back(withInsert(path, std::to_string(i)));
+    for (int i = 1; i <= count; ++i)
+        out.push_back(withInsert(path, std::to_string(i)));
     return out;
 }
 
 std::vector<std::string> createPathImage(const std::string& path, const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const auto& n : names) out.push_back(withInsert(path, n));
+    for (const auto& n : names)
+        out.push_back(withInsert(path, n));
     return out;
 }
 
-bool isDevice() { return rt().config().environment == "device"; }
+bool isDevice() {
+    return rt().config().environment == "device";
+}
 
 void help() {
     static const char* const lines[][2] = {
@@ -175,7 +180,8 @@ void help() {
         {"help", "this list"},
     };
     int n = 0;
-    for (const auto& l : lines) engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
+    for (const auto& l : lines)
+        engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
 }
 
 } // namespace libFunction

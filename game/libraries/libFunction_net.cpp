@@ -10,7 +10,9 @@
 
 namespace libFunction {
 namespace {
-engine::Network& network() { return engine::rt().service<engine::Network>(); }
+engine::Network& network() {
+    return engine::rt().service<engine::Network>();
+}
 
 bool takesBlockingPath(bool blocking, bool forbid) {
     return (engine::rt().config().platform == "WinPhone" || blocking) && !forbid;
@@ -31,8 +33,9 @@ NetworkEvent classifyReply(const engine::NetworkReply& reply) {
     return e;
 }
 
-engine::RequestHandle networkRequest(const std::string& url, const std::string& method, NetworkListener listener,
-                                     const std::string& body, std::optional<double> timeoutSeconds, bool blocking,
+engine::RequestHandle networkRequest(const std::string& url, const std::string& method,
+                                     NetworkListener listener, const std::string& body,
+                                     std::optional<double> timeoutSeconds, bool blocking,
                                      bool forbidBlocking) {
     engine::RequestOptions opt;
     opt.method = method;
@@ -45,7 +48,8 @@ engine::RequestHandle networkRequest(const std::string& url, const std::string& 
                            {"accept-language", "en-US"},
                            {"content-length", std::to_string(body.size())}};
         } else {
-            opt.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept-Language", "en-US"}};
+            opt.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                           {"Accept-Language", "en-US"}};
         }
     }
     auto handle = network().request(url, opt, [listener](const engine::NetworkReply& r) {
@@ -59,9 +63,10 @@ engine::RequestHandle networkCancel(const engine::RequestHandle& handle) {
     return {};
 }
 
-engine::RequestHandle networkDownload(const std::string& url, const std::string& method, NetworkListener listener,
-                                      DownloadRequest& options, const std::string& fileName, engine::Folder folder,
-                                      bool blocking, bool forbidBlocking) {
+engine::RequestHandle networkDownload(const std::string& url, const std::string& method,
+                                      NetworkListener listener, DownloadRequest& options,
+                                      const std::string& fileName, engine::Folder folder, bool blocking,
+                                      bool forbidBlocking) {
     engine::DownloadOptions opt;
     opt.method = method;
     opt.timeoutSeconds = options.timeout;
@@ -75,7 +80,8 @@ engine::RequestHandle networkDownload(const std::string& url, const std::string&
 }
 
 bool isNetworkConnection(const std::string& hostIn, int port) {
-    std::string host = hostIn.empty() ? engine::rt().service<engine::Settings>().get(engine::setting::ProbeHost) : hostIn;
+    std::string host =
+        hostIn.empty() ? engine::rt().service<engine::Settings>().get(engine::setting::ProbeHost) : hostIn;
     if (host.empty()) return false;
     addrinfo hints{}, *found = nullptr;
     hints.ai_socktype = SOCK_STREAM;

@@ -25,8 +25,9 @@ NetworkEvent classifyReply(const engine::NetworkReply& reply);
 // GET or POST; a POST sends the body form-encoded with its headers, any other method neither. The
 // blocking path (platform "WinPhone" or asked for, unless forbidden) calls the listener before it
 // returns and gives back no handle.
-engine::RequestHandle networkRequest(const std::string& url, const std::string& method, NetworkListener listener,
-                                     const std::string& body = "", std::optional<double> timeoutSeconds = std::nullopt,
+engine::RequestHandle networkRequest(const std::string& url, const std::string& method,
+                                     NetworkListener listener, const std::string& body = "",
+                                     std::optional<double> timeoutSeconds = std::nullopt,
                                      bool blocking = false, bool forbidBlocking = false);
 // Cancels a request (nothing on "WinPhone"); gives back an empty handle.
 engine::RequestHandle networkCancel(const engine::RequestHandle& handle);
@@ -34,10 +35,11 @@ engine::RequestHandle networkCancel(const engine::RequestHandle& handle);
 struct DownloadRequest {
     double timeout = 10;
 };
-engine::RequestHandle networkDownload(const std::string& url, const std::string& method, NetworkListener listener,
-                                      DownloadRequest& options, const std::string& fileName,
-                                      engine::Folder folder = engine::Folder::Documents, bool blocking = false,
-                                      bool forbidBlocking = false);
+engine::RequestHandle networkDownload(const std::string& url, const std::string& method,
+                                      NetworkListener listener, DownloadRequest& options,
+                                      const std::string& fileName,
+                                      engine::Folder folder = engine::Folder::Documents,
+                                      bool blocking = false, bool forbidBlocking = false);
 
 // One immediate TCP connection attempt; true only when it succeeded at once. The host defaults to
 // the probe-host setting.

@@ -17,18 +17,18 @@ namespace libUI {
 using engine::Color;
 
 struct ButtonOptions {
-    std::string background;               // picture drawn width x height (resource folder)
-    std::string shape;                    // without a background: "rect" or "circle"
+    std::string background; // picture drawn width x height (resource folder)
+    std::string shape;      // without a background: "rect" or "circle"
     double rounded = 0, radius = 50;
-    std::optional<Color> fillColor;       // of the shape; {0,0,0,0} makes an invisible hit area
+    std::optional<Color> fillColor; // of the shape; {0,0,0,0} makes an invisible hit area
     double width = 0, height = 0;
-    engine::ObjectPtr imageObject;        // the icon: a display object inserted as it is,
-    engine::SheetPtr imageSheet;          // or frame 1 of a sheet,
-    std::string image;                    // or a picture file, drawn widthImage x heightImage
+    engine::ObjectPtr imageObject; // the icon: a display object inserted as it is,
+    engine::SheetPtr imageSheet;   // or frame 1 of a sheet,
+    std::string image;             // or a picture file, drawn widthImage x heightImage
     double widthImage = 0, heightImage = 0;
     double imageOffsetX = 0, imageOffsetY = 0;
     std::optional<Color> imageColor;
-    std::optional<std::string> text;      // the label
+    std::optional<std::string> text; // the label
     libBmf::FontRef font;
     double fontSize = 50, base = 2, space = 10;
     std::string align = "center";
@@ -48,7 +48,7 @@ struct ButtonOptions {
 };
 
 class UIButton : public engine::Group {
-public:
+  public:
     bool isEnabled = true;
     double lx = 0, ly = 0; // where a focus cursor points
     std::optional<double> subsidePos, subsideScale, subsideTime;
@@ -73,14 +73,14 @@ public:
     // The touch handler every button of the family shares.
     bool touch(engine::Event& e);
 
-protected:
+  protected:
     void applyLook(bool pressed);
     int focusId_ = 0;
 };
 using ButtonPtr = std::shared_ptr<UIButton>;
 
 class UIButtonTwoText : public UIButton {
-public:
+  public:
     libBmf::TextPtr text1, text2;
     void setText(const std::optional<std::string>& t1, const std::optional<std::string>& t2);
     void setTextAtIndex(int index);
@@ -99,25 +99,25 @@ ButtonTwoTextPtr newButtonTwoText(const ButtonOptions& options);
 
 // A button showing one of two pictures (`setImageAtIndex`), centred on its content.
 class UIButtonTwoImage : public UIButton {
-public:
+  public:
     engine::ObjectPtr image1, image2;
     void setImageAtIndex(int index);
 };
 // A button showing one of two display objects (`setObjectAtIndex`), or keeping a single `object`.
 class UIButtonFromObject : public UIButton {
-public:
+  public:
     engine::ObjectPtr object, object1, object2;
     void setObjectAtIndex(int index);
 };
 // A button with a picture and a label for each of two states, switched together (`setButtonAtIndex`).
 class UIButtonDouble : public UIButtonTwoText {
-public:
+  public:
     engine::ObjectPtr image1, image2;
     void setButtonAtIndex(int index);
 };
 // Two switchable labels, no touch handling.
 class UITwoText : public engine::Group {
-public:
+  public:
     libBmf::TextPtr text1, text2;
     void setTextAtIndex(int index);
     void setScale(std::optional<double> sx = {}, std::optional<double> sy = {});

@@ -12,7 +12,9 @@ void UIButton::setText(const std::optional<std::string>& t) {
     if (t && text) text->setText(*t);
 }
 
-void UIButton::setScale(std::optional<double> sx, std::optional<double> sy) { libFunction::setScale(*this, sx, sy); }
+void UIButton::setScale(std::optional<double> sx, std::optional<double> sy) {
+    libFunction::setScale(*this, sx, sy);
+}
 
 void UIButton::setPosition(std::optional<double> px, std::optional<double> py) {
     libFunction::setPosition(*this, px, py);
@@ -41,7 +43,9 @@ void applyPressedLook(DisplayObject& obj, bool pressed, std::optional<double> su
     }
 }
 
-void UIButton::applyLook(bool pressed) { applyPressedLook(*this, pressed, subsidePos, subsideScale, subsideTime); }
+void UIButton::applyLook(bool pressed) {
+    applyPressedLook(*this, pressed, subsidePos, subsideScale, subsideTime);
+}
 
 void UIButton::clearFocus() {
     rt().input().setFocus(nullptr, focusId_);
@@ -98,8 +102,10 @@ void buildFace(UIButton& b, const ButtonOptions& o, Face face) {
     if (!o.background.empty()) {
         bg = std::make_shared<Image>(o.background, o.width, o.height);
     } else if (o.shape == "rect") {
-        if (face != Face::Main || o.rounded <= 0) bg = std::make_shared<Rect>(o.width, o.height);
-        else bg = std::make_shared<RoundedRect>(o.width, o.height, o.rounded);
+        if (face != Face::Main || o.rounded <= 0)
+            bg = std::make_shared<Rect>(o.width, o.height);
+        else
+            bg = std::make_shared<RoundedRect>(o.width, o.height, o.rounded);
     } else if (o.shape == "circle" && face != Face::TwoText) {
         bg = std::make_shared<Circle>(o.radius);
     }
@@ -112,7 +118,8 @@ void buildFace(UIButton& b, const ButtonOptions& o, Face face) {
     }
     if (face == Face::Main) {
         ObjectPtr icon = o.imageObject;
-        if (!icon && o.imageSheet) icon = std::make_shared<Image>(o.imageSheet, 0, o.widthImage, o.heightImage);
+        if (!icon && o.imageSheet)
+            icon = std::make_shared<Image>(o.imageSheet, 0, o.widthImage, o.heightImage);
         if (!icon && !o.image.empty()) icon = std::make_shared<Image>(o.image, o.widthImage, o.heightImage);
         if (icon) {
             icon->x = o.imageOffsetX;
@@ -125,7 +132,11 @@ void buildFace(UIButton& b, const ButtonOptions& o, Face face) {
 }
 
 libBmf::TextPtr makeLabel(Group& b, const ButtonOptions& o, const std::string& s, double ox, double oy) {
-    auto t = libBmf::newText({.text = s, .font = o.font, .fontSize = o.fontSize, .align = o.align, .base = o.base,
+    auto t = libBmf::newText({.text = s,
+                              .font = o.font,
+                              .fontSize = o.fontSize,
+                              .align = o.align,
+                              .base = o.base,
                               .space = o.space});
     if (!t) return t;
     t->anchorX = o.anchorX;

@@ -10,7 +10,8 @@ namespace libUI::detail {
 enum class Face { Main, TwoText, Plain };
 
 void buildFace(UIButton& b, const ButtonOptions& o, Face face);
-libBmf::TextPtr makeLabel(engine::Group& parent, const ButtonOptions& o, const std::string& text, double x, double y);
+libBmf::TextPtr makeLabel(engine::Group& parent, const ButtonOptions& o, const std::string& text, double x,
+                          double y);
 void finish(const std::shared_ptr<UIButton>& b, const ButtonOptions& o);
 
 } // namespace libUI::detail

@@ -33,7 +33,9 @@ void addPictures(UIButton& b, const ButtonOptions& o, ObjectPtr& one, ObjectPtr&
 
 } // namespace
 
-void UIButtonTwoImage::setImageAtIndex(int index) { showOneOf(index, image1, image2); }
+void UIButtonTwoImage::setImageAtIndex(int index) {
+    showOneOf(index, image1, image2);
+}
 
 std::shared_ptr<UIButtonTwoImage> newButtonTwoImage(const ButtonOptions& o) {
     auto b = std::make_shared<UIButtonTwoImage>();
@@ -83,9 +85,13 @@ std::shared_ptr<UIButtonDouble> newButtonDouble(const ButtonOptions& o) {
     return b;
 }
 
-void UITwoText::setTextAtIndex(int index) { showOneOf(index, text1, text2); }
+void UITwoText::setTextAtIndex(int index) {
+    showOneOf(index, text1, text2);
+}
 
-void UITwoText::setScale(std::optional<double> sx, std::optional<double> sy) { libFunction::setScale(*this, sx, sy); }
+void UITwoText::setScale(std::optional<double> sx, std::optional<double> sy) {
+    libFunction::setScale(*this, sx, sy);
+}
 
 void UITwoText::setPosition(std::optional<double> px, std::optional<double> py) {
     libFunction::setPosition(*this, px, py);

@@ -16,7 +16,8 @@ std::optional<int> SheetDescriptor::getFrameIndex(const std::string& name) const
 
 int SheetDescriptor::playableFrames() const {
     int n = sheet ? static_cast<int>(sheet->frames.size()) : 0;
-    while (n > 0 && sheet->frames[n - 1].empty()) --n;
+    while (n > 0 && sheet->frames[n - 1].empty())
+        --n;
     return n;
 }
 
@@ -32,7 +33,9 @@ std::optional<SheetDescriptor> loadSheetDescriptor(const std::string& module) {
     if (!sheet.is_object() || !sheet["frames"].is_array()) return bad("no frame table");
     SheetDescriptor d;
     d.sheet = std::make_shared<engine::ImageSheet>();
-    auto num = [](const nlohmann::json& o, const char* k) { return o.contains(k) && o[k].is_number() ? o[k].get<double>() : 0.0; };
+    auto num = [](const nlohmann::json& o, const char* k) {
+        return o.contains(k) && o[k].is_number() ? o[k].get<double>() : 0.0;
+    };
     for (const auto& f : sheet["frames"]) {
         if (!f.is_object()) return bad("a frame is not a record");
         engine::SheetFrame fr;

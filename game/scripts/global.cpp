@@ -4,7 +4,9 @@
 
 namespace game {
 
-GameState& state() { return engine::rt().service<GameState>(); }
+GameState& state() {
+    return engine::rt().service<GameState>();
+}
 
 void Global::setDataDefault() {
     isImmortal = false;
@@ -38,7 +40,8 @@ void fillDeviceGlobals() {
                    std::to_string(static_cast<int>(cfg.contentHeight));
     // Only the Android platform reports the display's size in inches.
     d.InchesScreen = 0;
-    d.TypeDevice = d.Device_Name.find("iPad") != std::string::npos || d.InchesScreen >= 7 ? "tablet" : "phone";
+    d.TypeDevice =
+        d.Device_Name.find("iPad") != std::string::npos || d.InchesScreen >= 7 ? "tablet" : "phone";
     d.IsApple = d.Platform_Name == "iPhone OS" || d.Platform_Name == "tvOS";
 }
 
@@ -53,12 +56,33 @@ void buildGlobal() {
     if (platform == "WinPhone") g.folder_audio = "ogg", g.ext_audio = ".ogg";
     g.list_audio.bg = {"main"};
     g.list_audio.effect = {"click", "efbg1", "typing_keyboard", "fly", "fly2"};
-    g.list_audio2.effect = {"star0",        "star1",           "star2",          "star3",         "score",
-                            "combo1",       "combo2",          "combo3",         "complete",      "complete2",
-                            "completed",    "fail",            "revived",        "die",           "coin",
-                            "item",         "checkpoint",      "collide_screen", "collide_screen2", "peck",
-                            "beging_peck",  "earthquake1",     "earthquake2",    "bird_collider", "throw_away",
-                            "mission_complete", "babybird_1"};
+    g.list_audio2.effect = {"star0",
+                            "star1",
+                            "star2",
+                            "star3",
+                            "score",
+                            "combo1",
+                            "combo2",
+                            "combo3",
+                            "complete",
+                            "complete2",
+                            "completed",
+                            "fail",
+                            "revived",
+                            "die",
+                            "coin",
+                            "item",
+                            "checkpoint",
+                            "collide_screen",
+                            "collide_screen2",
+                            "peck",
+                            "beging_peck",
+                            "earthquake1",
+                            "earthquake2",
+                            "bird_collider",
+                            "throw_away",
+                            "mission_complete",
+                            "babybird_1"};
     g.url_server = settings.get(engine::setting::PhoneServiceUrl);
     g.setDataDefault();
     g.setSettingDefault();

@@ -53,8 +53,8 @@ struct SoundList {
 
 // The six bitmap fonts by their display names (registered with the bitmap-font library).
 struct BmfFonts {
-    std::string arial = "Arial", arial_bold = "Arial Bold", uvn_dalat = "UVN DaLat", uvn_thangvu = "UVN ThangVu",
-                uvn_butlong = "UVN ButLong", uvn_butlong2 = "UVN ButLong2";
+    std::string arial = "Arial", arial_bold = "Arial Bold", uvn_dalat = "UVN DaLat",
+                uvn_thangvu = "UVN ThangVu", uvn_butlong = "UVN ButLong", uvn_butlong2 = "UVN ButLong2";
 };
 
 struct NameCharacters {
@@ -71,7 +71,8 @@ struct Global {
     SoundList list_audio, list_audio2;
     std::string datagameFile = "data_game.sys", settingFile = "setting.sys", levelFile = "data_level.sys";
     std::string url_server;
-    bool isShowOverlay = false, isShowPopup = false, isPause = false, isShowScene = false, isController = false;
+    bool isShowOverlay = false, isShowPopup = false, isPause = false, isShowScene = false,
+         isController = false;
     NameCharacters nameCharacters;
     int ScoreLife = 1000, numLife = 3;
     DataGameRecord DataGame;
@@ -106,7 +107,8 @@ struct Device {
 
 // The ad flags: the configuration reply replaces them, and a key the reply lacks leaves its flag unset.
 struct AdFlags {
-    std::optional<std::string> kAdsNetwork = "1", kAdmob = "0", kChartboost = "0", kRevmod = "0", kpro = "false";
+    std::optional<std::string> kAdsNetwork = "1", kAdmob = "0", kChartboost = "0", kRevmod = "0",
+                               kpro = "false";
     std::optional<double> krdads = 1;
 };
 
@@ -136,8 +138,12 @@ struct GameState : engine::Service {
 };
 
 GameState& state();
-inline Global& global() { return state().global; }
-inline Screen& screen() { return state().screen; }
+inline Global& global() {
+    return state().global;
+}
+inline Screen& screen() {
+    return state().screen;
+}
 
 // Fills the device globals from the platform (step 8 of the start-up).
 void fillDeviceGlobals();

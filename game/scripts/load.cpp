@@ -18,7 +18,8 @@ namespace game {
 
 std::string serverAddress(const std::string& path) {
     std::string base = engine::rt().service<engine::Settings>().get(engine::setting::ServerUrl);
-    while (!base.empty() && base.back() == '/') base.pop_back();
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
     return base + path;
 }
 
@@ -72,7 +73,8 @@ void LoadScene::loadSounds() {
     for (const SoundList* list : {&g.list_audio, &g.list_audio2}) {
         for (const auto& [key, names] : {std::pair{"bg", &list->bg}, std::pair{"effect", &list->effect}}) {
             for (const auto& name : *names)
-                g.audio[name] = audio.loadSound("audio/" + g.folder_audio + "/" + key + "/" + name + g.ext_audio);
+                g.audio[name] =
+                    audio.loadSound("audio/" + g.folder_audio + "/" + key + "/" + name + g.ext_audio);
         }
     }
     g.timer.add(engine::rt().timers().performWithDelay(1000, guarded([this] { leave(); })));
@@ -88,14 +90,15 @@ void LoadScene::leave() {
     g.DataGame.isFirstGame = false;
     Function::saveDataGame();
     std::weak_ptr<bool> alive = alive_;
-    libFunction::networkRequest(serverAddress("/api/location.php"), "GET",
-                                [this, alive](const libFunction::NetworkEvent& e) {
-                                    if (alive.expired()) return;
-                                    takeCountry(e);
-                                    engine::rt().scenes().loadScene("scripts.menu");
-                                    changeTo("scripts.chapter_preamble");
-                                },
-                                "", 5.0);
+    libFunction::networkRequest(
+        serverAddress("/api/location.php"), "GET",
+        [this, alive](const libFunction::NetworkEvent& e) {
+            if (alive.expired()) return;
+            takeCountry(e);
+            engine::rt().scenes().loadScene("scripts.menu");
+            changeTo("scripts.chapter_preamble");
+        },
+        "", 5.0);
 }
 
 void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {

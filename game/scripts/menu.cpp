@@ -85,7 +85,11 @@ class PreambleScene : public GameScene {
 
 } // namespace
 
-std::unique_ptr<engine::Scene> makeMenuScene() { return std::make_unique<MenuScene>(); }
-std::unique_ptr<engine::Scene> makePreambleScene() { return std::make_unique<PreambleScene>(); }
+std::unique_ptr<engine::Scene> makeMenuScene() {
+    return std::make_unique<MenuScene>();
+}
+std::unique_ptr<engine::Scene> makePreambleScene() {
+    return std::make_unique<PreambleScene>();
+}
 
 } // namespace game

@@ -38,6 +38,8 @@ class PlayGameScene : public GameScene {
 
 } // namespace
 
-std::unique_ptr<engine::Scene> makePlayGameScene() { return std::make_unique<PlayGameScene>(); }
+std::unique_ptr<engine::Scene> makePlayGameScene() {
+    return std::make_unique<PlayGameScene>();
+}
 
 } // namespace game

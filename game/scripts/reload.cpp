@@ -2,9 +2,9 @@
 // screen is black and enters it with every parameter it was given.
 #include "engine/display/image_size.h"
 #include "engine/effects/effects.h"
+#include "libraries/bmf_text.h"
 #include "libraries/libAudio.h"
 #include "libraries/libBmf.h"
-#include "libraries/bmf_text.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"
 #include "scripts/reload_scene.h"
@@ -46,10 +46,10 @@ void ReloadScene::onShow(const engine::Record&) {
     bool isView = params_.getBool("isView");
     if (isView && groupIcon_) {
         spin_ = engine::rt().tweens().to(groupIcon_, {.to = {{engine::Prop::Rotation, 360.0}},
-                                                     .time = 3000,
-                                                     .delay = 10,
-                                                     .iterations = 0,
-                                                     .tag = "tran1"});
+                                                      .time = 3000,
+                                                      .delay = 10,
+                                                      .iterations = 0,
+                                                      .tag = "tran1"});
     }
     auto& list = global().timer;
     list.add(timers.performWithDelay(isView ? 500 : 300, [this] {
@@ -69,7 +69,8 @@ void ReloadScene::enter() {
     std::string target = target_;
     engine::Record params = params_;
     if (params_.getBool("isView")) {
-        engine::screenEffects().fadeOut([target, params] { engine::rt().scenes().gotoScene(target, params); });
+        engine::screenEffects().fadeOut(
+            [target, params] { engine::rt().scenes().gotoScene(target, params); });
     } else {
         engine::rt().scenes().gotoScene(target, params);
     }

@@ -23,7 +23,7 @@ class GameScene : public engine::Scene {
   protected:
     virtual void onCreate(const engine::Record&) {}
     virtual void onShow(const engine::Record&) {} // show "did"
-    virtual void onHide() {}                       // hide "will", before the teardown
+    virtual void onHide() {}                      // hide "will", before the teardown
     std::string namefile;
 };
 

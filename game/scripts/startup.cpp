@@ -4,20 +4,20 @@
 
 #include "activity/libActivity.h"
 #include "engine/core/log.h"
-#include "engine/files/files.h"
-#include "libraries/libString.h"
 #include "engine/device/device.h"
 #include "engine/display/image_size.h"
+#include "engine/files/files.h"
 #include "engine/settings/settings.h"
 #include "libraries/controller.h"
 #include "libraries/libBmf.h"
+#include "libraries/libKeyboard.h"
 #include "libraries/libPhysics.h"
+#include "libraries/libString.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
-#include "libraries/libKeyboard.h"
 #include "scripts/global.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
@@ -26,7 +26,8 @@ namespace game {
 namespace {
 
 void registerFonts() {
-    for (const auto& f : libBmf::shippedFonts()) libBmf::loadFont(f.name, f.path);
+    for (const auto& f : libBmf::shippedFonts())
+        libBmf::loadFont(f.name, f.path);
 }
 
 void fillScreenGlobals() {
@@ -135,7 +136,8 @@ bool onSystemEvent(engine::Event& e) {
 bool onOrientation(engine::Event& e) {
     std::string type = e.type == "portraitUpsideDown" ? "portrait" : e.type;
     auto& sc = screen();
-    if ((type != "landscapeRight" && type != "landscapeLeft" && type != "portrait") || type == sc.currentOrientation)
+    if ((type != "landscapeRight" && type != "landscapeLeft" && type != "portrait") ||
+        type == sc.currentOrientation)
         return true;
     e.isSystem = true;
     e.type = type;

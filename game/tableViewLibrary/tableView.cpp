@@ -14,7 +14,8 @@ void RowView::setRowColor(const std::optional<Color>& def, const std::optional<C
 }
 
 std::shared_ptr<TableView> TableView::newTableView(TableViewOptions opt) {
-    double w = opt.width.value_or(rt().config().contentWidth), h = opt.height.value_or(rt().config().contentHeight);
+    double w = opt.width.value_or(rt().config().contentWidth),
+           h = opt.height.value_or(rt().config().contentHeight);
     opt.width = w;
     opt.height = h;
     auto tv = std::make_shared<TableView>(w, h);
@@ -22,7 +23,9 @@ std::shared_ptr<TableView> TableView::newTableView(TableViewOptions opt) {
     return tv;
 }
 
-TableView::~TableView() { finalize(); }
+TableView::~TableView() {
+    finalize();
+}
 
 void TableView::build(TableViewOptions opt) {
     opt_ = std::move(opt);
@@ -117,7 +120,9 @@ void TableView::finalize() {
     if (content_) content_->_scrollBar.reset();
 }
 
-void TableView::warn(const std::string& text) const { log(text); }
+void TableView::warn(const std::string& text) const {
+    log(text);
+}
 
 Row* TableView::rowAt(int index) const {
     return index >= 1 && index <= highestIndex() ? rows_[index].get() : nullptr;
@@ -319,7 +324,8 @@ void TableView::manageRowLifeCycle() {
         }
         if (r->_view) {
             placeView(*r);
-            bool keep = (-H / 2 < cy + P + 2 * h && cy + P - 2 * h < H / 2) || (r->isCategory && cy + P - h < H / 2);
+            bool keep =
+                (-H / 2 < cy + P + 2 * h && cy + P - 2 * h < H / 2) || (r->isCategory && cy + P - h < H / 2);
             if (!keep) releaseRow(*r);
         }
     }

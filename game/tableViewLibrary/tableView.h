@@ -20,7 +20,7 @@ struct RowColor {
 };
 
 class RowView : public engine::Group {
-public:
+  public:
     std::shared_ptr<engine::Rect> _cell, _separator;
     std::shared_ptr<RowColor> _rowColor;
     int index = 0;
@@ -108,14 +108,15 @@ struct DeleteTimes {
 };
 
 class TableView : public engine::Container {
-public:
+  public:
     static std::shared_ptr<TableView> newTableView(TableViewOptions opt = {});
     TableView(double w, double h) : engine::Container(w, h) {}
     ~TableView() override;
 
     engine::Value insertRow(RowOptions opt, bool render = false);
     void deleteRow(int index);
-    void deleteRows(const std::vector<int>& indexes, DeleteTimes times = {}, std::function<void()> onComplete = {});
+    void deleteRows(const std::vector<int>& indexes, DeleteTimes times = {},
+                    std::function<void()> onComplete = {});
     void deleteAllRows();
     // "none", "up", "down", or nothing when no row is at the index.
     std::optional<std::string> scrollToIndex(int index, std::optional<double> time = {},
@@ -124,13 +125,16 @@ public:
     double getContentPosition() const { return content_->y; }
     int getNumRows() const { return numberOfRows_; }
     double getScrollHeight() const { return content_->_scrollHeight; }
-    const std::vector<std::shared_ptr<Row>>& getRows() const { return rows_; } // index 0 unused; gaps are null
+    const std::vector<std::shared_ptr<Row>>& getRows() const {
+        return rows_;
+    } // index 0 unused; gaps are null
     RowViewPtr getRowAtIndex(int index) const;
     RowViewPtr getRowAtPosition(double screenY) const;
     std::optional<int> getIndexAtId(const engine::Value& id) const;
     std::optional<engine::Record> getParamsRow(int index) const;
     void setParamsRow(int index, const std::optional<engine::Record>& params, bool render = false);
-    void setRowColor(int index, const std::optional<engine::Color>& def, const std::optional<engine::Color>& over);
+    void setRowColor(int index, const std::optional<engine::Color>& def,
+                     const std::optional<engine::Color>& over);
     void setHeightRow(int index, double height);
     void setSize(double width, double height, bool force = false);
     void renderRow(int index, bool force = false);
@@ -147,7 +151,7 @@ public:
     bool isDeletingRow() const { return isDeletingRow_; }
     std::shared_ptr<engine::Group> categoryHeader() const { return currentCategory_; }
 
-private:
+  private:
     friend struct TableViewTouch;
     void build(TableViewOptions opt);
     void frame(engine::Event& e);

@@ -32,8 +32,10 @@ Value TableView::insertRow(RowOptions o, bool render) {
     r->isLine = o.isLine;
     r->isTouchRow = o.isTouchRow.value_or(true);
     r->params = o.params;
-    if (o.rowColor) r->_rowColor = o.rowColor;
-    else r->_rowColor = std::make_shared<RowColor>(r->isCategory ? categoryColor_ : RowColor{});
+    if (o.rowColor)
+        r->_rowColor = o.rowColor;
+    else
+        r->_rowColor = std::make_shared<RowColor>(r->isCategory ? categoryColor_ : RowColor{});
     if (o.lineColor) r->_lineColor = *o.lineColor;
     r->_noLines = opt_.noLines;
     r->_heightLine = o.heightLine.value_or(1);
@@ -64,22 +66,26 @@ void TableView::deleteRow(int index) {
     if (r->isCategory) return warn("Warning: deleting categories is not supported");
     if (std::fabs(content_->_velocity) > 0)
         return warn("Warning: A row cannot be deleted whilst the tableView is scrolling");
-    if (isDeletingRow_) return warn("Warning: A row cannot be deleted while another row's deletion animation is running.");
+    if (isDeletingRow_)
+        return warn("Warning: A row cannot be deleted while another row's deletion animation is running.");
     deleteRows({index});
 }
 
-void TableView::deleteRows(const std::vector<int>& indexes, DeleteTimes times, std::function<void()> onComplete) {
+void TableView::deleteRows(const std::vector<int>& indexes, DeleteTimes times,
+                           std::function<void()> onComplete) {
     content_->_velocity = 0;
     if (indexes.empty())
         return warn("Warning: deleteRows accepts a table with at least one row index as a parameter. Ex.: "
                     "tableView:deleteRows( { 1, 3, 5 } )");
     // Refused while another deletion runs: its gaps are not closed yet, so indexes would not hold.
-    if (isDeletingRow_) return warn("Warning: A row cannot be deleted while another row's deletion animation is running.");
+    if (isDeletingRow_)
+        return warn("Warning: A row cannot be deleted while another row's deletion animation is running.");
     for (int i : indexes) {
         Row* r = rowAt(i);
         if (!r) return warn("WARNING: deleteRows on rowIndex " + std::to_string(i) + " - Row does not exist");
         if (r->isCategory)
-            return warn("Warning: deleteRows on rowIndex " + std::to_string(i) + " - deleting categories is not supported");
+            return warn("Warning: deleteRows on rowIndex " + std::to_string(i) +
+                        " - deleting categories is not supported");
     }
     std::vector<std::shared_ptr<Row>> all, slide;
     for (int i : indexes) {
@@ -151,9 +157,11 @@ void TableView::closeGaps(const std::vector<std::shared_ptr<Row>>& deleted, Dele
         if (content_->_tween) rt().tweens().cancel(content_->_tween);
         double P = content_->y;
         if (P >= content_->bottomLimit)
-            MomentumScroller::animateTo(*content_, content_->bottomLimit, times.slideUpTransitionTime, easing::outQuad);
+            MomentumScroller::animateTo(*content_, content_->bottomLimit, times.slideUpTransitionTime,
+                                        easing::outQuad);
         else if (P <= content_->upperLimit)
-            MomentumScroller::animateTo(*content_, content_->upperLimit, times.slideUpTransitionTime, easing::outQuad);
+            MomentumScroller::animateTo(*content_, content_->upperLimit, times.slideUpTransitionTime,
+                                        easing::outQuad);
     }
 }
 
@@ -192,7 +200,8 @@ std::function<void()> TableView::afterScroll(std::function<void()> onComplete) {
     };
 }
 
-std::optional<std::string> TableView::scrollToIndex(int index, std::optional<double> time, std::function<void()> onComplete) {
+std::optional<std::string> TableView::scrollToIndex(int index, std::optional<double> time,
+                                                    std::function<void()> onComplete) {
     Row* r = rowAt(index);
     if (!r || !r->y) return std::nullopt;
     double ms = time.value_or(400), H = content_->_height;
@@ -227,7 +236,9 @@ void TableView::scrollToY(double y, double time, std::function<void()> onComplet
     MomentumScroller::animateTo(*content_, y, time, easing::inOutQuad, afterScroll(std::move(onComplete)));
 }
 
-RowViewPtr TableView::getRowAtIndex(int index) const { return view(index); }
+RowViewPtr TableView::getRowAtIndex(int index) const {
+    return view(index);
+}
 
 RowViewPtr TableView::getRowAtPosition(double screenY) const {
     for (auto& r : rows_) {
@@ -324,11 +335,15 @@ void TableView::reloadData(bool force) {
     if (Row* first = rowAt(1); first && first->isCategory) renderCategory(*first, true);
 }
 
-void TableView::setIsLocked(bool locked) { content_->_isLocked = content_->_isVerticalScrollingDisabled = locked; }
+void TableView::setIsLocked(bool locked) {
+    content_->_isLocked = content_->_isVerticalScrollingDisabled = locked;
+}
 
 void TableView::insertContent(const ObjectPtr& obj, std::optional<size_t> position) {
-    if (position) content_->insert(*position, obj);
-    else content_->insert(obj);
+    if (position)
+        content_->insert(*position, obj);
+    else
+        content_->insert(obj);
 }
 
 } // namespace game::tableViewLibrary

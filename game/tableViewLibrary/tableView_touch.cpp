@@ -7,12 +7,15 @@ namespace game::tableViewLibrary {
 using namespace engine;
 
 namespace {
-bool liveRowView(const RowViewPtr& rv) { return rv && rv->isLive() && rv->_cell && rv->_cell->isLive(); }
+bool liveRowView(const RowViewPtr& rv) {
+    return rv && rv->isLive() && rv->_cell && rv->_cell->isLive();
+}
 } // namespace
 
 void TableView::showSeparators(const RowViewPtr& rv, bool shown) {
     if (rv->_separator) rv->_separator->isVisible = shown;
-    if (RowViewPtr above = view(rv->index - 1); above && above->_separator) above->_separator->isVisible = shown;
+    if (RowViewPtr above = view(rv->index - 1); above && above->_separator)
+        above->_separator->isVisible = shown;
 }
 
 void TableView::restoreRow(const RowViewPtr& rv) {
@@ -32,8 +35,10 @@ bool TableView::handleTouch(Event& e) {
         permitRowTouches_ = true;
         if (std::fabs(c._velocity) > 0.05) {
             // A touch on a gliding list stops it and presses nothing.
-            if (!c._hasHitTopLimit && !c._hasHitBottomLimit) permitRowTouches_ = false;
-            else c._velocity = 0;
+            if (!c._hasHitTopLimit && !c._hasHitBottomLimit)
+                permitRowTouches_ = false;
+            else
+                c._velocity = 0;
         }
     }
     double dx = std::fabs(e.x - e.xStart), dy = std::fabs(e.y - e.yStart);
@@ -84,7 +89,8 @@ bool TableView::handleTouch(Event& e) {
     if (phaseIn == "ended" || phaseIn == "cancelled") {
         initialTouch_ = false;
         double mx = e.x - e.xStart;
-        if (touchRow && std::fabs(c._velocity) < 0.01 && std::fabs(mx) > dy && std::fabs(mx) > 50 && opt_.onRowTouch) {
+        if (touchRow && std::fabs(c._velocity) < 0.01 && std::fabs(mx) > dy && std::fabs(mx) > 50 &&
+            opt_.onRowTouch) {
             RowTouchEvent ev{e.id, mx < 0 ? "swipeLeft" : "swipeRight", e.targetObject(), target};
             opt_.onRowTouch(ev);
         }

@@ -18,7 +18,8 @@ Bounds listBounds(const ScrollContent& c) {
 }
 } // namespace
 
-void MomentumScroller::animateTo(ScrollContent& c, double target, double ms, Easing easing, std::function<void()> done) {
+void MomentumScroller::animateTo(ScrollContent& c, double target, double ms, Easing easing,
+                                 std::function<void()> done) {
     if (c._tween) rt().tweens().cancel(c._tween);
     c._tween.reset();
     if (ms <= 0) {
@@ -27,12 +28,10 @@ void MomentumScroller::animateTo(ScrollContent& c, double target, double ms, Eas
         return;
     }
     auto self = std::static_pointer_cast<ScrollContent>(c.shared_from_this());
-    c._tween = rt().tweens().to(self, {.to = {{Prop::Y, target}},
-                                       .time = ms,
-                                       .easing = easing,
-                                       .onComplete = [done](DisplayObject&) {
-                                           if (done) done();
-                                       }});
+    c._tween = rt().tweens().to(
+        self, {.to = {{Prop::Y, target}}, .time = ms, .easing = easing, .onComplete = [done](DisplayObject&) {
+                   if (done) done();
+               }});
 }
 
 void MomentumScroller::setLimits(ScrollContent& c) {
@@ -110,7 +109,8 @@ void MomentumScroller::touch(ScrollContent& c, Event& e) {
         if (c._moveDirection.empty()) {
             double dx = std::fabs(e.x - c._startXPos), dy = std::fabs(e.y - c._startYPos);
             if (dx > 12 || dy > 12) {
-                if (c._scrollBar && c._scrollBar->_viewHeight < c._scrollBar->_viewContentHeight) c._scrollBar->show();
+                if (c._scrollBar && c._scrollBar->_viewHeight < c._scrollBar->_viewContentHeight)
+                    c._scrollBar->show();
                 if (dy > dx && !c._isVerticalScrollingDisabled) c._moveDirection = "vertical";
             }
         }
@@ -143,7 +143,8 @@ void MomentumScroller::touch(ScrollContent& c, Event& e) {
         c._updateRuntime = true;
         if (now - c._timeHeld > c.scrollStopThreshold) c._velocity = 0;
         c._timeHeld = 0;
-        if ((c._delta > 0 && c._velocity < 0) || (c._delta < 0 && c._velocity > 0)) c._velocity = -c._velocity;
+        if ((c._delta > 0 && c._velocity < 0) || (c._delta < 0 && c._velocity > 0))
+            c._velocity = -c._velocity;
         rt().input().setFocus(nullptr, e.id);
         c._isFocus = false;
         std::string lim = checkLimits(c, true);

@@ -21,7 +21,7 @@ struct ScrollBarOptions {
 class ScrollContent;
 
 class ScrollBar : public engine::Group {
-public:
+  public:
     double _viewHeight = 0, _viewContentHeight = 0;
     bool isShow = false;
     engine::TweenPtr _tween;
@@ -33,13 +33,13 @@ public:
     void show();
     void hide();
 
-private:
+  private:
     bool fadeStarted_ = false;
 };
 
 // The content group of a list: it holds the rows and every scrolling field.
 class ScrollContent : public engine::Group {
-public:
+  public:
     // Size and placement of the list (the clipping container that holds this group).
     double _width = 0, _height = 0, _top = 0;
     double _topPadding = 0, _bottomPadding = 0;
@@ -70,7 +70,7 @@ public:
 };
 
 class MomentumScroller {
-public:
+  public:
     std::optional<double> bottomLimit, upperLimit;
     bool _didSetLimits = false;
 
@@ -85,7 +85,7 @@ public:
     static void animateTo(ScrollContent& c, double target, double ms, engine::Easing easing,
                           std::function<void()> done = nullptr);
 
-private:
+  private:
     void notify(ScrollContent& c, engine::Record fields);
 };
 

@@ -10,7 +10,8 @@ static void BM_TableViewScrollFrame(benchmark::State& state) {
     Runtime rt;
     auto tv = TableView::newTableView({.width = 600, .height = 600});
     rt.stage()->insert(tv);
-    for (int i = 0; i < 200; ++i) tv->insertRow({.rowHeight = i % 20 == 0 ? 30.0 : 60.0, .isCategory = i % 20 == 0});
+    for (int i = 0; i < 200; ++i)
+        tv->insertRow({.rowHeight = i % 20 == 0 ? 30.0 : 60.0, .isCategory = i % 20 == 0});
     rt.step();
     long frame = 0;
     for (auto _ : state) {
@@ -23,7 +24,8 @@ static void BM_TableViewScrollFrame(benchmark::State& state) {
     }
     state.counters["rendered"] = [&] {
         int n = 0;
-        for (auto& r : tv->getRows()) n += r && r->_view;
+        for (auto& r : tv->getRows())
+            n += r && r->_view;
         return n;
     }();
 }

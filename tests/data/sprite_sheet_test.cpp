@@ -23,18 +23,68 @@ struct Expected {
 
 const std::vector<Expected>& expected() {
     static const std::vector<Expected> all = {
-        {"images/sheetcharacter/birdmale_color_sheet", 20, "Armature-fly_", 644, 601, 1732, 1725, true, {}, {}},
-        {"images/sheetcharacter/birdfemale_color_sheet", 20, "Armature-fly_", 628, 588, 1946, 1474, true, {}, {}},
-        {"images/sheetcharacter/birdbaby_color_sheet", 20, "Armature-fly_", 282, 278, 1024, 1024, false,
-         {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}}, {}},
-        {"images/boots/bat_color_sheet", 21, "Armature_fly_", 635, 501, 1767, 1935, true, {{12, 10}, {13, 9}},
+        {"images/sheetcharacter/birdmale_color_sheet",
+         20,
+         "Armature-fly_",
+         644,
+         601,
+         1732,
+         1725,
+         true,
+         {},
+         {}},
+        {"images/sheetcharacter/birdfemale_color_sheet",
+         20,
+         "Armature-fly_",
+         628,
+         588,
+         1946,
+         1474,
+         true,
+         {},
+         {}},
+        {"images/sheetcharacter/birdbaby_color_sheet",
+         20,
+         "Armature-fly_",
+         282,
+         278,
+         1024,
+         1024,
+         false,
+         {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}},
+         {}},
+        {"images/boots/bat_color_sheet",
+         21,
+         "Armature_fly_",
+         635,
+         501,
+         1767,
+         1935,
+         true,
+         {{12, 10}, {13, 9}},
          std::array<long, 4>{6357110, 6357110, -12714217, -12714217}},
         {"images/boots/cat_color_sheet", 21, "Armature_walk_", 598, 271, 1786, 1797, true, {}, {}},
         {"images/boots/dino_color_sheet", 21, "Armature_fly_", 539, 538, 1941, 2002, true, {}, {}},
         {"images/boots/gecko_color_sheet", 15, "Armature_walk_", 600, 218, 1796, 948, true, {}, {}},
-        {"images/boots/hawk_color_sheet", 21, "Armature_fly_", 436, 457, 970, 1943, true,
-         {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}, {17, 5}}, std::array<long, 4>{2, 2, -1, -1}},
-        {"images/boots/mouse_color_sheet", 21, "Armature_walk_", 661, 358, 1902, 1922, true, {},
+        {"images/boots/hawk_color_sheet",
+         21,
+         "Armature_fly_",
+         436,
+         457,
+         970,
+         1943,
+         true,
+         {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}, {17, 5}},
+         std::array<long, 4>{2, 2, -1, -1}},
+        {"images/boots/mouse_color_sheet",
+         21,
+         "Armature_walk_",
+         661,
+         358,
+         1902,
+         1922,
+         true,
+         {},
          std::array<long, 4>{7864434, 7864434, -15728865, -15728865}},
         {"images/boots/scorpion_color_sheet", 31, "Armature_walk_", 352, 352, 2034, 1978, true, {}, {}},
         {"images/boots/snake_color_sheet", 10, "Armature_creep_", 514, 338, 1916, 996, true, {}, {}},
@@ -75,7 +125,8 @@ TEST_P(SheetTest, DescriptorHoldsTheFixedFactsAndPacksCleanly) {
         EXPECT_FALSE(f.contains("sourceX"));
         --last;
     }
-    for (auto [later, earlier] : e.shared) EXPECT_EQ(frames[later - 1], frames[earlier - 1]) << later;
+    for (auto [later, earlier] : e.shared)
+        EXPECT_EQ(frames[later - 1], frames[earlier - 1]) << later;
     int maxX = 0, maxY = 0;
     std::vector<const nlohmann::json*> distinct;
     for (int k = 1; k <= last; ++k) {
@@ -98,7 +149,8 @@ TEST_P(SheetTest, DescriptorHoldsTheFixedFactsAndPacksCleanly) {
                 continue;
             }
             int ox = (*o)["x"], oy = (*o)["y"], ow = (*o)["width"], oh = (*o)["height"];
-            EXPECT_FALSE(x < ox + ow && ox < x + w && y < oy + oh && oy < y + h) << "frame " << k << " overlaps";
+            EXPECT_FALSE(x < ox + ow && ox < x + w && y < oy + oh && oy < y + h)
+                << "frame " << k << " overlaps";
         }
         if (!repeat) distinct.push_back(&f);
     }

@@ -18,7 +18,9 @@ using engine::SoundHandle;
 namespace {
 
 // A silent 8 kHz mono 16-bit WAV of the given length.
-void writeWav(const std::string& path, int ms) { testing_support::writeSilentWav(path, ms); }
+void writeWav(const std::string& path, int ms) {
+    testing_support::writeSilentWav(path, ms);
+}
 
 // MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz (417 bytes, 1152 samples each), optionally led by an
 // encoder's "Info" frame, after an ID3v2 tag.

@@ -8,9 +8,11 @@ namespace {
 std::vector<std::string>* g_log;
 
 class Logged : public Scene {
-public:
+  public:
     void create(const Record& p) override { g_log->push_back(sceneName() + " create " + p.getString("tag")); }
-    void show(const std::string& phase, const Record&) override { g_log->push_back(sceneName() + " show " + phase); }
+    void show(const std::string& phase, const Record&) override {
+        g_log->push_back(sceneName() + " show " + phase);
+    }
     void hide(const std::string& phase) override {
         g_log->push_back(sceneName() + " hide " + phase);
         if (phase == "did") rt().scenes().removeScene(sceneName());
@@ -23,7 +25,8 @@ struct SceneTest : ::testing::Test {
     Runtime rt;
     SceneTest() {
         g_log = &log;
-        for (const char* n : {"a", "b", "over"}) rt.scenes().registerScene(n, [] { return std::make_unique<Logged>(); });
+        for (const char* n : {"a", "b", "over"})
+            rt.scenes().registerScene(n, [] { return std::make_unique<Logged>(); });
     }
 };
 } // namespace
@@ -35,8 +38,8 @@ TEST_F(SceneTest, GotoRunsCreateThenTheFourPhasesInOrder) {
     rt.scenes().gotoScene("b", {{"tag", std::string("x")}});
     EXPECT_TRUE(log.empty()); // applied at the frame's change point
     rt.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"b create x", "a hide will", "b show will", "a hide did", "b show did",
-                                             "a destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b create x", "a hide will", "b show will", "a hide did",
+                                             "b show did", "a destroy"}));
     EXPECT_EQ(rt.scenes().currentName(), "b");
     EXPECT_EQ(rt.scenes().previousName(), "a");
     EXPECT_EQ(rt.scenes().find("a"), nullptr);
@@ -58,8 +61,8 @@ TEST_F(SceneTest, PreloadingASceneBuiltButNeverShownBuildsItAfresh) {
     rt.step();
     rt.scenes().loadScene("b", {{"tag", std::string("1")}});
     rt.scenes().loadScene("b", {{"tag", std::string("2")}});
-    EXPECT_EQ(log, (std::vector<std::string>{"a create ", "a show will", "a show did", "b create 1", "b destroy",
-                                             "b create 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a create ", "a show will", "a show did", "b create 1",
+                                             "b destroy", "b create 2"}));
 }
 
 TEST_F(SceneTest, OverlayKnowsItsParentAndGotoHidesItFirst) {
@@ -91,7 +94,7 @@ namespace {
 // A scene that, like the game's scenes, cancels every timer and "tran1" tween when it hides,
 // sparing what the incoming scene started while it was being built.
 class Owning : public Scene {
-public:
+  public:
     std::vector<TimerPtr>* timers;
     void create(const Record&) override {
         auto dot = std::make_shared<Rect>(1, 1);

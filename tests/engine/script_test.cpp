@@ -46,7 +46,8 @@ TEST(Script, StepsDriveTheRuntime) {
     std::string err;
     ASSERT_TRUE(s.parse("drag 200 200 220 200 50\nwait 100\nkey back\nscene\nquit\nwait 1000", err)) << err;
     std::ostringstream out;
-    EXPECT_TRUE(s.run(rt, out, [&] { rt.step(); }, [](const std::string&) { return true; }));
+    EXPECT_TRUE(s.run(
+        rt, out, [&] { rt.step(); }, [](const std::string&) { return true; }));
     EXPECT_EQ(seen.front(), "began");
     EXPECT_EQ(seen[seen.size() - 3], "ended");
     EXPECT_EQ(seen[seen.size() - 2], "back down");

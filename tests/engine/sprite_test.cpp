@@ -35,7 +35,8 @@ TEST_F(SpriteTest, PlaysItsFramesAndEndsAfterItsLoops) {
 }
 
 TEST_F(SpriteTest, ReplacingTheSequenceSendsNoEnded) {
-    auto s = make({SpriteSequence::range("a", sheet, 0, 4, 400, 1), SpriteSequence::range("b", sheet, 4, 4, 400, 0)});
+    auto s = make(
+        {SpriteSequence::range("a", sheet, 0, 4, 400, 1), SpriteSequence::range("b", sheet, 4, 4, 400, 0)});
     s->play();
     rt.advance(150);
     s->setSequence("b");
@@ -51,8 +52,8 @@ TEST_F(SpriteTest, ReplacingTheSequenceSendsNoEnded) {
 TEST(ImageSize, ReadsPngHeadersAndMissingFilesGiveNothing) {
     // The smallest valid PNG header: signature, IHDR length and type, width 130, height 127.
     std::string path = ::testing::TempDir() + "/size.png";
-    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                   0,    0,   0,   130, 0,    0,    0,    127};
+    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                   'I',  'H', 'D', 'R', 0,    0,    0,    130,  0, 0, 0, 127};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     Runtime rt;
     auto size = imageFileSize(path);

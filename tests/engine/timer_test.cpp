@@ -13,7 +13,8 @@ struct TimerTest : ::testing::Test {
 TEST_F(TimerTest, CatchUpFiresEveryDueCountInOrder) {
     // 10 ms steps over one 16.7 ms frame and then more: nominal totals hold.
     std::vector<int> counts;
-    auto t = rt.timers().performWithDelay(10, [&](TimerEvent& e) { counts.push_back(e.count); }, 10);
+    auto t = rt.timers().performWithDelay(
+        10, [&](TimerEvent& e) { counts.push_back(e.count); }, 10);
     rt.advance(1000.0 / 60 * 6); // 100 ms
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(t->state(), TimerState::Expired);
@@ -31,7 +32,8 @@ TEST_F(TimerTest, ZeroDelayFiresOnTheNextFrameNotInsideTheCall) {
 
 TEST_F(TimerTest, NegativeDelayCountsAsZeroAndForeverRepeats) {
     int fired = 0;
-    auto t = rt.timers().performWithDelay(-50, [&] { ++fired; }, 0);
+    auto t = rt.timers().performWithDelay(
+        -50, [&] { ++fired; }, 0);
     rt.advance(1000);
     EXPECT_EQ(fired, 60); // once a frame for a 0 ms repeating timer
     EXPECT_TRUE(t->isRunning());
@@ -76,10 +78,13 @@ TEST_F(TimerTest, CancellingAllFromInsideACallbackIsSafe) {
 TEST_F(TimerTest, CancellingItsOwnTimerInsideTheCallbackStopsRepeats) {
     int fired = 0;
     TimerPtr t;
-    t = rt.timers().performWithDelay(10, [&](TimerEvent& e) {
-        ++fired;
-        if (e.count == 2) t->cancel();
-    }, 0);
+    t = rt.timers().performWithDelay(
+        10,
+        [&](TimerEvent& e) {
+            ++fired;
+            if (e.count == 2) t->cancel();
+        },
+        0);
     rt.advance(200);
     EXPECT_EQ(fired, 2);
 }

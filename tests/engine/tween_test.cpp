@@ -10,13 +10,14 @@ TEST(Easing, CurvesAtAFewPoints) {
         const char* name;
         double t, expected;
     } cases[] = {
-        {"linear", 0.25, 0.25},     {"inQuad", 0.5, 0.25},        {"outQuad", 0.5, 0.75},
-        {"inOutQuad", 0.25, 0.125}, {"inCubic", 0.5, 0.125},      {"outCubic", 0.5, 0.875},
-        {"inSine", 1, 1},           {"outExpo", 0, 0},            {"inOutExpo", 0.5, 0.5},
-        {"outBounce", 1, 1},        {"continuousLoop", 0.5, 1},   {"continuousLoop", 0.75, 0.5},
-        {"outBack", 0, 0},          {"inOutCirc", 0.5, 0.5},      {"outElastic", 1, 1},
+        {"linear", 0.25, 0.25},     {"inQuad", 0.5, 0.25},      {"outQuad", 0.5, 0.75},
+        {"inOutQuad", 0.25, 0.125}, {"inCubic", 0.5, 0.125},    {"outCubic", 0.5, 0.875},
+        {"inSine", 1, 1},           {"outExpo", 0, 0},          {"inOutExpo", 0.5, 0.5},
+        {"outBounce", 1, 1},        {"continuousLoop", 0.5, 1}, {"continuousLoop", 0.75, 0.5},
+        {"outBack", 0, 0},          {"inOutCirc", 0.5, 0.5},    {"outElastic", 1, 1},
     };
-    for (const auto& c : cases) EXPECT_NEAR(easingByName(c.name)(c.t), c.expected, 1e-9) << c.name << " at " << c.t;
+    for (const auto& c : cases)
+        EXPECT_NEAR(easingByName(c.name)(c.t), c.expected, 1e-9) << c.name << " at " << c.t;
     EXPECT_GT(easingByName("outBack")(0.7), 1.0); // overshoots
 }
 
@@ -40,7 +41,8 @@ struct TweenTest : ::testing::Test {
 
 TEST_F(TweenTest, ToReachesTheValuesAndCompletesAfterApplyingThem) {
     double seenX = -1;
-    rt.tweens().to(box, {.to = {{Prop::X, 100}}, .time = 100, .onComplete = [&](DisplayObject& o) { seenX = o.x; }});
+    rt.tweens().to(
+        box, {.to = {{Prop::X, 100}}, .time = 100, .onComplete = [&](DisplayObject& o) { seenX = o.x; }});
     rt.advance(50);
     EXPECT_GT(box->x, 0);
     EXPECT_LT(box->x, 100);
@@ -115,7 +117,8 @@ TEST_F(TweenTest, CompletionMayStartAndCancelTweens) {
 
 TEST_F(TweenTest, RemovedObjectEndsItsTweensQuietly) {
     bool completed = false, cancelled = false;
-    auto t = rt.tweens().to(box, {.to = {{Prop::X, 100}}, .time = 100,
+    auto t = rt.tweens().to(box, {.to = {{Prop::X, 100}},
+                                  .time = 100,
                                   .onComplete = [&](DisplayObject&) { completed = true; },
                                   .onCancel = [&](DisplayObject&) { cancelled = true; }});
     box->removeSelf();

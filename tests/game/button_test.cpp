@@ -25,7 +25,8 @@ struct ButtonTest : ::testing::Test {
         o.y = 360;
         if (!o.onEvent)
             o.onEvent = [this](Event& e) {
-                got.push_back(e.phase + (e.extra.has("isBound") ? (e.extra.getBool("isBound") ? " in" : " out") : ""));
+                got.push_back(e.phase +
+                              (e.extra.has("isBound") ? (e.extra.getBool("isBound") ? " in" : " out") : ""));
                 return true;
             };
         auto b = libUI::newButton(o);
@@ -63,7 +64,8 @@ TEST_F(ButtonTest, ReleaseOutsideArrivesAsCancelledAndTheLookSwitchesAtEachCross
     EXPECT_NEAR(b->xScale, 1.1, 1e-9);
     rt.input().touch("moved", 900, 360);
     rt.input().touch("ended", 900, 360);
-    EXPECT_EQ(got, (std::vector<std::string>{"began in", "moved out", "moved in", "moved out", "cancelled out"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"began in", "moved out", "moved in", "moved out", "cancelled out"}));
     EXPECT_EQ(b->xScale, 1);
     EXPECT_FALSE(b->isFocus);
 }

@@ -21,7 +21,8 @@ struct TableViewTest : ::testing::Test {
         o.listener = [this](Event& e) { events.push_back(e); };
         tv = TableView::newTableView(o);
         rt.stage()->insert(tv);
-        for (int i = 0; i < rows; ++i) tv->insertRow({});
+        for (int i = 0; i < rows; ++i)
+            tv->insertRow({});
         rt.step();
     }
     // Row i's centre on screen at rest.

@@ -45,7 +45,8 @@ TEST(TableViewScreen, TwoHundredRowsScrolledMidway) {
     for (int i = 1; i <= 200; ++i) {
         bool category = i % 20 == 1;
         RowOptions o{.rowHeight = category ? 34.0 : 56.0, .isCategory = category};
-        if (category) o.rowColor = std::make_shared<RowColor>(RowColor{{0.55, 0.33, 0.18, 1}, {0.55, 0.33, 0.18, 1}});
+        if (category)
+            o.rowColor = std::make_shared<RowColor>(RowColor{{0.55, 0.33, 0.18, 1}, {0.55, 0.33, 0.18, 1}});
         tv->insertRow(o);
     }
     rt.step();

@@ -23,11 +23,17 @@ TEST_F(LanguageTest, LooksUpTheCurrentLanguage) {
     } cases[] = {
         {"vi", "txt_ok", {}, "ĐỒNG Ý"},
         {"en", "txt_ok", {}, "OK"},
-        {"en", "collect_items", {3.0, std::string("STRAW")},
+        {"en",
+         "collect_items",
+         {3.0, std::string("STRAW")},
          "YOU NEED TO COMPLETE COLLECTION 3 STRAW AND FIND THE SAFE ESCAPE TO COMPLETE THIS LEVEL"},
-        {"en", "collect_items", {engine::Value{}, std::string("STRAW")},
+        {"en",
+         "collect_items",
+         {engine::Value{}, std::string("STRAW")},
          "YOU NEED TO COMPLETE COLLECTION {1} STRAW AND FIND THE SAFE ESCAPE TO COMPLETE THIS LEVEL"},
-        {"vi", "go_to_facebook_device", {std::string("a.b/device"), std::string("XY12")},
+        {"vi",
+         "go_to_facebook_device",
+         {std::string("a.b/device"), std::string("XY12")},
          "Hãy vào\na.b/device\nvà nhập mã sau:\nXY12"},
         {"en", "exit.anything.more", {}, "Do you sure you want to quit?"},
         {"en", "..txt_loading.", {}, "Loading..."},
@@ -39,8 +45,11 @@ TEST_F(LanguageTest, LooksUpTheCurrentLanguage) {
         {"en", "txt_protect_female", {}, "DIDE"},
         {"vi", "txt_protect_female", {}, "DIDE"},
         {"en", "network_error", {}, "Network error. Please check your connection!"},
-        {"en", "description_birdmale", {std::string("Tarrik")},
-         "Tarrik is a young migratory bird with a brave heart. Every winter Tarrik flies south with his flock across "
+        {"en",
+         "description_birdmale",
+         {std::string("Tarrik")},
+         "Tarrik is a young migratory bird with a brave heart. Every winter Tarrik flies south with his "
+         "flock across "
          "caves and mountains. This year Tarrik has one more reason to fly: the love of his life."},
     };
     for (const auto& c : cases) {

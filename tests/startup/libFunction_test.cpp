@@ -11,7 +11,8 @@ namespace {
 struct LibFunctionTest : ::testing::Test {
     Runtime rt;
     TimerPtr after(double ms, int* counter, int iterations = 1) {
-        return rt.timers().performWithDelay(ms, [counter] { ++*counter; }, iterations);
+        return rt.timers().performWithDelay(
+            ms, [counter] { ++*counter; }, iterations);
     }
     std::shared_ptr<Rect> rect(double x, double y, double w = 100, double h = 100) {
         auto r = std::make_shared<Rect>(w, h);
@@ -71,7 +72,8 @@ TEST_F(LibFunctionTest, TimerListsCancelEveryEntryAndPauseOnlyWhatCan) {
     EXPECT_EQ(list.at(1), t1);
     auto fresh = removeArrayTimer(list);
     EXPECT_TRUE(fresh.empty());
-    for (const auto& t : list.all()) EXPECT_EQ(t->state(), TimerState::Cancelled);
+    for (const auto& t : list.all())
+        EXPECT_EQ(t->state(), TimerState::Cancelled);
     rt.advance(200);
     EXPECT_EQ(fired, 0);
 
@@ -135,8 +137,8 @@ TEST_F(LibFunctionTest, ObjectsAndBounds) {
     auto a = rect(50, 50), b = rect(150, 50); // edges touch at x = 100
     EXPECT_TRUE(hasCollided(a, b));
     EXPECT_TRUE(posisionInObject({50, 50}, *a));
-    EXPECT_FALSE(posisionInObject({0, 50}, *a));      // on the edge is outside
-    EXPECT_FALSE(posisionInObject({5, 50}, *a, 10));  // inside the margin
+    EXPECT_FALSE(posisionInObject({0, 50}, *a));     // on the edge is outside
+    EXPECT_FALSE(posisionInObject({5, 50}, *a, 10)); // inside the margin
     auto c = getGlovalXY(*b);
     EXPECT_EQ(c.x, 150);
     EXPECT_EQ(removeObject(b), nullptr);
@@ -177,7 +179,8 @@ TEST(SmallHelpers, MinutesAndPaths) {
     EXPECT_EQ(convertSecondsToMin(600), "10:00");
     EXPECT_EQ(convertSecondsToMin(119.6), "02:00");
     EXPECT_EQ(createPathImage("a/b.png", 2), (std::vector<std::string>{"a/b1.png", "a/b2.png"}));
-    EXPECT_EQ(createPathImage("a/b.png", std::vector<std::string>{"_x"}), (std::vector<std::string>{"a/b_x.png"}));
+    EXPECT_EQ(createPathImage("a/b.png", std::vector<std::string>{"_x"}),
+              (std::vector<std::string>{"a/b_x.png"}));
 }
 
 TEST_F(LibFunctionTest, MultiPathLegTimes) {
@@ -203,7 +206,8 @@ TEST_F(LibFunctionTest, MultiPathLegTimes) {
     // Without times or speeds each leg lasts 500 ms.
     auto other = rect(0, 0);
     bool otherDone = false;
-    transitionMultiPath(other, {{.x = 10}, {.x = 20}}, {.onComplete = [&](DisplayObject&) { otherDone = true; }});
+    transitionMultiPath(other, {{.x = 10}, {.x = 20}},
+                        {.onComplete = [&](DisplayObject&) { otherDone = true; }});
     rt.advance(980);
     EXPECT_FALSE(otherDone);
     rt.advance(80);

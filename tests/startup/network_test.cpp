@@ -12,7 +12,8 @@ struct NetworkTest : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt;
     engine::ScriptedTransport* transport = nullptr;
-    explicit NetworkTest(const std::string& platform = "Linux") : rt(testing_support::testConfig(tmp, platform)) {
+    explicit NetworkTest(const std::string& platform = "Linux")
+        : rt(testing_support::testConfig(tmp, platform)) {
         auto t = std::make_unique<engine::ScriptedTransport>(rt);
         transport = t.get();
         rt.service<engine::Network>().setTransport(std::move(t));
@@ -20,8 +21,10 @@ struct NetworkTest : ::testing::Test {
     std::optional<NetworkEvent> ask(const std::string& url, const std::string& method = "GET",
                                     const std::string& body = "", bool blocking = false) {
         std::optional<NetworkEvent> got;
-        networkRequest(url, method, [&](const NetworkEvent& e) { got = e; }, body, std::nullopt, blocking);
-        for (int i = 0; i < 30 && !got; ++i) rt.step();
+        networkRequest(
+            url, method, [&](const NetworkEvent& e) { got = e; }, body, std::nullopt, blocking);
+        for (int i = 0; i < 30 && !got; ++i)
+            rt.step();
         return got;
     }
 };
@@ -35,10 +38,8 @@ TEST_F(NetworkTest, RepliesAreClassified) {
         const char* url;
         std::optional<std::string> error, response;
     } cases[] = {
-        {"http://h/empty", std::nullopt, ""},
-        {"http://h/nobody", "server_error", std::nullopt},
-        {"http://h/missing", "server_error", "gone"},
-        {"http://h/down", "network_error", std::nullopt},
+        {"http://h/empty", std::nullopt, ""},         {"http://h/nobody", "server_error", std::nullopt},
+        {"http://h/missing", "server_error", "gone"}, {"http://h/down", "network_error", std::nullopt},
         {"", "network_error", std::nullopt}, // no server configured: fails at once
     };
     for (const auto& c : cases) {
@@ -52,7 +53,8 @@ TEST_F(NetworkTest, RepliesAreClassified) {
 TEST_F(NetworkTest, TimeOutIsANetworkError) {
     transport->on("http://h/slow", {.status = 200, .body = std::string("late"), .delayMs = 8000});
     std::optional<NetworkEvent> got;
-    networkRequest("http://h/slow", "GET", [&](const NetworkEvent& e) { got = e; }, "", 5.0);
+    networkRequest(
+        "http://h/slow", "GET", [&](const NetworkEvent& e) { got = e; }, "", 5.0);
     rt.advance(4900);
     EXPECT_FALSE(got);
     rt.advance(200);
@@ -69,20 +71,21 @@ TEST_F(NetworkTest, OnlyAPostSendsHeadersAndBody) {
     EXPECT_TRUE(transport->sent()[0].body.empty());
     EXPECT_EQ(transport->sent()[1].body, "a=1");
     EXPECT_EQ(transport->sent()[1].headers,
-              (engine::HttpHeaders{{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept-Language", "en-US"}}));
+              (engine::HttpHeaders{{"Content-Type", "application/x-www-form-urlencoded"},
+                                   {"Accept-Language", "en-US"}}));
 }
 
 TEST_F(NetworkTest, BlockingPathCallsTheListenerBeforeReturning) {
     transport->on("http://h/", {.status = 200, .body = std::string("ok")});
     bool called = false;
-    auto handle = networkRequest("http://h/x", "POST", [&](const NetworkEvent&) { called = true; }, "b=2",
-                                 std::nullopt, true);
+    auto handle = networkRequest(
+        "http://h/x", "POST", [&](const NetworkEvent&) { called = true; }, "b=2", std::nullopt, true);
     EXPECT_TRUE(called);
     EXPECT_FALSE(handle);
     EXPECT_EQ(transport->sent().back().headers[2], (engine::HttpHeader{"content-length", "3"}));
     called = false;
-    handle = networkRequest("http://h/x", "GET", [&](const NetworkEvent&) { called = true; }, "", std::nullopt, true,
-                            true);
+    handle = networkRequest(
+        "http://h/x", "GET", [&](const NetworkEvent&) { called = true; }, "", std::nullopt, true, true);
     EXPECT_FALSE(called); // both flags: the asynchronous path
     EXPECT_TRUE(handle);
     handle = networkCancel(handle);

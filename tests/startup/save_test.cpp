@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
 
@@ -150,7 +150,8 @@ TEST_F(SaveTest, AFailedWriteReportsFalseAndLeavesTheOldFileWhole) {
     if (testing_support::runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
     Function::load_data_state();
     std::string before = stored("setting.sys").dump();
-    std::filesystem::permissions(docs, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(docs,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     game::global().setting.language = "en";
     EXPECT_FALSE(Function::saveDataSetting());
     std::filesystem::permissions(docs, std::filesystem::perms::owner_all);
@@ -186,7 +187,8 @@ TEST_F(SaveTest, FileLibraryDefaultsAndBase64) {
     EXPECT_EQ(libFile::base64Encode("foobar"), "Zm9vYmFy");
     EXPECT_EQ(libFile::base64Encode("fo"), "Zm8=");
     EXPECT_FALSE(libFile::base64Decode("Zm9v!").has_value());
-    EXPECT_TRUE(libFile::copyFile("shipped.json", engine::Folder::Resource, "copy.json", engine::Folder::Documents));
+    EXPECT_TRUE(
+        libFile::copyFile("shipped.json", engine::Folder::Resource, "copy.json", engine::Folder::Documents));
     EXPECT_EQ(libFile::read("copy.json"), "[1]");
 }
 

@@ -12,12 +12,12 @@
 
 #include "engine/network/scripted/scripted_transport.h"
 #include "engine/settings/settings.h"
+#include "libraries/libKeyboard.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"
 #include "scripts/scene_contract.h"
 #include "scripts/startup.h"
-#include "libraries/libKeyboard.h"
 #include "servers/loopback_server.h"
 #include "support/temp_folder.h"
 
@@ -103,7 +103,8 @@ TEST(StartupScenario, TheLocationReplyPicksTheLanguage) {
             EXPECT_TRUE(rt.scenes().find("scripts.menu") || rt.scenes().previousName() == "scripts.load");
         }
         bool asked = false;
-        for (const auto& r : server.requests()) asked = asked || r.path == "/api/location.php";
+        for (const auto& r : server.requests())
+            asked = asked || r.path == "/api/location.php";
         EXPECT_TRUE(asked);
         server.stop();
     }
@@ -128,8 +129,9 @@ struct AdConfigTest : ::testing::Test {
 };
 
 TEST_F(AdConfigTest, AFullReplySetsEveryFlag) {
-    auto& ads = run({.body = std::string(
-                         R"({"jAdsNetwork":"3","jAdmob":"2","jChartboost":"1","jRevmod":"0","jrdads":"4","jpro":"true"})")});
+    auto& ads = run(
+        {.body = std::string(
+             R"({"jAdsNetwork":"3","jAdmob":"2","jChartboost":"1","jRevmod":"0","jrdads":"4","jpro":"true"})")});
     EXPECT_EQ(ads.kAdsNetwork, "3");
     EXPECT_EQ(ads.kAdmob, "2");
     EXPECT_EQ(ads.kChartboost, "1");

@@ -23,7 +23,8 @@ struct SoundTest : ::testing::Test {
         return audio.loadSound(name + ".wav");
     }
     void runTo(double t) {
-        while (rt.now() < t - 1e-6) rt.step();
+        while (rt.now() < t - 1e-6)
+            rt.step();
     }
 };
 
@@ -32,12 +33,15 @@ TEST_F(SoundTest, ForcedClickWithSoundsOffStopsTheChannelAndCompletesAfterItsLen
     audio.play(other, {.channel = 2});
     game::global().setting.isSound = false;
     std::vector<double> done;
-    auto ch = Function::playSound(click, libAudio::PlayOptions{.channel = 2, .onComplete = [&](const AudioCompletion& c) {
-                                      EXPECT_TRUE(c.completed);
-                                      EXPECT_EQ(c.channel, 2);
-                                      EXPECT_EQ(c.handle, click);
-                                      done.push_back(rt.now());
-                                  }},
+    auto ch = Function::playSound(click,
+                                  libAudio::PlayOptions{.channel = 2,
+                                                        .onComplete =
+                                                            [&](const AudioCompletion& c) {
+                                                                EXPECT_TRUE(c.completed);
+                                                                EXPECT_EQ(c.channel, 2);
+                                                                EXPECT_EQ(c.handle, click);
+                                                                done.push_back(rt.now());
+                                                            }},
                                   true);
     EXPECT_FALSE(ch.has_value());
     EXPECT_FALSE(audio.isActive(2));
@@ -51,9 +55,10 @@ TEST_F(SoundTest, ForcedAndUnforcedPlaysOnABusyChannel) {
     auto fly = sound("fly2", 1000), jingle = sound("star1", 300);
     int flyDone = 0;
     EXPECT_EQ(Function::playSound(fly, libAudio::PlayOptions{.channel = 5}), 5);
-    EXPECT_FALSE(Function::playSound(fly, libAudio::PlayOptions{.channel = 5, .onComplete = [&](const AudioCompletion&) {
-                                         ++flyDone;
-                                     }}).has_value());
+    EXPECT_FALSE(Function::playSound(
+                     fly, libAudio::PlayOptions{.channel = 5,
+                                                .onComplete = [&](const AudioCompletion&) { ++flyDone; }})
+                     .has_value());
     runTo(2000);
     EXPECT_EQ(flyDone, 0); // a dropped play never completes
     EXPECT_EQ(Function::playSound(jingle, libAudio::PlayOptions{.channel = 3}, true), 3);

@@ -6,8 +6,12 @@
 
 namespace testing_support {
 namespace {
-void put16(std::ofstream& o, int v) { o.put(char(v & 0xFF)).put(char((v >> 8) & 0xFF)); }
-void put32(std::ofstream& o, std::uint32_t v) { put16(o, int(v & 0xFFFF)), put16(o, int(v >> 16)); }
+void put16(std::ofstream& o, int v) {
+    o.put(char(v & 0xFF)).put(char((v >> 8) & 0xFF));
+}
+void put32(std::ofstream& o, std::uint32_t v) {
+    put16(o, int(v & 0xFFFF)), put16(o, int(v >> 16));
+}
 } // namespace
 
 void writeSilentWav(const std::string& path, int ms) {

@@ -28,8 +28,9 @@
 // (sourceX, sourceY) in the cell. Every cell of a font has the same height with the baseline on the same
 // row: it spans the line from the highest accent to the lowest descender, so glyphs centred on a line
 // share their baseline. A cell is as wide as the glyph's advance (widened where ink overhangs it).
-// `size` is the nominal size (the glyphs' em is kEmShare of it, see bake.h), `space` the width of the face's space, `lineHeight`
-// half the face's line spacing, `base` the extra gap between letters (0: the face's own spacing).
+// `size` is the nominal size (the glyphs' em is kEmShare of it, see bake.h), `space` the width of the face's
+// space, `lineHeight` half the face's line spacing, `base` the extra gap between letters (0: the face's own
+// spacing).
 #include "bake.h"
 
 #include <cstdio>

@@ -74,8 +74,9 @@ void background(cairo_t* cr, const nlohmann::json& l, const std::filesystem::pat
             double w = num(r, "width"), h = num(r, "height");
             bool layerColor = layer.is_object() && layer.contains("color");
             if (name == "rect") {
-                tzdraw::setColor(cr,
-                                 hexColor(layerColor ? layer["color"] : nlohmann::json(r.value("color", "000000")), alpha));
+                tzdraw::setColor(
+                    cr, hexColor(layerColor ? layer["color"] : nlohmann::json(r.value("color", "000000")),
+                                 alpha));
                 cairo_rectangle(cr, x - w / 2, y - h / 2, w, h);
                 cairo_fill(cr);
             } else {

@@ -14,7 +14,7 @@ struct Picture {
     void (*draw)(tzdraw::Canvas& canvas);
 };
 
-std::span<const Picture> startupPictures(); // catalog_startup.cpp: splash and loading icon
+std::span<const Picture> startupPictures();  // catalog_startup.cpp: splash and loading icon
 std::span<const Picture> particlePictures(); // catalog_particles.cpp: particle dots
 std::span<const Picture> widgetPictures();   // catalog_widgets.cpp: boxes, buttons, banner, bar
 

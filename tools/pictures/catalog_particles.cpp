@@ -11,8 +11,9 @@ namespace {
 void drawDoorParticle(tzdraw::Canvas& c) {
     using namespace tzdraw;
     double r = c.width() / 2.0;
-    setRadial(c.cr(), {r, r}, 0, r,
-              {{0, Color::hex(0xffffff, 1)}, {0.35, Color::hex(0xffffff, 0.7)}, {1, Color::hex(0xffffff, 0)}});
+    setRadial(
+        c.cr(), {r, r}, 0, r,
+        {{0, Color::hex(0xffffff, 1)}, {0.35, Color::hex(0xffffff, 0.7)}, {1, Color::hex(0xffffff, 0)}});
     cairo_paint(c.cr());
 }
 
@@ -22,6 +23,8 @@ const Picture kParticles[] = {
 
 } // namespace
 
-std::span<const Picture> particlePictures() { return kParticles; }
+std::span<const Picture> particlePictures() {
+    return kParticles;
+}
 
 } // namespace pictures

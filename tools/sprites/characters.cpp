@@ -103,8 +103,12 @@ void pterosaur(Canvas& c, int i, int n) {
     cairo_line_to(cr, 50, 4 + bob);
     cairo_close_path(cr);
     fillLine(cr, Color::hex(0xd9c38a), Color::hex(0x6b5a2c), 3);
-    bird(c, {.at = {0, bob}, .size = 100, .body = Color::hex(0x5f9e55), .belly = Color::hex(0xc9e3a3),
-             .beak = Color::hex(0xd9c38a), .wing = pose});
+    bird(c, {.at = {0, bob},
+             .size = 100,
+             .body = Color::hex(0x5f9e55),
+             .belly = Color::hex(0xc9e3a3),
+             .beak = Color::hex(0xd9c38a),
+             .wing = pose});
 }
 
 // A scorpion: segmented body, pincers in front and the stinger curled over its back.
@@ -165,7 +169,8 @@ void spider(Canvas& c, int i, int n) {
     for (int leg = 0; leg < 4; ++leg) {
         for (double side : {-1.0, 1.0}) {
             double phase = (t + (leg % 2) * 0.5 + (side > 0 ? 0.25 : 0)) * 2 * M_PI;
-            double reach = 18 + leg * 8, lift = std::max(0.0, std::sin(phase)) * 8, swing = std::cos(phase) * 6;
+            double reach = 18 + leg * 8, lift = std::max(0.0, std::sin(phase)) * 8,
+                   swing = std::cos(phase) * 6;
             double bx = 10 - leg * 6;
             cairo_move_to(cr, bx, 0);
             cairo_line_to(cr, bx + side * 0 + (leg < 2 ? 1 : -1) * reach * 0.6 + swing, -30 - lift);
@@ -204,38 +209,165 @@ std::vector<Character> build() {
     auto fly = [](Color body, Color belly, Color beak) {
         return [=](Canvas& c, const Rect&, int i, int n) { flier(c, i, n, body, belly, beak); };
     };
-    auto walk = [](CritterStyle s) { return [=](Canvas& c, const Rect&, int i, int n) { walker(c, i, n, s); }; };
-    v.push_back({"images/sheetcharacter/birdmale_color_sheet", 20, "Armature-fly_", 644, 601, 1732, 1725, true, {}, {},
+    auto walk = [](CritterStyle s) {
+        return [=](Canvas& c, const Rect&, int i, int n) { walker(c, i, n, s); };
+    };
+    v.push_back({"images/sheetcharacter/birdmale_color_sheet",
+                 20,
+                 "Armature-fly_",
+                 644,
+                 601,
+                 1732,
+                 1725,
+                 true,
+                 {},
+                 {},
                  fly(Color::hex(0xe8472e), Color::hex(0xf6c65b), Color::hex(0xf4a21c))});
-    v.push_back({"images/sheetcharacter/birdfemale_color_sheet", 20, "Armature-fly_", 628, 588, 1946, 1474, true, {}, {},
+    v.push_back({"images/sheetcharacter/birdfemale_color_sheet",
+                 20,
+                 "Armature-fly_",
+                 628,
+                 588,
+                 1946,
+                 1474,
+                 true,
+                 {},
+                 {},
                  fly(Color::hex(0xc9774a), Color::hex(0xf3dcb0), Color::hex(0xe9a23b))});
-    v.push_back({"images/sheetcharacter/birdbaby_color_sheet", 20, "Armature-fly_", 282, 278, 1024, 1024, false,
-                 {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}}, {},
+    v.push_back({"images/sheetcharacter/birdbaby_color_sheet",
+                 20,
+                 "Armature-fly_",
+                 282,
+                 278,
+                 1024,
+                 1024,
+                 false,
+                 {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}},
+                 {},
                  fly(Color::hex(0xf2cf4a), Color::hex(0xfff1b8), Color::hex(0xf08a24))});
-    auto custom = [](void (*f)(Canvas&, int, int)) { return [f](Canvas& c, const Rect&, int i, int n) { f(c, i, n); }; };
-    v.push_back({"images/boots/bat_color_sheet", 21, "Armature_fly_", 635, 501, 1767, 1935, true, {{12, 10}, {13, 9}},
-                 EmptyFrame{6357110, 6357110, -12714217, -12714217}, custom(bat)});
-    v.push_back({"images/boots/cat_color_sheet", 21, "Armature_walk_", 598, 271, 1786, 1797, true, {}, {},
-                 walk({.length = 100, .height = 44, .body = Color::hex(0xe0913a), .belly = Color::hex(0xf8e3c0),
-                       .legs = 4, .tail = 0.8, .ears = 0.7})});
-    v.push_back({"images/boots/dino_color_sheet", 21, "Armature_fly_", 539, 538, 1941, 2002, true, {}, {},
+    auto custom = [](void (*f)(Canvas&, int, int)) {
+        return [f](Canvas& c, const Rect&, int i, int n) { f(c, i, n); };
+    };
+    v.push_back({"images/boots/bat_color_sheet",
+                 21,
+                 "Armature_fly_",
+                 635,
+                 501,
+                 1767,
+                 1935,
+                 true,
+                 {{12, 10}, {13, 9}},
+                 EmptyFrame{6357110, 6357110, -12714217, -12714217},
+                 custom(bat)});
+    v.push_back({"images/boots/cat_color_sheet",
+                 21,
+                 "Armature_walk_",
+                 598,
+                 271,
+                 1786,
+                 1797,
+                 true,
+                 {},
+                 {},
+                 walk({.length = 100,
+                       .height = 44,
+                       .body = Color::hex(0xe0913a),
+                       .belly = Color::hex(0xf8e3c0),
+                       .legs = 4,
+                       .tail = 0.8,
+                       .ears = 0.7})});
+    v.push_back({"images/boots/dino_color_sheet",
+                 21,
+                 "Armature_fly_",
+                 539,
+                 538,
+                 1941,
+                 2002,
+                 true,
+                 {},
+                 {},
                  custom(pterosaur)});
-    v.push_back({"images/boots/gecko_color_sheet", 15, "Armature_walk_", 600, 218, 1796, 948, true, {}, {},
-                 walk({.length = 100, .height = 30, .body = Color::hex(0x7fbf3f), .belly = Color::hex(0xd9f0a8),
-                       .legs = 4, .tail = 1.0})});
-    v.push_back({"images/boots/hawk_color_sheet", 21, "Armature_fly_", 436, 457, 970, 1943, true,
+    v.push_back({"images/boots/gecko_color_sheet",
+                 15,
+                 "Armature_walk_",
+                 600,
+                 218,
+                 1796,
+                 948,
+                 true,
+                 {},
+                 {},
+                 walk({.length = 100,
+                       .height = 30,
+                       .body = Color::hex(0x7fbf3f),
+                       .belly = Color::hex(0xd9f0a8),
+                       .legs = 4,
+                       .tail = 1.0})});
+    v.push_back({"images/boots/hawk_color_sheet",
+                 21,
+                 "Armature_fly_",
+                 436,
+                 457,
+                 970,
+                 1943,
+                 true,
                  {{12, 10}, {13, 9}, {14, 8}, {15, 7}, {16, 6}, {17, 5}},
-                 EmptyFrame{2, 2, -1, -1}, fly(Color::hex(0x8b5a2b), Color::hex(0xe8d7b0), Color::hex(0xf2c230))});
-    v.push_back({"images/boots/mouse_color_sheet", 21, "Armature_walk_", 661, 358, 1902, 1922, true, {},
+                 EmptyFrame{2, 2, -1, -1},
+                 fly(Color::hex(0x8b5a2b), Color::hex(0xe8d7b0), Color::hex(0xf2c230))});
+    v.push_back({"images/boots/mouse_color_sheet",
+                 21,
+                 "Armature_walk_",
+                 661,
+                 358,
+                 1902,
+                 1922,
+                 true,
+                 {},
                  EmptyFrame{7864434, 7864434, -15728865, -15728865},
-                 walk({.length = 90, .height = 44, .body = Color::hex(0x9a9a9a), .belly = Color::hex(0xf1c9c9),
-                       .legs = 4, .tail = 1.0, .ears = 1.0})});
-    v.push_back({"images/boots/scorpion_color_sheet", 31, "Armature_walk_", 352, 352, 2034, 1978, true, {}, {},
+                 walk({.length = 90,
+                       .height = 44,
+                       .body = Color::hex(0x9a9a9a),
+                       .belly = Color::hex(0xf1c9c9),
+                       .legs = 4,
+                       .tail = 1.0,
+                       .ears = 1.0})});
+    v.push_back({"images/boots/scorpion_color_sheet",
+                 31,
+                 "Armature_walk_",
+                 352,
+                 352,
+                 2034,
+                 1978,
+                 true,
+                 {},
+                 {},
                  custom(scorpion)});
-    v.push_back({"images/boots/snake_color_sheet", 10, "Armature_creep_", 514, 338, 1916, 996, true, {}, {},
-                 walk({.length = 120, .height = 30, .body = Color::hex(0x4f8a3a), .belly = Color::hex(0xe3d46a),
-                       .legs = 0, .tail = 0})});
-    v.push_back({"images/boots/spider_color_sheet", 14, "Armature-walk_", 620, 484, 1024, 2048, false, {}, {},
+    v.push_back({"images/boots/snake_color_sheet",
+                 10,
+                 "Armature_creep_",
+                 514,
+                 338,
+                 1916,
+                 996,
+                 true,
+                 {},
+                 {},
+                 walk({.length = 120,
+                       .height = 30,
+                       .body = Color::hex(0x4f8a3a),
+                       .belly = Color::hex(0xe3d46a),
+                       .legs = 0,
+                       .tail = 0})});
+    v.push_back({"images/boots/spider_color_sheet",
+                 14,
+                 "Armature-walk_",
+                 620,
+                 484,
+                 1024,
+                 2048,
+                 false,
+                 {},
+                 {},
                  custom(spider)});
     return v;
 }

@@ -33,23 +33,24 @@ tzdraw::Rect inkBounds(tzdraw::Canvas& c) {
 }
 
 struct Frames {
-    std::vector<int> unique;  // frame numbers drawn and packed
-    int animation = 0;        // frames of the animation (the empty one left out)
+    std::vector<int> unique; // frame numbers drawn and packed
+    int animation = 0;       // frames of the animation (the empty one left out)
 };
 
 Frames framesOf(const Character& c) {
     Frames f;
     f.animation = c.frames - (c.empty ? 1 : 0);
     std::set<int> later;
-    for (auto [l, e] : c.shared) later.insert(l);
+    for (auto [l, e] : c.shared)
+        later.insert(l);
     for (int k = 1; k <= f.animation; ++k)
         if (!later.count(k)) f.unique.push_back(k);
     return f;
 }
 
 // Draws frame k (1-based) of a character into a canvas, with the transform that fits it in the box.
-void drawFrame(const Character& c, tzdraw::Canvas& canvas, int k, int animation, double scale, double tx, double ty,
-               const tzdraw::Rect& box) {
+void drawFrame(const Character& c, tzdraw::Canvas& canvas, int k, int animation, double scale, double tx,
+               double ty, const tzdraw::Rect& box) {
     cairo_t* cr = canvas.cr();
     cairo_save(cr);
     cairo_translate(cr, tx, ty);
@@ -77,7 +78,8 @@ std::optional<Fit> fitOf(const Character& c, const Frames& f) {
     Fit fit;
     fit.packed = *packed;
     int minW = c.cellW, minH = c.cellH;
-    for (const auto& p : fit.packed) minW = std::min(minW, p.w), minH = std::min(minH, p.h);
+    for (const auto& p : fit.packed)
+        minW = std::min(minW, p.w), minH = std::min(minH, p.h);
     fit.box = {double(fit.packed[0].sx), double(fit.packed[0].sy), double(minW), double(minH)};
     double ix0 = 1e9, iy0 = 1e9, ix1 = -1e9, iy1 = -1e9;
     for (int k : f.unique) {
@@ -107,7 +109,8 @@ bool makeCharacter(const Character& c, const tztool::Options& o) {
     tzdraw::Canvas sheet(c.sheetW, c.sheetH);
     nlohmann::json frames = nlohmann::json::array();
     std::map<int, size_t> slotOf;
-    for (size_t i = 0; i < f.unique.size(); ++i) slotOf[f.unique[i]] = i;
+    for (size_t i = 0; i < f.unique.size(); ++i)
+        slotOf[f.unique[i]] = i;
     for (size_t i = 0; i < f.unique.size(); ++i) {
         const Packed& p = (*packed)[i];
         tzdraw::Canvas cell(c.cellW, c.cellH);
@@ -124,19 +127,27 @@ bool makeCharacter(const Character& c, const tztool::Options& o) {
         for (auto [l, e] : c.shared)
             if (l == k) drawn = e;
         const Packed& p = (*packed)[slotOf.at(drawn)];
-        frames.push_back({{"x", p.x}, {"y", p.y}, {"width", p.w}, {"height", p.h}, {"sourceX", p.sx},
-                          {"sourceY", p.sy}, {"sourceWidth", c.cellW}, {"sourceHeight", c.cellH}});
+        frames.push_back({{"x", p.x},
+                          {"y", p.y},
+                          {"width", p.w},
+                          {"height", p.h},
+                          {"sourceX", p.sx},
+                          {"sourceY", p.sy},
+                          {"sourceWidth", c.cellW},
+                          {"sourceHeight", c.cellH}});
     }
     if (c.empty)
-        frames.push_back({{"x", c.empty->x}, {"y", c.empty->y}, {"width", c.empty->width}, {"height", c.empty->height}});
+        frames.push_back(
+            {{"x", c.empty->x}, {"y", c.empty->y}, {"width", c.empty->width}, {"height", c.empty->height}});
     nlohmann::json index = nlohmann::json::object();
     for (int k = 1; k <= c.frames; ++k) {
         char name[64];
         std::snprintf(name, sizeof name, "%s%02d", c.prefix.c_str(), k - 1);
         index[name] = k;
     }
-    nlohmann::json desc = {{"sheet", {{"frames", frames}, {"sheetContentWidth", c.sheetW}, {"sheetContentHeight", c.sheetH}}},
-                           {"frameIndex", index}};
+    nlohmann::json desc = {
+        {"sheet", {{"frames", frames}, {"sheetContentWidth", c.sheetW}, {"sheetContentHeight", c.sheetH}}},
+        {"frameIndex", index}};
     if (!tztool::writeFile(o.out / (c.module + ".png"), sheet.png())) return false;
     if (!tztool::writeFile(o.out / (c.module + ".json"), desc.dump(1) + "\n")) return false;
     return true;

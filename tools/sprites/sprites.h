@@ -32,8 +32,8 @@ struct Character {
 const std::vector<Character>& characters();
 
 struct Packed {
-    int x, y, w, h;  // rectangle in the sheet
-    int sx, sy;      // its corner inside the cell
+    int x, y, w, h; // rectangle in the sheet
+    int sx, sy;     // its corner inside the cell
 };
 
 // Places the unique frames on the sheet in a grid: every rectangle inside its cell, at least 2

@@ -11,12 +11,18 @@ struct Counters : engine::Service {
     explicit Counters(engine::Runtime&) {}
     std::vector<int> counts;
 };
-Counters& state() { return engine::rt().service<Counters>(); }
+Counters& state() {
+    return engine::rt().service<Counters>();
+}
 } // namespace
 
-void load() { state().counts.assign(levelData::count(), 0); }
+void load() {
+    state().counts.assign(levelData::count(), 0);
+}
 
-const std::vector<int>& counters() { return state().counts; }
+const std::vector<int>& counters() {
+    return state().counts;
+}
 
 void show() {
     auto& counts = state().counts;

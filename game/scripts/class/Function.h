@@ -27,7 +27,8 @@ void load_data_state();
 // (or no sound) nothing plays, but onComplete still comes after the sound's length (3000 ms without
 // a sound); forced, it cancels the pending completion of the same channel first.
 std::optional<int> playSound(const engine::SoundHandle& sound,
-                             const std::optional<libAudio::PlayOptions>& options = std::nullopt, bool force = false);
+                             const std::optional<libAudio::PlayOptions>& options = std::nullopt,
+                             bool force = false);
 // Plays music looping on the channel (1 by default), rising from silence to the music volume over
 // 0.5 s. With music off it stops the channel and calls the action after the track's length.
 std::optional<int> playMusic(const engine::SoundHandle& sound, int channel = 1,

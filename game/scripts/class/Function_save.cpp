@@ -11,9 +11,9 @@
 namespace Function {
 namespace {
 
-using nlohmann::json;
 using game::global;
 using game::state;
+using nlohmann::json;
 
 // Stored values are checked for their type: a value of the wrong type keeps the default.
 template <class T> void readBool(const json& j, const char* key, T& out) {
@@ -26,10 +26,12 @@ void readNumber(const json& j, const char* key, double& out, double lo, double h
 }
 
 // Keys the game does not use survive as their JSON text.
-void keepOthers(const json& j, std::initializer_list<const char*> known, std::map<std::string, std::string>& out) {
+void keepOthers(const json& j, std::initializer_list<const char*> known,
+                std::map<std::string, std::string>& out) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool isKnown = false;
-        for (const char* k : known) isKnown = isKnown || it.key() == k;
+        for (const char* k : known)
+            isKnown = isKnown || it.key() == k;
         if (!isKnown) out[it.key()] = it->dump();
     }
 }
@@ -64,8 +66,10 @@ void mergeSetting(const json& j, game::Setting& s) {
     }
     readBool(j, "isVibrate", s.isVibrate);
     readBool(j, "isJoystickController", s.isJoystickController);
-    keepOthers(j, {"isMusic", "volumeMusic", "isSound", "volumeSound", "language", "isVibrate", "isJoystickController"},
-               s.otherKeys);
+    keepOthers(
+        j,
+        {"isMusic", "volumeMusic", "isSound", "volumeSound", "language", "isVibrate", "isJoystickController"},
+        s.otherKeys);
 }
 
 json progressJson(const std::vector<game::LevelProgress>& list) {
@@ -165,10 +169,10 @@ void load_data_state() {
         for (size_t i = 0; i < stored->size() && i < defaults.size(); ++i)
             list.push_back(readProgress((*stored)[i], defaults[i]));
     }
-    for (size_t i = list.size(); i < defaults.size(); ++i) list.push_back(defaults[i]);
+    for (size_t i = list.size(); i < defaults.size(); ++i)
+        list.push_back(defaults[i]);
     g.levelData = std::move(list);
     saveDataLevel();
 }
-
 
 } // namespace Function

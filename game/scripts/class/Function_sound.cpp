@@ -24,8 +24,8 @@ engine::TimerPtr timedCompletion(const engine::SoundHandle& sound, int channel,
 
 } // namespace
 
-std::optional<int> playSound(const engine::SoundHandle& sound, const std::optional<libAudio::PlayOptions>& options,
-                             bool force) {
+std::optional<int> playSound(const engine::SoundHandle& sound,
+                             const std::optional<libAudio::PlayOptions>& options, bool force) {
     auto& g = game::global();
     std::optional<int> channel = options ? options->channel : std::nullopt;
     std::string key = "playsound_channel_" + (channel ? std::to_string(*channel) : std::string("none"));
@@ -49,7 +49,8 @@ std::optional<int> playMusic(const engine::SoundHandle& sound, int channel,
     std::string key = "playmusic_channel_" + std::to_string(channel);
     libFunction::removeTimer(g.timer.get(key));
     if (g.setting.isMusic && sound) {
-        auto played = libAudio::playAudio(sound, libAudio::PlayOptions{.channel = channel, .loops = -1}, true);
+        auto played =
+            libAudio::playAudio(sound, libAudio::PlayOptions{.channel = channel, .loops = -1}, true);
         libAudio::setVolume(channel, 0);
         g.timer.add(libAudio::increaseVolume(channel, g.setting.volumeMusic, 0.5));
         return played ? played : std::optional<int>(channel);

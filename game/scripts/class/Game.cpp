@@ -13,7 +13,8 @@ namespace Game {
 namespace {
 
 void toMenu() {
-    engine::rt().scenes().gotoScene("scripts.reload", {{"sceneName", std::string("scripts.menu")}, {"isView", true}});
+    engine::rt().scenes().gotoScene("scripts.reload",
+                                    {{"sceneName", std::string("scripts.menu")}, {"isView", true}});
 }
 
 std::shared_ptr<GameGroup> build(bool defence) {
@@ -45,10 +46,13 @@ std::shared_ptr<GameGroup> build(bool defence) {
 
 } // namespace
 
-void GameGroup::show() { engine::screenEffects().fadeIn(); }
+void GameGroup::show() {
+    engine::screenEffects().fadeIn();
+}
 
 void GameGroup::stop() {
-    for (auto& t : timers_) t = libFunction::removeTimer(t);
+    for (auto& t : timers_)
+        t = libFunction::removeTimer(t);
     engine::rt().service<engine::Audio>().stop();
 }
 
@@ -82,7 +86,11 @@ void GameGroup::gameover() {
     timers_.push_back(engine::rt().timers().performWithDelay(isDefence ? 2000 : 1200, [] { toMenu(); }));
 }
 
-std::shared_ptr<GameGroup> new_() { return build(false); }
-std::shared_ptr<GameGroup> new2() { return build(true); }
+std::shared_ptr<GameGroup> new_() {
+    return build(false);
+}
+std::shared_ptr<GameGroup> new2() {
+    return build(true);
+}
 
 } // namespace Game

@@ -21,7 +21,7 @@ struct WaveEntry {
     std::string name;
     int quantity = 1;
     int hp = 10;
-    std::optional<double> delay;                     // ms
+    std::optional<double> delay;                         // ms
     std::optional<std::pair<double, double>> delayRange; // drawn between min and max
     Spot position;
     std::optional<double> speed;
