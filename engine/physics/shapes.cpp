@@ -165,13 +165,6 @@ bool convexRing(const PointList& p, const std::vector<int>& ring) {
     return true;
 }
 
-bool smallEnough(const PointList& p, const std::vector<int>& ring) {
-    Bounds b;
-    for (int idx : ring)
-        b.add(p[idx].x, p[idx].y);
-    return b.width() <= kMaxPieceSize && b.height() <= kMaxPieceSize;
-}
-
 // The ring of P and Q joined across their shared edge a->b (in P; b->a in Q).
 std::vector<int> joinAcross(const std::vector<int>& P, const std::vector<int>& Q, int a, int b) {
     std::vector<int> out;

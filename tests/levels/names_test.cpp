@@ -38,8 +38,9 @@ TEST(LayoutNames, ResolveToPicturesOutlinesAndCatalogueNames) {
             EXPECT_TRUE(set.contains(name)) << name << " has no outline";
         }
         for (const auto& o : l.value("ornaments", json::array()))
-            if (o["name"] != "rect")
+            if (o["name"] != "rect") {
                 EXPECT_TRUE(picture(folder + o["name"].get<std::string>() + ".png")) << o;
+            }
         for (const auto& [key, layer] : l["background"].items())
             for (const auto& r : layer.is_object() ? layer["objects"] : layer) {
                 std::string name = r["name"];

@@ -114,7 +114,9 @@ TEST_F(SaveTest, ProgressListsAreCutAndPaddedWithDefaultRecords) {
             EXPECT_EQ(got[i].isActive, c.open[i]) << c.stored << " level " << i + 1;
             EXPECT_EQ(got[i].id, i + 1);
             EXPECT_EQ(file[i]["isActive"], c.open[i]);
-            if (i < c.stored) EXPECT_EQ(file[i]["note"], "x");
+            if (i < c.stored) {
+                EXPECT_EQ(file[i]["note"], "x");
+            }
         }
     }
 }

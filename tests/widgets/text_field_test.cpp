@@ -144,9 +144,15 @@ TEST_F(TextFieldTest, LabelFollowsTheAlignmentInsideTheMargins) {
         f->setText("abc");
         auto b = f->textValue->contentBounds();
         SCOPED_TRACE(c.align);
-        if (!std::isnan(c.left)) EXPECT_NEAR(b.xMin, c.left, 0.5);
-        if (!std::isnan(c.right)) EXPECT_NEAR(b.xMax, c.right, 0.5);
-        if (std::string(c.align) == "center") EXPECT_NEAR((b.xMin + b.xMax) / 2, 640, 0.5);
+        if (!std::isnan(c.left)) {
+            EXPECT_NEAR(b.xMin, c.left, 0.5);
+        }
+        if (!std::isnan(c.right)) {
+            EXPECT_NEAR(b.xMax, c.right, 0.5);
+        }
+        if (std::string(c.align) == "center") {
+            EXPECT_NEAR((b.xMin + b.xMax) / 2, 640, 0.5);
+        }
         f->removeSelf();
     }
 }
