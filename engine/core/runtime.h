@@ -153,9 +153,4 @@ class Runtime {
     bool quit_ = false;
 };
 
-// Shorthand for the game: the runtime of this run.
-inline Runtime& rt() {
-    return Runtime::current();
-}
-
 } // namespace engine

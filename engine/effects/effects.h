@@ -62,7 +62,7 @@ class ScreenEffects : public Service {
 
 // Shorthand for the run's screen effects.
 inline ScreenEffects& screenEffects() {
-    return rt().service<ScreenEffects>();
+    return Runtime::current().service<ScreenEffects>();
 }
 
 } // namespace engine

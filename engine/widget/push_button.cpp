@@ -17,7 +17,7 @@ void PushButton::showPressed(bool pressed) {
 }
 
 void PushButton::releaseTouch() {
-    if (tracking_) rt().input().setFocus(nullptr, touchId_);
+    if (tracking_) Runtime::current().input().setFocus(nullptr, touchId_);
     tracking_ = false;
     showPressed(false);
 }
@@ -26,7 +26,7 @@ bool PushButton::touch(Event& e) {
     if (e.phase == "began") {
         tracking_ = true;
         touchId_ = e.id;
-        rt().input().setFocus(shared_from_this(), e.id);
+        Runtime::current().input().setFocus(shared_from_this(), e.id);
         showPressed(true);
     } else if (!tracking_ || e.id != touchId_) {
         return true;

@@ -1,6 +1,7 @@
 #include "activity/libActivity.h"
 
 #include "engine/core/runtime.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libActivity {
 namespace {
@@ -11,7 +12,7 @@ struct Client : engine::Service {
 } // namespace
 
 void init(const InitOptions& options) {
-    engine::rt().service<Client>().options = options;
+    rt().service<Client>().options = options;
 }
 
 void loginFacebook(const LoginOptions& options) {

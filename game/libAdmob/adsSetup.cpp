@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 
 namespace libAdmob {
@@ -11,7 +12,7 @@ struct Counts : engine::Service {
     AdCounts counts;
 };
 AdCounts& counts() {
-    return engine::rt().service<Counts>().counts;
+    return rt().service<Counts>().counts;
 }
 std::string flag(const std::optional<std::string>& v) {
     return v ? *v : "(unset)";

@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/files/files.h"
 #include "libraries/libBmf.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libBmf {
 
@@ -38,7 +39,7 @@ class Registry : public engine::Service {
 };
 
 Registry& registry() {
-    return engine::rt().service<Registry>();
+    return rt().service<Registry>();
 }
 
 double number(const json& obj, const char* key, double fallback) {
@@ -103,7 +104,7 @@ FontPtr loadFont(const std::string& name, const std::string& path, std::optional
     Registry& reg = registry();
     auto& cached = reg.descriptors[path];
     if (!cached) {
-        auto doc = engine::rt().service<engine::Files>().readJson(path + ".json", engine::Folder::Resource);
+        auto doc = rt().service<engine::Files>().readJson(path + ".json", engine::Folder::Resource);
         std::string error = "missing or not JSON";
         if (doc) cached = parseDescriptor(*doc, error);
         if (!cached) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/runtime.h"
 #include "libraries/eachframe.h"
+#include "libraries/runtime/runtime.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ class Controller : public engine::Service {
 
 // The controller input of this run, made (and listening) on first use.
 inline Controller& controller() {
-    return engine::rt().service<Controller>();
+    return rt().service<Controller>();
 }
 
 } // namespace game

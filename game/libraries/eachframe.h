@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "libraries/runtime/runtime.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ class EachFrame : public engine::Service {
 
 // The registry of this run.
 inline EachFrame& eachframe() {
-    return engine::rt().service<EachFrame>();
+    return rt().service<EachFrame>();
 }
 
 } // namespace game

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libAudio {
 namespace {
 engine::Audio& audio() {
-    return engine::rt().service<engine::Audio>();
+    return rt().service<engine::Audio>();
 }
 
 // A fade of s seconds has round(s * 100) steps of 10 ms, and never none.
@@ -74,7 +75,7 @@ bool checkActive(int channel) {
 engine::TimerPtr decreaseVolume(int channel, std::optional<double> seconds, std::function<void()> action) {
     int steps = fadeSteps(seconds.value_or(0.3));
     double from = audio().volume(channel);
-    return engine::rt().timers().performWithDelay(
+    return rt().timers().performWithDelay(
         10,
         [channel, steps, from, action](engine::TimerEvent& e) {
             audio().setVolume(channel, std::max(0.0, from - from / steps * e.count));
@@ -87,7 +88,7 @@ engine::TimerPtr increaseVolume(int channel, std::optional<double> target, std::
                                 std::function<void()> action) {
     int steps = fadeSteps(seconds.value_or(0.3));
     double to = target.value_or(1);
-    return engine::rt().timers().performWithDelay(
+    return rt().timers().performWithDelay(
         10,
         [channel, steps, to, action](engine::TimerEvent& e) {
             audio().setVolume(channel, to / steps * e.count);

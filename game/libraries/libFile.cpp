@@ -5,11 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFile {
 namespace {
 engine::Files& files() {
-    return engine::rt().service<engine::Files>();
+    return rt().service<engine::Files>();
 }
 const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 } // namespace

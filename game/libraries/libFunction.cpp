@@ -2,10 +2,9 @@
 
 #include "engine/display/image_size.h"
 #include "engine/render/render.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFunction {
-
-using engine::rt;
 
 TimerPtr TimerList::add(TimerPtr t) {
     indexed_.push_back(t);

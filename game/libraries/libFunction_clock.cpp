@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "libraries/libFunction_more.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFunction {
 
@@ -21,7 +22,7 @@ void CountdownClock::start() {
     tenths_ = 0;
     showValue();
     std::weak_ptr<CountdownClock> weak = shared_from_this();
-    timer = engine::rt().timers().performWithDelay(
+    timer = rt().timers().performWithDelay(
         100,
         [weak](engine::TimerEvent& e) {
             auto self = weak.lock();

@@ -5,10 +5,9 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFunction {
-
-using engine::rt;
 
 namespace {
 int hexDigit(char c) {

@@ -7,15 +7,16 @@
 #include <unistd.h>
 
 #include "engine/settings/settings.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFunction {
 namespace {
 engine::Network& network() {
-    return engine::rt().service<engine::Network>();
+    return rt().service<engine::Network>();
 }
 
 bool takesBlockingPath(bool blocking, bool forbid) {
-    return (engine::rt().config().platform == "WinPhone" || blocking) && !forbid;
+    return (rt().config().platform == "WinPhone" || blocking) && !forbid;
 }
 } // namespace
 
@@ -59,7 +60,7 @@ engine::RequestHandle networkRequest(const std::string& url, const std::string& 
 }
 
 engine::RequestHandle networkCancel(const engine::RequestHandle& handle) {
-    if (engine::rt().config().platform != "WinPhone") network().cancel(handle);
+    if (rt().config().platform != "WinPhone") network().cancel(handle);
     return {};
 }
 
@@ -81,7 +82,7 @@ engine::RequestHandle networkDownload(const std::string& url, const std::string&
 
 bool isNetworkConnection(const std::string& hostIn, int port) {
     std::string host =
-        hostIn.empty() ? engine::rt().service<engine::Settings>().get(engine::setting::ProbeHost) : hostIn;
+        hostIn.empty() ? rt().service<engine::Settings>().get(engine::setting::ProbeHost) : hostIn;
     if (host.empty()) return false;
     addrinfo hints{}, *found = nullptr;
     hints.ai_socktype = SOCK_STREAM;

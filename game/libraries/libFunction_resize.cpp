@@ -10,10 +10,9 @@
 
 #include "libraries/libFunction_more.h"
 #include "libraries/libMath.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFunction {
-
-using engine::rt;
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include "engine/display/text.h"
 #include "libraries/bmf_text.h"
 #include "libraries/libKeyboard_view.h"
+#include "libraries/runtime/runtime.h"
 #include "libraries/utf8.h"
 
 namespace libKeyboard {
-
-using engine::rt;
 
 namespace {
 

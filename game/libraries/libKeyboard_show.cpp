@@ -1,10 +1,9 @@
 // Showing and hiding the keyboard, binding inputs to it, and the touches that land outside it.
 #include "libraries/libKeyboard.h"
 #include "libraries/libKeyboard_view.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libKeyboard {
-
-using engine::rt;
 
 namespace {
 
@@ -128,7 +127,7 @@ void Keyboard::startListening() {
 }
 
 void Keyboard::stopListening() {
-    if (!engine::Runtime::exists()) return;
+    if (!hasRuntime()) return;
     if (touchListener_) rt().removeEventListener("touch", touchListener_);
     if (controllerListener_) rt().removeEventListener("keyController", controllerListener_);
     touchListener_ = controllerListener_ = 0;

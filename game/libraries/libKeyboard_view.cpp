@@ -5,10 +5,9 @@
 #include "engine/display/text.h"
 #include "libraries/bmf_text.h"
 #include "libraries/libFunction.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libKeyboard {
-
-using engine::rt;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/display/image_size.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libMovie {
 
@@ -108,14 +109,14 @@ void Clip::play(const PlayOptions& o) {
 
 void Clip::stop() {
     if (listener_ == 0) return;
-    if (engine::Runtime::exists()) engine::rt().removeEventListener("enterFrame", listener_);
+    if (hasRuntime()) rt().removeEventListener("enterFrame", listener_);
     listener_ = 0;
 }
 
 void Clip::startPlaying() {
     if (listener_ != 0 || !isLive() || order_.empty()) return;
     std::weak_ptr<Clip> weak = std::static_pointer_cast<Clip>(shared_from_this());
-    listener_ = engine::rt().addEventListener("enterFrame", [weak](engine::Event&) {
+    listener_ = rt().addEventListener("enterFrame", [weak](engine::Event&) {
         if (auto c = weak.lock()) c->onFrame();
         return false;
     });

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/files/files.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libPhysics {
 namespace {
@@ -31,7 +32,7 @@ void scaleFlat(std::vector<double>& flat, double sx, double sy) {
 
 void giveBody(const engine::ObjectPtr& object, BodyType type, std::vector<Fixture> fixtures) {
     if (fixtures.empty()) return;
-    engine::rt().service<engine::physics::World>().addBody(object, type, std::move(fixtures));
+    rt().service<engine::physics::World>().addBody(object, type, std::move(fixtures));
 }
 
 } // namespace
@@ -116,7 +117,7 @@ void load() {
 }
 
 const outlines::OutlineSet& sharedSet() {
-    return engine::rt().service<SharedOutlines>().set;
+    return rt().service<SharedOutlines>().set;
 }
 
 } // namespace libPhysics

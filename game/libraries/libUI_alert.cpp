@@ -1,6 +1,7 @@
 // The toast: a short message on a dark plate that fades in, stays a while and fades out.
 #include "libraries/libFunction.h"
 #include "libraries/libUI_more.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 
 namespace libUI {

@@ -4,6 +4,7 @@
 #include "libraries/libFunction.h"
 #include "libraries/libUI.h"
 #include "libraries/libUI_internal.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libUI {
 using namespace engine;

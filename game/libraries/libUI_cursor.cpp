@@ -2,6 +2,7 @@
 // with a ring effect for a press. It hides itself 5 s after it was last shown.
 #include "libraries/libAudio.h"
 #include "libraries/libUI_more.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 
 namespace libUI {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "libraries/libUI_widgets.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libUI {
 using namespace engine;

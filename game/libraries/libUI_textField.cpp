@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "libraries/libUI_more.h"
+#include "libraries/runtime/runtime.h"
 #include "libraries/utf8.h"
 #include "scripts/global.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 
 namespace particleDesigner {
 namespace {
@@ -47,7 +48,7 @@ nlohmann::json decodeObject(const std::optional<std::string>& text, const std::s
 nlohmann::json loadParams(std::string_view name, engine::Folder folder) {
     auto parts = pieces(name);
     if (parts.size() < 2) return nlohmann::json::object();
-    const auto& files = engine::rt().service<engine::Files>();
+    const auto& files = rt().service<engine::Files>();
     if (parts[1] == kDataModuleExtension) {
         std::string module(parts[0]);
         for (char& c : module)

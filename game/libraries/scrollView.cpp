@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/tween/easing.h"
+#include "libraries/runtime/runtime.h"
 
 namespace scrollView {
-
-using engine::rt;
 
 namespace {
 

@@ -2,11 +2,10 @@
 #include <cmath>
 
 #include "engine/tween/easing.h"
+#include "libraries/runtime/runtime.h"
 #include "libraries/scrollView.h"
 
 namespace scrollView {
-
-using engine::rt;
 
 void ScrollView::frame() {
     double now = rt().now();

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "libraries/runtime/runtime.h"
 
 namespace game {
 using engine::Folder;
@@ -22,7 +23,7 @@ int SheetDescriptor::playableFrames() const {
 }
 
 std::optional<SheetDescriptor> loadSheetDescriptor(const std::string& module) {
-    auto& files = engine::rt().service<engine::Files>();
+    auto& files = rt().service<engine::Files>();
     auto json = files.readJson(module + ".json", Folder::Resource);
     auto bad = [&](const char* why) {
         engine::log("sheet: " + module + ": " + why);
@@ -60,7 +61,7 @@ std::optional<SheetDescriptor> loadSheetDescriptor(const std::string& module) {
     if (json->contains("frameIndex") && (*json)["frameIndex"].is_object())
         for (auto& [name, n] : (*json)["frameIndex"].items())
             if (n.is_number_integer()) d.frameIndex[name] = n.get<int>();
-    const std::string& platform = engine::rt().config().platform;
+    const std::string& platform = rt().config().platform;
     bool pngOnly = platform == "iPhone OS" || platform == "tvOS";
     for (const char* ext : {".jpg", ".png"}) {
         if (pngOnly && std::string(ext) == ".jpg") continue;

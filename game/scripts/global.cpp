@@ -1,11 +1,12 @@
 #include "scripts/global.h"
 
 #include "engine/settings/settings.h"
+#include "libraries/runtime/runtime.h"
 
 namespace game {
 
 GameState& state() {
-    return engine::rt().service<GameState>();
+    return rt().service<GameState>();
 }
 
 void Global::setDataDefault() {
@@ -30,7 +31,7 @@ void Global::setSettingDefault() {
 
 void fillDeviceGlobals() {
     auto& d = state().device;
-    const auto& cfg = engine::rt().config();
+    const auto& cfg = rt().config();
     d.Platform_Name = cfg.platform;
     d.Platform = cfg.platform;
     d.Device_Name = "";
@@ -47,7 +48,7 @@ void fillDeviceGlobals() {
 
 void buildGlobal() {
     auto& st = state();
-    auto& settings = engine::rt().service<engine::Settings>();
+    auto& settings = rt().service<engine::Settings>();
     const std::string& platform = st.device.Platform_Name;
     st.FB_APP_ID = settings.get(engine::setting::SocialAppId);
     st.dirFileSave = platform == "tvOS" ? engine::Folder::Temporary : engine::Folder::Documents;

@@ -9,6 +9,7 @@
 #include "engine/settings/settings.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/libFunction_net.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/global.h"
 #include "scripts/load_scene.h"
@@ -17,7 +18,7 @@
 namespace game {
 
 std::string serverAddress(const std::string& path) {
-    std::string base = engine::rt().service<engine::Settings>().get(engine::setting::ServerUrl);
+    std::string base = rt().service<engine::Settings>().get(engine::setting::ServerUrl);
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     return base + path;
@@ -47,7 +48,7 @@ void LoadScene::show(const std::string& phase, const engine::Record&) {
         namefile = sceneName();
         return;
     }
-    auto& timers = engine::rt().timers();
+    auto& timers = rt().timers();
     global().timer.add(timers.performWithDelay(50, guarded([this] { restore(); })));
 }
 
@@ -59,15 +60,15 @@ void LoadScene::restore() {
     orientationChange(e);
     auto& st = state();
     st.GroupBackground = std::make_shared<BackgroundGroup>();
-    engine::rt().stage()->insert(st.GroupBackground);
+    rt().stage()->insert(st.GroupBackground);
     st.GroupBackground->x = screen().CX;
     st.GroupBackground->y = 0;
     st.GroupBackground->hide();
-    global().timer.add(engine::rt().timers().performWithDelay(50, guarded([this] { loadSounds(); })));
+    global().timer.add(rt().timers().performWithDelay(50, guarded([this] { loadSounds(); })));
 }
 
 void LoadScene::loadSounds() {
-    auto& audio = engine::rt().service<engine::Audio>();
+    auto& audio = rt().service<engine::Audio>();
     audio.reserveChannels(10);
     auto& g = global();
     for (const SoundList* list : {&g.list_audio, &g.list_audio2}) {
@@ -77,7 +78,7 @@ void LoadScene::loadSounds() {
                     audio.loadSound("audio/" + g.folder_audio + "/" + key + "/" + name + g.ext_audio);
         }
     }
-    g.timer.add(engine::rt().timers().performWithDelay(1000, guarded([this] { leave(); })));
+    g.timer.add(rt().timers().performWithDelay(1000, guarded([this] { leave(); })));
 }
 
 void LoadScene::leave() {
@@ -95,7 +96,7 @@ void LoadScene::leave() {
         [this, alive](const libFunction::NetworkEvent& e) {
             if (alive.expired()) return;
             takeCountry(e);
-            engine::rt().scenes().loadScene("scripts.menu");
+            rt().scenes().loadScene("scripts.menu");
             changeTo("scripts.chapter_preamble");
         },
         "", 5.0);
@@ -113,10 +114,10 @@ void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
 }
 
 void LoadScene::changeTo(const std::string& scene) {
-    engine::rt().scenes().loadScene(scene);
+    rt().scenes().loadScene(scene);
     engine::screenEffects().fadeOut([scene] {
         if (auto& bg = state().GroupBackground) bg->show();
-        engine::rt().scenes().gotoScene(scene);
+        rt().scenes().gotoScene(scene);
     });
 }
 
@@ -125,7 +126,7 @@ void LoadScene::hide(const std::string& phase) {
         if (!adsStarted_) libAdmob::setUpAds();
         adsStarted_ = true;
     } else {
-        engine::rt().scenes().removeScene(namefile);
+        rt().scenes().removeScene(namefile);
     }
 }
 

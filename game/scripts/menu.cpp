@@ -1,5 +1,6 @@
 // "scripts.menu" and "scripts.chapter_preamble" as they stand until the screens arrive: each shows
 // its name and leads on the way the real screen does.
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"
@@ -10,7 +11,7 @@ namespace game {
 namespace {
 
 void viaReload(const std::string& scene) {
-    engine::rt().scenes().gotoScene("scripts.reload", {{"sceneName", scene}, {"isView", true}});
+    rt().scenes().gotoScene("scripts.reload", {{"sceneName", scene}, {"isView", true}});
 }
 
 engine::ObjectPtr backdrop(const engine::GroupPtr& view, double r, double g, double b) {
@@ -71,7 +72,7 @@ class PreambleScene : public GameScene {
         addButton(view(), language::get("txt_skip"), sc.CX, sc.CY + 160, [this] { finish(); });
     }
     void onShow(const engine::Record&) override {
-        global().timer.add(engine::rt().timers().performWithDelay(5000, [this] { finish(); }));
+        global().timer.add(rt().timers().performWithDelay(5000, [this] { finish(); }));
     }
 
   private:

@@ -5,6 +5,7 @@
 #include "libraries/bmf_text.h"
 #include "libraries/libAudio.h"
 #include "libraries/libBmf.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"
 #include "scripts/reload_scene.h"
@@ -42,26 +43,26 @@ void ReloadScene::onCreate(const engine::Record& params) {
 }
 
 void ReloadScene::onShow(const engine::Record&) {
-    auto& timers = engine::rt().timers();
+    auto& timers = rt().timers();
     bool isView = params_.getBool("isView");
     if (isView && groupIcon_) {
-        spin_ = engine::rt().tweens().to(groupIcon_, {.to = {{engine::Prop::Rotation, 360.0}},
-                                                      .time = 3000,
-                                                      .delay = 10,
-                                                      .iterations = 0,
-                                                      .tag = "tran1"});
+        spin_ = rt().tweens().to(groupIcon_, {.to = {{engine::Prop::Rotation, 360.0}},
+                                              .time = 3000,
+                                              .delay = 10,
+                                              .iterations = 0,
+                                              .tag = "tran1"});
     }
     auto& list = global().timer;
     list.add(timers.performWithDelay(isView ? 500 : 300, [this] {
         libFunction::pauseTransition(spin_);
-        global().timer.add(engine::rt().timers().performWithDelay(10, [this] { preload(); }));
+        global().timer.add(rt().timers().performWithDelay(10, [this] { preload(); }));
     }));
 }
 
 void ReloadScene::preload() {
-    target_ = params_.getString("sceneName", engine::rt().scenes().previousName());
-    engine::rt().scenes().loadScene(target_, params_);
-    global().timer.add(engine::rt().timers().performWithDelay(10, [this] { enter(); }));
+    target_ = params_.getString("sceneName", rt().scenes().previousName());
+    rt().scenes().loadScene(target_, params_);
+    global().timer.add(rt().timers().performWithDelay(10, [this] { enter(); }));
 }
 
 void ReloadScene::enter() {
@@ -69,10 +70,9 @@ void ReloadScene::enter() {
     std::string target = target_;
     engine::Record params = params_;
     if (params_.getBool("isView")) {
-        engine::screenEffects().fadeOut(
-            [target, params] { engine::rt().scenes().gotoScene(target, params); });
+        engine::screenEffects().fadeOut([target, params] { rt().scenes().gotoScene(target, params); });
     } else {
-        engine::rt().scenes().gotoScene(target, params);
+        rt().scenes().gotoScene(target, params);
     }
 }
 

@@ -1,12 +1,13 @@
 #include "scripts/scene_contract.h"
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 
 namespace game {
 
 void cancelSceneWork() {
     auto& g = global();
-    const std::string& incoming = engine::rt().scenes().incomingName();
+    const std::string& incoming = rt().scenes().incomingName();
     libFunction::TimerList kept;
     for (const auto& t : g.timer.all()) {
         if (!t) continue;
@@ -19,7 +20,7 @@ void cancelSceneWork() {
     if (incoming.empty())
         libFunction::removeTransition("tran1");
     else
-        engine::rt().tweens().cancelSparing("tran1", incoming);
+        rt().tweens().cancelSparing("tran1", incoming);
 }
 
 void GameScene::create(const engine::Record& params) {
@@ -44,7 +45,7 @@ void GameScene::hide(const std::string& phase) {
         onHide();
         cancelSceneWork();
     } else {
-        engine::rt().scenes().removeScene(namefile);
+        rt().scenes().removeScene(namefile);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scripts/scenes.h"
 
 #include "engine/core/runtime.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/load_scene.h"
 #include "scripts/reload_scene.h"
 
@@ -11,7 +12,7 @@ std::unique_ptr<engine::Scene> makeMenuScene();
 std::unique_ptr<engine::Scene> makePreambleScene();
 
 void registerScenes() {
-    auto& scenes = engine::rt().scenes();
+    auto& scenes = rt().scenes();
     scenes.registerScene("scripts.load", [] { return std::make_unique<LoadScene>(); });
     scenes.registerScene("scripts.reload", [] { return std::make_unique<ReloadScene>(); });
     scenes.registerScene("scripts.playgame", [] { return makePlayGameScene(); });

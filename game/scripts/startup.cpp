@@ -13,6 +13,7 @@
 #include "libraries/libKeyboard.h"
 #include "libraries/libPhysics.h"
 #include "libraries/libString.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
@@ -32,7 +33,7 @@ void registerFonts() {
 
 void fillScreenGlobals() {
     auto& sc = screen();
-    const auto& cfg = engine::rt().config();
+    const auto& cfg = rt().config();
     sc.W = sc.CW = cfg.contentWidth;
     sc.H = sc.CH = cfg.contentHeight;
     sc.CX = sc.W / 2, sc.CY = sc.H / 2;
@@ -43,11 +44,11 @@ void fillScreenGlobals() {
 
 void sendAdConfigurationRequest() {
     auto& st = state();
-    bool android = st.device.Platform_Name == "Android" || engine::rt().config().platform == "Android";
+    bool android = st.device.Platform_Name == "Android" || rt().config().platform == "Android";
     st.linkadsbrindlewick =
         serverAddress(android ? "/api/ads/tarrikbirdwex2017.php" : "/api/ads/tarrikbirdwex2017ios.php");
     engine::RequestOptions opt; // a GET with the default time-out
-    engine::rt().service<engine::Network>().request(st.linkadsbrindlewick, opt, networkListenerGetAdsData);
+    rt().service<engine::Network>().request(st.linkadsbrindlewick, opt, networkListenerGetAdsData);
 }
 
 } // namespace
@@ -113,7 +114,7 @@ bool onBackKey(engine::Event& e) {
         return true;
     }
     if (g.isShowPopup && st.controlBackPressed && st.controlBackPressed()) return true;
-    auto& scenes = engine::rt().scenes();
+    auto& scenes = rt().scenes();
     engine::Event key;
     key.name = "key";
     key.keyName = e.keyName;
@@ -123,7 +124,7 @@ bool onBackKey(engine::Event& e) {
 }
 
 bool onSystemEvent(engine::Event& e) {
-    auto& scenes = engine::rt().scenes();
+    auto& scenes = rt().scenes();
     for (auto* scene : {scenes.current(), scenes.overlay()}) {
         if (!scene || !scene->hasPauseGame()) continue;
         if (e.type == "applicationExit") scene->exitGame(e);
@@ -149,14 +150,14 @@ bool onOrientation(engine::Event& e) {
     }
     if (state().controlSetOrientation) state().controlSetOrientation(type);
     if (auto kb = state().Key_board.lock(); kb && kb->isLive()) kb->setOrientation(type);
-    auto& scenes = engine::rt().scenes();
+    auto& scenes = rt().scenes();
     for (auto* scene : {scenes.current(), scenes.overlay()})
         if (scene) scene->orientationChange(e);
     return true;
 }
 
 void startGame() {
-    auto& rt = engine::rt();
+    auto& rt = ::rt();
     auto& st = state();
     auto& device = rt.service<engine::Device>();
     // 1-2: the screen, then the splash behind everything.
@@ -206,7 +207,7 @@ void startGame() {
     libActivity::loginFacebook({.type = "auto"});
     // 16: the loading scene.
     registerScenes();
-    rt.timers().performWithDelay(5, [] { engine::rt().scenes().gotoScene("scripts.load"); });
+    rt.timers().performWithDelay(5, [] { ::rt().scenes().gotoScene("scripts.load"); });
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 
 namespace game::tableViewLibrary {
 using namespace engine;
@@ -108,7 +109,7 @@ void TableView::registerFrame() {
 void TableView::finalize() {
     if (finalized_) return;
     finalized_ = true;
-    if (!Runtime::exists()) return;
+    if (!hasRuntime()) return;
     if (frameId_) rt().removeEventListener("enterFrame", frameId_);
     if (systemId_) rt().removeEventListener("system", systemId_);
     frameId_ = systemId_ = 0;

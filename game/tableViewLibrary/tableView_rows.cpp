@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 #include "tableViewLibrary/tableView.h"
 
 namespace game::tableViewLibrary {

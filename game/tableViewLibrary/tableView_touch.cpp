@@ -1,6 +1,7 @@
 // Touches on a table view: the dead zone, row press after a rest, release, cancel, swipes, taps.
 #include <cmath>
 
+#include "libraries/runtime/runtime.h"
 #include "tableViewLibrary/tableView.h"
 
 namespace game::tableViewLibrary {

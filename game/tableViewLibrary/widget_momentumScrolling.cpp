@@ -1,5 +1,6 @@
 #include "tableViewLibrary/widget_momentumScrolling.h"
 
+#include "libraries/runtime/runtime.h"
 #include <algorithm>
 #include <cmath>
 

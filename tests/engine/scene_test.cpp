@@ -15,7 +15,7 @@ class Logged : public Scene {
     }
     void hide(const std::string& phase) override {
         g_log->push_back(sceneName() + " hide " + phase);
-        if (phase == "did") rt().scenes().removeScene(sceneName());
+        if (phase == "did") engine::Runtime::current().scenes().removeScene(sceneName());
     }
     void destroy() override { g_log->push_back(sceneName() + " destroy"); }
 };
@@ -99,15 +99,15 @@ class Owning : public Scene {
     void create(const Record&) override {
         auto dot = std::make_shared<Rect>(1, 1);
         view()->insert(dot);
-        timers->push_back(rt().timers().performWithDelay(100, [] {}));
-        rt().tweens().to(dot, {.to = {{Prop::X, 10}}, .time = 100, .tag = "tran1"});
+        timers->push_back(engine::Runtime::current().timers().performWithDelay(100, [] {}));
+        engine::Runtime::current().tweens().to(dot, {.to = {{Prop::X, 10}}, .time = 100, .tag = "tran1"});
     }
     void hide(const std::string& phase) override {
         if (phase != "will") return;
-        const std::string& spare = rt().scenes().incomingName();
+        const std::string& spare = engine::Runtime::current().scenes().incomingName();
         for (auto& t : *timers)
             if (t->bornInScene().empty() || t->bornInScene() != spare) t->cancel();
-        rt().tweens().cancelSparing("tran1", spare);
+        engine::Runtime::current().tweens().cancelSparing("tran1", spare);
     }
 };
 } // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/runtime.h"
+#include "libraries/runtime/runtime.h"
 
 namespace testing_support {
 
@@ -30,7 +31,7 @@ void writeMiniFont(const std::string& resourceDir, const std::string& path, bool
 }
 
 libBmf::FontPtr loadMiniFont(bool isSymbolChat) {
-    writeMiniFont(engine::rt().config().resourceDir);
+    writeMiniFont(rt().config().resourceDir);
     return libBmf::loadFont("Mini", "bitfont/mini", isSymbolChat ? std::optional<bool>(true) : std::nullopt);
 }
 

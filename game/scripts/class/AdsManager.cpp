@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "libAdmob/adsSetup.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/levelData.h"
 #include "scripts/global.h"
 
@@ -12,7 +13,7 @@ struct Counters : engine::Service {
     std::vector<int> counts;
 };
 Counters& state() {
-    return engine::rt().service<Counters>();
+    return rt().service<Counters>();
 }
 } // namespace
 

@@ -1,19 +1,20 @@
 #include "scripts/class/Control.h"
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 
 namespace Control {
 
 namespace {
 Shared& shared() {
-    return engine::rt().service<Shared>();
+    return rt().service<Shared>();
 }
 } // namespace
 
 void load() {
     auto& s = shared();
     if (s.boxMessage) return;
-    auto& stage = engine::rt().stage();
+    auto& stage = rt().stage();
     s.boxComplete = UI_Game::newBoxComplete();
     stage->insert(s.boxComplete);
     s.boxMessage = UI_Game::newBoxMessage({}, {}, 2);
@@ -26,7 +27,7 @@ void load() {
 }
 
 bool loaded() {
-    auto* s = engine::rt().findService<Shared>();
+    auto* s = rt().findService<Shared>();
     return s && s->boxMessage;
 }
 

@@ -1,4 +1,5 @@
 // The button click every screen plays, and the quit confirmation.
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
@@ -18,8 +19,8 @@ void Exit() {
     playClick();
     // OK ends the app at once with the box still up; nothing needs saving, every save file is current.
     Control::showMessage(
-        language::get("txt_quitgame"), language::get("exit"), 2, true, false,
-        [] { engine::rt().requestQuit(); }, [] {});
+        language::get("txt_quitgame"), language::get("exit"), 2, true, false, [] { rt().requestQuit(); },
+        [] {});
 }
 
 } // namespace Function

@@ -1,18 +1,19 @@
 // The sound functions: the player's settings over the audio library's channel rules.
 #include "engine/device/device.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 
 namespace Function {
 namespace {
 
 double lengthOrDefault(const engine::SoundHandle& sound) {
-    return sound ? engine::rt().service<engine::Audio>().lengthMs(sound) : 3000;
+    return sound ? rt().service<engine::Audio>().lengthMs(sound) : 3000;
 }
 
 // The completion a switched-off play still delivers, after the sound's length.
 engine::TimerPtr timedCompletion(const engine::SoundHandle& sound, int channel,
                                  std::function<void(const engine::AudioCompletion&)> action) {
-    return engine::rt().timers().performWithDelay(lengthOrDefault(sound), [sound, channel, action] {
+    return rt().timers().performWithDelay(lengthOrDefault(sound), [sound, channel, action] {
         if (!action) return;
         engine::AudioCompletion done;
         done.completed = true;
@@ -61,7 +62,7 @@ std::optional<int> playMusic(const engine::SoundHandle& sound, int channel,
 }
 
 void vibrate() {
-    if (game::global().setting.isVibrate) engine::rt().service<engine::Device>().vibrate();
+    if (game::global().setting.isVibrate) rt().service<engine::Device>().vibrate();
 }
 
 } // namespace Function

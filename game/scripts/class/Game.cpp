@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/effects/effects.h"
 #include "libraries/libFunction.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/levelData.h"
@@ -13,8 +14,7 @@ namespace Game {
 namespace {
 
 void toMenu() {
-    engine::rt().scenes().gotoScene("scripts.reload",
-                                    {{"sceneName", std::string("scripts.menu")}, {"isView", true}});
+    rt().scenes().gotoScene("scripts.reload", {{"sceneName", std::string("scripts.menu")}, {"isView", true}});
 }
 
 std::shared_ptr<GameGroup> build(bool defence) {
@@ -23,7 +23,7 @@ std::shared_ptr<GameGroup> build(bool defence) {
     auto& st = game::global();
     st.Star = 0;
     st.Score = 0;
-    engine::rt().service<engine::Audio>().stop();
+    rt().service<engine::Audio>().stop();
     const auto* row = levelData::row(st.Level);
     auto& sc = game::screen();
     auto bg = std::make_shared<engine::Rect>(sc.W, sc.H);
@@ -53,7 +53,7 @@ void GameGroup::show() {
 void GameGroup::stop() {
     for (auto& t : timers_)
         t = libFunction::removeTimer(t);
-    engine::rt().service<engine::Audio>().stop();
+    rt().service<engine::Audio>().stop();
 }
 
 void GameGroup::backPressed(engine::Event&) {
@@ -76,14 +76,14 @@ void GameGroup::complete(int star, double score) {
         }
         Function::saveDataLevel();
     }
-    timers_.push_back(engine::rt().timers().performWithDelay(2500, [] { toMenu(); }));
+    timers_.push_back(rt().timers().performWithDelay(2500, [] { toMenu(); }));
 }
 
 void GameGroup::gameover() {
     if (finished_) return;
     finished_ = true;
     AdsManager::show();
-    timers_.push_back(engine::rt().timers().performWithDelay(isDefence ? 2000 : 1200, [] { toMenu(); }));
+    timers_.push_back(rt().timers().performWithDelay(isDefence ? 2000 : 1200, [] { toMenu(); }));
 }
 
 std::shared_ptr<GameGroup> new_() {

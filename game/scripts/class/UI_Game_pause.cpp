@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "libraries/libUI_widgets.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/UI_Game.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"

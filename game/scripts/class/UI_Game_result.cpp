@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/effects/effects.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/UI_Game.h"
 #include "scripts/class/language.h"

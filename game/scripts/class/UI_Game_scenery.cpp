@@ -5,6 +5,7 @@
 #include "libraries/libAudio.h"
 #include "libraries/libFunction_more.h"
 #include "libraries/libTable.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/global.h"
 

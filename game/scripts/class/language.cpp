@@ -3,6 +3,7 @@
 
 #include "engine/core/runtime.h"
 #include "libraries/libString.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 
 namespace language {
@@ -14,7 +15,7 @@ struct Texts : engine::Service {
     bool loaded = false;
 };
 Texts& texts() {
-    return engine::rt().service<Texts>();
+    return rt().service<Texts>();
 }
 
 struct Entry {

@@ -1,6 +1,7 @@
 #include "scripts/class/levelData.h"
 
 #include "engine/core/runtime.h"
+#include "libraries/runtime/runtime.h"
 
 namespace levelData {
 namespace {
@@ -11,7 +12,7 @@ struct Table : engine::Service {
     bool loaded = false;
 };
 Table& table() {
-    return engine::rt().service<Table>();
+    return rt().service<Table>();
 }
 
 using Range = std::pair<double, double>;
