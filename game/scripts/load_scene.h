@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
-#include "libraries/libFunction_net.h"
+#include "libraries/libFunction/network.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // screen is black and enters it with every parameter it was given.
 #include "engine/display/image_size.h"
 #include "engine/effects/effects.h"
-#include "libraries/bmf_text.h"
-#include "libraries/libAudio.h"
-#include "libraries/libBmf.h"
+#include "libraries/libAudio/libAudio.h"
+#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/text.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "libraries/libBmf.h"
+#include "libraries/libBmf/font.h"
 #include "scripts/scene_contract.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "scripts/standin_ui.h"
 
-#include "libraries/bmf_text.h"
-#include "libraries/libBmf.h"
+#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/text.h"
 
 namespace game {
 

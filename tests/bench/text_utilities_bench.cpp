@@ -2,9 +2,9 @@
 // typed into a long keyboard buffer, and grouping a long amount.
 #include <benchmark/benchmark.h>
 
-#include "libraries/libKeyboard_text.h"
-#include "libraries/libString.h"
-#include "libraries/utf8.h"
+#include "libraries/libKeyboard/text.h"
+#include "libraries/libString/libString.h"
+#include "libraries/utf8/utf8.h"
 
 namespace {
 

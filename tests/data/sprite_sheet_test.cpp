@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/runtime.h"
-#include "libraries/sheetDescriptor.h"
+#include "libraries/sheetDescriptor/sheetDescriptor.h"
 #include "resource_lists.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "libraries/libUI.h"
+#include "libraries/libUI/button.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "libraries/controller.h"
-#include "libraries/eachframe.h"
+#include "libraries/controller/controller.h"
+#include "libraries/eachframe/eachframe.h"
 
 using namespace engine;
 using game::Controller;

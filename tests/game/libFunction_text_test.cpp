@@ -1,6 +1,6 @@
 // System-font texts with shadows and outlines, and moving an object by its fingers.
-#include "libraries/libFunction_more.h"
-#include "libraries/libFunction_text.h"
+#include "libraries/libFunction/clock.h"
+#include "libraries/libFunction/text.h"
 
 #include <gtest/gtest.h>
 

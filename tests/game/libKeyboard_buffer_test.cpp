@@ -1,8 +1,8 @@
-#include "libraries/libKeyboard_buffer.h"
+#include "libraries/libKeyboard/buffer.h"
 
 #include <gtest/gtest.h>
 
-#include "libraries/libString.h"
+#include "libraries/libString/libString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "libraries/libKeyboard_pages.h"
+#include "libraries/libKeyboard/pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "libraries/libKeyboard_text.h"
+#include "libraries/libKeyboard/text.h"
 
 #include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "libraries/libString.h"
+#include "libraries/libString/libString.h"
 
 namespace {
 

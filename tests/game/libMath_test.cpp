@@ -1,4 +1,4 @@
-#include "libraries/libMath.h"
+#include "libraries/libMath/libMath.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,6 @@
 // Physics helpers: filters by name, scaled fixture copies, and bodies from every form of body shape,
 // scaled and mirrored, checked on the shapes the physics world actually built.
-#include "libraries/libPhysics.h"
+#include "libraries/libPhysics/libPhysics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "libraries/libString.h"
+#include "libraries/libString/libString.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "libraries/libTable.h"
+#include "libraries/libTable/libTable.h"
 
 #include <regex>
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "libraries/libMovie.h"
+#include "libraries/libMovie/libMovie.h"
 #include "support/temp_folder.h"
 
 using libMovie::ClipPtr;

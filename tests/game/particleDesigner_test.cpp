@@ -1,6 +1,6 @@
 // The emitter loader: the door's data module, JSON files in a folder, names it cannot use, bad
 // input, reading afresh, and emitters built from what it reads.
-#include "libraries/particleDesigner.h"
+#include "libraries/particleDesigner/particleDesigner.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

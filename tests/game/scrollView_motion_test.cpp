@@ -1,4 +1,4 @@
-#include "libraries/scrollView_motion.h"
+#include "libraries/scrollView/motion.h"
 
 #include <cmath>
 

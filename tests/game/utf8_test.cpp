@@ -1,4 +1,4 @@
-#include "libraries/utf8.h"
+#include "libraries/utf8/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the keyboard and the text boxes look like: every page of the keyboard, and a box of each kind.
 #include "keyboard_support.h"
-#include "libraries/libKeyboard_text.h"
+#include "libraries/libKeyboard/text.h"
 #include "support/frame.h"
 
 using namespace libKeyboard;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "libraries/libKeyboard.h"
-#include "libraries/libKeyboard_textBox.h"
-#include "libraries/libKeyboard_view.h"
+#include "libraries/libKeyboard/keyboard.h"
+#include "libraries/libKeyboard/textBox.h"
+#include "libraries/libKeyboard/view.h"
 #include "support/temp_folder.h"
 
 namespace keyboard_test {

@@ -1,8 +1,8 @@
 // The scale factors read from a real window, and what the system-font shadow and outline texts look like.
 #include <gtest/gtest.h>
 
-#include "libraries/libFunction.h"
-#include "libraries/libFunction_text.h"
+#include "libraries/libFunction/text.h"
+#include "libraries/libFunction/timers.h"
 #include "support/frame.h"
 
 namespace {

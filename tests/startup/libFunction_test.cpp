@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "libraries/libFunction.h"
-#include "libraries/libFunction_more.h"
+#include "libraries/libFunction/clock.h"
+#include "libraries/libFunction/timers.h"
 
 using namespace engine;
 using namespace libFunction;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "libraries/libFile.h"
+#include "libraries/libFile/libFile.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"

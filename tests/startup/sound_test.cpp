@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "libraries/libAudio.h"
+#include "libraries/libAudio/libAudio.h"
 #include "scripts/class/Function.h"
 #include "support/sound_fixture.h"
 #include "support/temp_folder.h"

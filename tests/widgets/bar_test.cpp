@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "libraries/libUI_widgets.h"
+#include "libraries/libUI/slideView.h"
 
 using namespace engine;
 

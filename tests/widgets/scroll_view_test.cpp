@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "libraries/scrollView.h"
+#include "libraries/scrollView/scrollView.h"
 
 using namespace scrollView;
 

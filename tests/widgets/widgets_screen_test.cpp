@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libraries/libUI_more.h"
+#include "libraries/libUI/cursor.h"
 #include "support/frame.h"
 #include "widget_fixture.h"
 

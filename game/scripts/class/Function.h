@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "libraries/libAudio.h"
+#include "libraries/libAudio/libAudio.h"
 #include "scripts/global.h"
 
 namespace Function {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "libraries/libFile.h"
+#include "libraries/libFile/libFile.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/levelData.h"
 

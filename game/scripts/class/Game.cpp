@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/effects/effects.h"
-#include "libraries/libFunction.h"
+#include "libraries/libFunction/timers.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/runtime.h"
-#include "libraries/bmf_text.h"
-#include "libraries/libUI.h"
+#include "libraries/libBmf/text.h"
+#include "libraries/libUI/button.h"
 
 namespace libUI {
 class UIBar;

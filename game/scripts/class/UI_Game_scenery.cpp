@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "libraries/libAudio.h"
-#include "libraries/libFunction_more.h"
-#include "libraries/libTable.h"
+#include "libraries/libAudio/libAudio.h"
+#include "libraries/libFunction/clock.h"
+#include "libraries/libTable/libTable.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/global.h"

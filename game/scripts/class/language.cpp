@@ -2,7 +2,7 @@
 #include "scripts/class/language.h"
 
 #include "engine/core/runtime.h"
-#include "libraries/libString.h"
+#include "libraries/libString/libString.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 

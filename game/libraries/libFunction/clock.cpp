@@ -1,0 +1,100 @@
+// The countdown clock: whole seconds R and tenths T, one tick every 100 ms.
+#include <cmath>
+
+#include "libraries/libFunction/clock.h"
+#include "libraries/runtime/runtime.h"
+
+namespace libFunction {
+
+CountdownClock::CountdownClock(std::weak_ptr<DisplayObject> text, int seconds, std::function<void()> onEnd,
+                               std::function<void(const CountdownTick&)> onTick)
+    : text_(std::move(text)), length_(seconds), remaining_(seconds), onEnd_(std::move(onEnd)),
+      onTick_(std::move(onTick)) {}
+
+void CountdownClock::showValue() {
+    auto obj = text_.lock();
+    if (obj && obj->isLive()) obj->fields.set("text", convertSecondsToMin(remaining_));
+}
+
+void CountdownClock::start() {
+    stop();
+    remaining_ = length_;
+    tenths_ = 0;
+    showValue();
+    std::weak_ptr<CountdownClock> weak = shared_from_this();
+    timer = rt().timers().performWithDelay(
+        100,
+        [weak](engine::TimerEvent& e) {
+            auto self = weak.lock();
+            if (!self) return;
+            CountdownTick tick;
+            tick.count = e.count;
+            if (++self->tenths_ >= 10) {
+                self->tenths_ = 0;
+                --self->remaining_;
+                tick.increase = true;
+            }
+            tick.seconds = self->remaining_;
+            tick.star = self->tenths_;
+            self->showValue();
+            if (self->onTick_) self->onTick_(tick);
+            if (self->remaining_ <= 0) {
+                self->stop();
+                if (self->onEnd_) self->onEnd_();
+            }
+        },
+        0);
+}
+
+void CountdownClock::pause() {
+    if (isPause) return;
+    isPause = true;
+    pauseTimer(timer);
+}
+
+void CountdownClock::resume() {
+    if (!isPause) return;
+    isPause = false;
+    resumeTimer(timer);
+}
+
+void CountdownClock::stop() {
+    isPause = false;
+    timer = removeTimer(timer);
+}
+
+void CountdownClock::addValue(double seconds) {
+    // Remaining time in tenths: 10 R - T.
+    long left = 10L * remaining_ - tenths_ + std::lround(seconds * 10);
+    if (left < 0) left = 0;
+    remaining_ = static_cast<int>((left + 9) / 10);
+    tenths_ = static_cast<int>(10L * remaining_ - left);
+    if (remaining_ > length_) remaining_ = length_;
+    showValue();
+}
+
+void CountdownClock::setValue(double seconds, double tenths) {
+    remaining_ = static_cast<int>(seconds);
+    tenths_ = static_cast<int>(tenths);
+    if (remaining_ < 0) remaining_ = 0;
+    if (remaining_ > length_) remaining_ = length_;
+    showValue();
+}
+
+void CountdownClock::setSeconds(double seconds) {
+    int n = static_cast<int>(std::lround(seconds));
+    if (n == length_) return;
+    int old = length_;
+    length_ = n;
+    if (old != 0) addValue(static_cast<double>(n - old) * remaining_ / old);
+}
+
+CountdownPtr countdownClock(const ObjectPtr& text, double seconds, std::function<void()> onEnd,
+                            std::function<void(const CountdownTick&)> onTick) {
+    auto clock = std::make_shared<CountdownClock>(text, static_cast<int>(std::lround(seconds)),
+                                                  std::move(onEnd), std::move(onTick));
+    clock->setValue(clock->getSeconds());
+    return clock;
+}
+
+} // namespace libFunction

@@ -1,0 +1,76 @@
+#include "libraries/sheetDescriptor/sheetDescriptor.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/files/files.h"
+#include "libraries/runtime/runtime.h"
+
+namespace game {
+using engine::Folder;
+
+std::optional<int> SheetDescriptor::getFrameIndex(const std::string& name) const {
+    auto it = frameIndex.find(name);
+    return it == frameIndex.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+int SheetDescriptor::playableFrames() const {
+    int n = sheet ? static_cast<int>(sheet->frames.size()) : 0;
+    while (n > 0 && sheet->frames[n - 1].empty())
+        --n;
+    return n;
+}
+
+std::optional<SheetDescriptor> loadSheetDescriptor(const std::string& module) {
+    auto& files = rt().service<engine::Files>();
+    auto json = files.readJson(module + ".json", Folder::Resource);
+    auto bad = [&](const char* why) {
+        engine::log("sheet: " + module + ": " + why);
+        return std::nullopt;
+    };
+    if (!json || !json->is_object()) return bad("no descriptor");
+    const auto& sheet = (*json)["sheet"];
+    if (!sheet.is_object() || !sheet["frames"].is_array()) return bad("no frame table");
+    SheetDescriptor d;
+    d.sheet = std::make_shared<engine::ImageSheet>();
+    auto num = [](const nlohmann::json& o, const char* k) {
+        return o.contains(k) && o[k].is_number() ? o[k].get<double>() : 0.0;
+    };
+    for (const auto& f : sheet["frames"]) {
+        if (!f.is_object()) return bad("a frame is not a record");
+        engine::SheetFrame fr;
+        fr.x = num(f, "x");
+        fr.y = num(f, "y");
+        fr.width = num(f, "width");
+        fr.height = num(f, "height");
+        fr.trimmed = f.contains("sourceWidth");
+        fr.sourceX = num(f, "sourceX");
+        fr.sourceY = num(f, "sourceY");
+        fr.sourceWidth = num(f, "sourceWidth");
+        fr.sourceHeight = num(f, "sourceHeight");
+        d.sheet->frames.push_back(fr); // an empty frame is kept as it is: it holds its number
+    }
+    d.sheet->sheetContentWidth = num(sheet, "sheetContentWidth");
+    d.sheet->sheetContentHeight = num(sheet, "sheetContentHeight");
+    // A frame that would read outside the picture is shown as nothing.
+    for (auto& fr : d.sheet->frames)
+        if (!fr.empty() && (fr.x < 0 || fr.y < 0 || fr.x + fr.width > d.sheet->sheetContentWidth ||
+                            fr.y + fr.height > d.sheet->sheetContentHeight))
+            fr.width = fr.height = 0;
+    if (json->contains("frameIndex") && (*json)["frameIndex"].is_object())
+        for (auto& [name, n] : (*json)["frameIndex"].items())
+            if (n.is_number_integer()) d.frameIndex[name] = n.get<int>();
+    const std::string& platform = rt().config().platform;
+    bool pngOnly = platform == "iPhone OS" || platform == "tvOS";
+    for (const char* ext : {".jpg", ".png"}) {
+        if (pngOnly && std::string(ext) == ".jpg") continue;
+        if (files.exists(module + ext, Folder::Resource)) {
+            d.sheet->path = module + ext;
+            return d;
+        }
+    }
+    return bad("no picture");
+}
+
+} // namespace game
