@@ -11,7 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/files/files.h"
-#include "libraries/libFunction/timers.h"
+#include "libraries/libFunction/libFunction.h"
 
 namespace libKeyboard {
 class Keyboard;

@@ -8,7 +8,7 @@
 #include "engine/files/files.h"
 #include "engine/settings/settings.h"
 #include "libAdmob/adsSetup.h"
-#include "libraries/libFunction/network.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/global.h"

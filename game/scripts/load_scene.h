@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
-#include "libraries/libFunction/network.h"
+#include "libraries/libFunction/libFunction.h"
 
 namespace game {
 

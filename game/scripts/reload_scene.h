@@ -1,5 +1,5 @@
 #pragma once
-#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/libBmf.h"
 #include "scripts/scene_contract.h"
 
 namespace game {

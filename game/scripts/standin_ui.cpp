@@ -1,7 +1,6 @@
 #include "scripts/standin_ui.h"
 
-#include "libraries/libBmf/font.h"
-#include "libraries/libBmf/text.h"
+#include "libraries/libBmf/libBmf.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // What a screen pays per object when it builds: a body from a named outline (copied and scaled),
 // the door's emitter loaded afresh from its data module, and an outlined system-font text.
-#include "libraries/libFunction/text.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/libPhysics/libPhysics.h"
 #include "libraries/particleDesigner/particleDesigner.h"
 

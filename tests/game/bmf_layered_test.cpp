@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/runtime.h"
-#include "libraries/libBmf/layered.h"
+#include "libraries/libBmf/libBmf.h"
 #include "support/bmf_fixture.h"
 #include "support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/runtime.h"
-#include "libraries/libBmf/layered.h"
+#include "libraries/libBmf/libBmf.h"
 #include "support/frame.h"
 #include "support/temp_folder.h"
 

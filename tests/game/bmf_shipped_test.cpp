@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
-#include "libraries/libBmf/text.h"
+#include "libraries/libBmf/libBmf.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "libraries/libBmf/text.h"
+#include "libraries/libBmf/libBmf.h"
 #include "support/bmf_fixture.h"
 #include "support/temp_folder.h"
 

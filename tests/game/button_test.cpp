@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "libraries/libUI/button.h"
+#include "libraries/libUI/libUI.h"
 
 using namespace engine;
 

@@ -1,6 +1,5 @@
 // System-font texts with shadows and outlines, and moving an object by its fingers.
-#include "libraries/libFunction/clock.h"
-#include "libraries/libFunction/text.h"
+#include "libraries/libFunction/libFunction.h"
 
 #include <gtest/gtest.h>
 

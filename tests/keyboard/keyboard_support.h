@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "libraries/libKeyboard/keyboard.h"
-#include "libraries/libKeyboard/textBox.h"
+#include "libraries/libKeyboard/libKeyboard.h"
 #include "libraries/libKeyboard/view.h"
 #include "support/temp_folder.h"
 

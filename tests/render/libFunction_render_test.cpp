@@ -1,8 +1,7 @@
 // The scale factors read from a real window, and what the system-font shadow and outline texts look like.
 #include <gtest/gtest.h>
 
-#include "libraries/libFunction/text.h"
-#include "libraries/libFunction/timers.h"
+#include "libraries/libFunction/libFunction.h"
 #include "support/frame.h"
 
 namespace {

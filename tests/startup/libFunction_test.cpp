@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "libraries/libFunction/clock.h"
-#include "libraries/libFunction/timers.h"
+#include "libraries/libFunction/libFunction.h"
 
 using namespace engine;
 using namespace libFunction;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/network/scripted/scripted_transport.h"
-#include "libraries/libFunction/network.h"
+#include "libraries/libFunction/libFunction.h"
 #include "support/temp_folder.h"
 
 using namespace libFunction;

@@ -12,7 +12,7 @@
 
 #include "engine/network/scripted/scripted_transport.h"
 #include "engine/settings/settings.h"
-#include "libraries/libKeyboard/keyboard.h"
+#include "libraries/libKeyboard/libKeyboard.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/language.h"
 #include "scripts/global.h"

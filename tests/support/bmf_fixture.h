@@ -4,7 +4,7 @@
 // info: lineHeight 15, base 2, space 6, size 100. No picture is written (layout needs none).
 #include <string>
 
-#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/libBmf.h"
 
 namespace testing_support {
 

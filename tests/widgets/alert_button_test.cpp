@@ -1,5 +1,5 @@
 // The toast's timeline and plate, and the stock-widget button's pressed look and release.
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/libUI.h"
 #include "widget_fixture.h"
 
 using namespace engine;

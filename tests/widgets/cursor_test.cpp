@@ -1,6 +1,6 @@
 // The focus cursor over a row of buttons: stepping, wrapping, its sounds, the auto-hide and the press
 // effect.
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/libUI.h"
 #include "widget_fixture.h"
 
 using namespace engine;

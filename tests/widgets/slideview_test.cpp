@@ -1,5 +1,5 @@
 // The slide view on the 1280-wide screen: drag bounds, release thresholds, ends and taps.
-#include "libraries/libUI/slideView.h"
+#include "libraries/libUI/libUI.h"
 #include "widget_fixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // The table-view wrapper: row phases as the caller sees them, the pressed row's scale, and the
 // scrolling helpers at both ends of the list.
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/libUI.h"
 #include "widget_fixture.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 // The text field over the engine's field: when a touch opens it, what a number field keeps, the
 // stars of a secure field, the move to the next field and the form lifted while editing.
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/libUI.h"
 #include "widget_fixture.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/libBmf.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
 #include "scripts/global.h"

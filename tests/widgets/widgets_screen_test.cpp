@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/libUI.h"
 #include "support/frame.h"
 #include "widget_fixture.h"
 

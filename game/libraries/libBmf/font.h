@@ -1,8 +1,6 @@
 #pragma once
-// Bitmap fonts and the texts drawn from them. Every text the game shows is a BmfText: a group of
-// lines, each a group of glyph images cut from one font picture, laid out by the game itself so it
-// looks the same everywhere. Fonts are registered once at start-up under a display name ("Arial",
-// "UVN DaLat") and looked up by that name when a text is made.
+// Bitmap fonts: the font pictures cut into glyphs, with their metrics. Fonts are registered once at
+// start-up under a display name ("Arial", "UVN DaLat") and looked up by that name when a text is made.
 //
 // The registry belongs to the running Runtime, so every test starts with an empty one.
 #include <map>
@@ -71,35 +69,5 @@ struct FontRef {
     // The font, or nullptr when none was given or the name is not registered (logged once).
     FontPtr resolve() const;
 };
-
-struct TextOptions {
-    std::string text;
-    FontRef font;                     // required: a text without a font shows nothing
-    std::optional<double> fontSize;   // default: the font's info.size
-    std::string align = "center";     // "left", "center" or "right"
-    std::optional<double> width;      // wrap width; none: no wrapping
-    std::optional<double> lineHeight; // default: the font's info.lineHeight
-    std::optional<double> base;       // default: the font's info.base
-    std::optional<double> space;      // default: the font's info.space
-    engine::GroupPtr parent;          // inserted there once laid out
-};
-
-class BmfText;
-using TextPtr = std::shared_ptr<BmfText>;
-
-TextPtr newText(const TextOptions& options);
-
-// Emoticons: text codes such as ":)" that a text in a font with the emoticon flag shows as pictures.
-struct SymbolChat {
-    std::string symbol; // the placeholder character U+0E00 + row
-    std::string value;  // the code a player types
-    std::string code;   // the glyph key of the placeholder
-};
-// The 27 rows, in row order.
-std::vector<SymbolChat> getArraySymbolChat();
-// Replaces every emoticon code by its placeholder, longer codes first.
-std::string convertSymbolChat(std::string_view text);
-// Whether a glyph key is the key of an emoticon placeholder.
-bool isSymbolChatKey(std::string_view key);
 
 } // namespace libBmf

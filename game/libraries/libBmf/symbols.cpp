@@ -2,7 +2,7 @@
 // with the emoticon flag draws as a picture.
 #include <array>
 
-#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/symbols.h"
 #include "libraries/utf8/utf8.h"
 
 namespace libBmf {

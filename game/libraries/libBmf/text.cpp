@@ -1,6 +1,7 @@
 // Building, laying out and cutting bitmap texts.
 #include "libraries/libBmf/text.h"
 
+#include "libraries/libBmf/symbols.h"
 #include "libraries/utf8/utf8.h"
 
 namespace libBmf {

@@ -19,6 +19,23 @@
 
 namespace libBmf {
 
+struct TextOptions {
+    std::string text;
+    FontRef font;                     // required: a text without a font shows nothing
+    std::optional<double> fontSize;   // default: the font's info.size
+    std::string align = "center";     // "left", "center" or "right"
+    std::optional<double> width;      // wrap width; none: no wrapping
+    std::optional<double> lineHeight; // default: the font's info.lineHeight
+    std::optional<double> base;       // default: the font's info.base
+    std::optional<double> space;      // default: the font's info.space
+    engine::GroupPtr parent;          // inserted there once laid out
+};
+
+class BmfText;
+using TextPtr = std::shared_ptr<BmfText>;
+
+TextPtr newText(const TextOptions& options);
+
 // One letter: a glyph picture or a space cell (an all but transparent box that takes room).
 struct Letter {
     engine::ObjectPtr object;  // engine::Image for a glyph, engine::Rect for a space cell

@@ -1,7 +1,10 @@
 // The countdown clock: whole seconds R and tenths T, one tick every 100 ms.
+#include "libraries/libFunction/clock.h"
+
 #include <cmath>
 
-#include "libraries/libFunction/clock.h"
+#include "libraries/libFunction/conversions.h"
+#include "libraries/libFunction/timers.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libFunction {

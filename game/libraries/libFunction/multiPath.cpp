@@ -1,38 +1,13 @@
-#include "libraries/libFunction/clock.h"
+// A tween along several points: one tween a leg, each started when the one before it ends.
+#include "libraries/libFunction/multiPath.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 
-#include "engine/core/log.h"
+#include "libraries/libFunction/objects.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libFunction {
-
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
-
-std::optional<Rgb> hex2rgb(const std::string& hex) {
-    std::string digits;
-    for (char c : hex)
-        if (c != '#') digits += c;
-    std::vector<int> v;
-    for (char c : digits) {
-        int d = hexDigit(c);
-        if (d < 0) return std::nullopt;
-        v.push_back(d);
-    }
-    if (v.size() == 3) return Rgb{v[0] * 17 / 255.0, v[1] * 17 / 255.0, v[2] * 17 / 255.0, std::nullopt};
-    if (v.size() != 6 && v.size() != 8) return std::nullopt;
-    auto pair = [&](int i) { return (v[i] * 16 + v[i + 1]) / 255.0; };
-    return Rgb{pair(0), pair(2), pair(4), v.size() == 8 ? pair(6) : 1.0};
-}
 
 namespace {
 // Handles do not fit in an object's fields; the field only says a path runs, this holds the leg.
@@ -104,83 +79,6 @@ void transitionMultiPath(const ObjectPtr& obj, const std::vector<PathPoint>& pat
     else if (run->opt.speedFactor && *run->opt.speedFactor > 0)
         run->speed = *run->opt.speedFactor;
     startLeg(run, 0);
-}
-
-std::string convertSecondsToMin(double seconds) {
-    long total = std::lround(seconds);
-    long minutes = static_cast<long>(std::floor(seconds / 60));
-    long rest = total - minutes * 60;
-    if (rest >= 60) minutes += 1, rest -= 60;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes, rest);
-    return buf;
-}
-
-namespace {
-std::string withInsert(const std::string& path, const std::string& insert) {
-    if (path.size() < 4) return path + insert;
-    return path.substr(0, path.size() - 4) + insert + path.substr(path.size() - 4);
-}
-} // namespace
-
-std::vector<std::string> createPathImage(const std::string& path, int count) {
-    std::vector<std::string> out;
-    for (int i = 1; i <= count; ++i)
-        out.push_back(withInsert(path, std::to_string(i)));
-    return out;
-}
-
-std::vector<std::string> createPathImage(const std::string& path, const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const auto& n : names)
-        out.push_back(withInsert(path, n));
-    return out;
-}
-
-bool isDevice() {
-    return rt().config().environment == "device";
-}
-
-void help() {
-    static const char* const lines[][2] = {
-        {"removeTimer", "cancels a timer; gives back nothing"},
-        {"pauseTimer", "pauses a running timer"},
-        {"resumeTimer", "resumes a paused timer"},
-        {"removeArrayTimer", "cancels every timer of a list; gives back a new empty list"},
-        {"pauseArrayTimer", "pauses every timer of a list"},
-        {"resumeArrayTimer", "resumes every timer of a list"},
-        {"removeTransition", "cancels animations by handle, object or tag"},
-        {"pauseTransition", "pauses animations by handle, object or tag"},
-        {"resumeTransition", "resumes animations by handle, object or tag"},
-        {"removeArrayTransition", "cancels every target of a list; gives back a new empty list"},
-        {"pauseArrayTransition", "pauses every target of a list"},
-        {"resumeArrayTransition", "resumes every target of a list"},
-        {"removeObject", "removes a live display object"},
-        {"objectIsExist", "whether a display object is still on the display"},
-        {"getGlovalXY", "centre of an object's screen bounds"},
-        {"posisionInObject", "whether a point lies inside an object's screen bounds"},
-        {"hasCollided", "whether two objects' screen bounds overlap"},
-        {"setImage", "replaces an image object by a new picture in its place"},
-        {"addEventListener", "adds a handler to an object once per event name"},
-        {"removeEventListener", "takes an object's handler off"},
-        {"addSet", "gives an object setScale and setPosition for its rest pose"},
-        {"getScale", "the horizontal and vertical scale factors and the distortion"},
-        {"networkRequest", "sends a request and reports a network reply event"},
-        {"networkCancel", "cancels a request"},
-        {"networkDownload", "downloads into a file"},
-        {"isNetworkConnection", "tries a connection to a host"},
-        {"transitionMultiPath", "moves an object along several points"},
-        {"hex2rgb", "colour components from hexadecimal text"},
-        {"resizeImage", "makes an object movable, scalable and rotatable by touch"},
-        {"isDevice", "true on a device, false in the simulator"},
-        {"createPathImage", "numbered or named image paths"},
-        {"convertSecondsToMin", "seconds as mm:ss"},
-        {"countdownClock", "a countdown clock shown in a text object"},
-        {"help", "this list"},
-    };
-    int n = 0;
-    for (const auto& l : lines)
-        engine::log("[" + std::to_string(++n) + "." + l[0] + "]: " + l[1]);
 }
 
 } // namespace libFunction

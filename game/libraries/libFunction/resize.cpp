@@ -5,10 +5,13 @@
 // of direction turns the object, the mean ratio of distances scales it, and the object follows the
 // centroid. Directions and distances are taken from the centroid of the same moment on both sides,
 // so two fingers moving together only drag the object.
+#include "libraries/libFunction/resize.h"
+
 #include <cmath>
 #include <vector>
 
-#include "libraries/libFunction/clock.h"
+#include "libraries/libFunction/about.h"
+#include "libraries/libFunction/objects.h"
 #include "libraries/libMath/libMath.h"
 #include "libraries/runtime/runtime.h"
 

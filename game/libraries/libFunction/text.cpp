@@ -2,7 +2,7 @@
 // as the bitmap texts' shadows and outlines, so both kinds of text look alike.
 #include "libraries/libFunction/text.h"
 
-#include "libraries/libBmf/layered.h"
+#include "libraries/libBmf/libBmf.h"
 
 namespace libFunction {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/display/text.h"
-#include "libraries/libBmf/text.h"
+#include "libraries/libBmf/libBmf.h"
 #include "libraries/libKeyboard/view.h"
 #include "libraries/runtime/runtime.h"
 #include "libraries/utf8/utf8.h"

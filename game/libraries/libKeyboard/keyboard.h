@@ -3,7 +3,7 @@
 // one bound input at a time. Touches on the keys, and controller keys ("keyController"), drive it; it
 // reports every key as "keyEvent" on itself and tells the bound input about focus and visibility
 // through "userInput" events on the input. The pages and the editing rules live in
-// libKeyboard_pages.h and libKeyboard_buffer.h; this is the widget over them.
+// pages.h and buffer.h; this is the widget over them.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +12,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/display/text.h"
-#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/libBmf.h"
 #include "libraries/libKeyboard/buffer.h"
 #include "libraries/libKeyboard/pages.h"
 

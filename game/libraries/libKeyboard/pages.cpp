@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "libraries/libBmf/font.h"
+#include "libraries/libBmf/libBmf.h"
 #include "libraries/libKeyboard/text.h"
 #include "libraries/utf8/utf8.h"
 

@@ -1,6 +1,6 @@
 #include "libraries/libKeyboard/textBox.h"
 
-#include "libraries/libBmf/text.h"
+#include "libraries/libBmf/libBmf.h"
 #include "libraries/libKeyboard/view.h"
 
 namespace libKeyboard {

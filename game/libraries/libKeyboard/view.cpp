@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/display/text.h"
-#include "libraries/libBmf/text.h"
-#include "libraries/libFunction/timers.h"
+#include "libraries/libBmf/libBmf.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libKeyboard {

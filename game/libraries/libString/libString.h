@@ -1,7 +1,7 @@
 #pragma once
 // The game's text utilities: splitting and trimming, character lists, URL and form encoding, query
 // strings and URLs, Vietnamese-aware case mapping, zero filling and "{1}"-style substitution.
-// Texts are byte strings holding UTF-8, cut into characters by the one reading of utf8.h.
+// Texts are byte strings holding UTF-8, cut into characters by the one reading of utf8/utf8.h.
 // Nothing here reports an error: a missing or unusable argument gives the empty result.
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,7 @@
 // The toast: a short message on a dark plate that fades in, stays a while and fades out.
-#include "libraries/libFunction/timers.h"
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/alert.h"
+
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 

@@ -1,5 +1,6 @@
 // The progress bar: a clipped strip that slides from empty (-width) to full (0).
-#include "libraries/libUI/slideView.h"
+#include "libraries/libUI/bar.h"
+
 #include "libraries/runtime/runtime.h"
 
 namespace libUI {

@@ -1,7 +1,9 @@
 // The stock push button with the game's pressed look: it sinks and shrinks while a finger that
 // began on it stays inside, and comes back up wherever the finger is lifted.
-#include "libraries/libFunction/timers.h"
-#include "libraries/libUI/cursor.h"
+#include "libraries/libUI/buttonWidget.h"
+
+#include "libraries/libFunction/libFunction.h"
+#include "libraries/libUI/button.h"
 
 namespace libUI {
 using namespace engine;

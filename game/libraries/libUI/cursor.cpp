@@ -1,7 +1,10 @@
 // The focus cursor: a pointer that keys and game controllers move from button to button of a list,
 // with a ring effect for a press. It hides itself 5 s after it was last shown.
 #include "libraries/libUI/cursor.h"
+
 #include "libraries/libAudio/libAudio.h"
+#include "libraries/libUI/button.h"
+#include "libraries/libUI/buttonWidget.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/global.h"
 

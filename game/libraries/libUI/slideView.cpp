@@ -1,7 +1,8 @@
 // The slide view: a clipped strip of pages dragged by a finger and turned one page at a time.
+#include "libraries/libUI/slideView.h"
+
 #include <cmath>
 
-#include "libraries/libUI/slideView.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libUI {

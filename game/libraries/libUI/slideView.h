@@ -1,18 +1,15 @@
 #pragma once
-// The widget library's other widgets: the slide view (a carousel of pages turned one at a time) and
-// the progress bar.
+// The slide view: a carousel of pages turned one at a time.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/tween/easing.h"
-#include "libraries/libUI/button.h"
 
 namespace libUI {
-
-// ---- Slide view ----------------------------------------------------------------------------------
 
 class UISlideView;
 
@@ -81,35 +78,5 @@ class UISlideView : public engine::Container {
 using SlideViewPtr = std::shared_ptr<UISlideView>;
 
 SlideViewPtr newSlideView(const SlideViewOptions& options);
-
-// ---- Progress bar --------------------------------------------------------------------------------
-
-struct BarOptions {
-    double width = 100, height = 30;
-    std::string background;
-    engine::Color colorBg{0.8, 0.8, 0.8, 1};
-    std::string imageBar;
-    engine::Color colorBar{1, 0, 0, 1};
-    std::string mask;
-    std::string tag;
-};
-
-class UIBar : public engine::Group {
-  public:
-    engine::ObjectPtr bg, bar;
-    std::shared_ptr<engine::Container> container;
-    bool isMask = false;
-    double value = 0;
-    // 0 empty .. 1 full; with a time, a linear slide of that many ms.
-    void setBar(double value, std::optional<double> time = {});
-
-  private:
-    friend std::shared_ptr<UIBar> newBar(const BarOptions&);
-    double width_ = 100;
-    std::string tag_;
-};
-using BarPtr = std::shared_ptr<UIBar>;
-
-BarPtr newBar(const BarOptions& options = {});
 
 } // namespace libUI

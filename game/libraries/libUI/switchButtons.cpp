@@ -1,7 +1,8 @@
-// The rest of the button family: two pictures, two objects, picture-and-label pairs, and a pair of
-// switchable labels. No screen builds them; they share the main button's handler and ending.
-#include "libraries/libFunction/timers.h"
-#include "libraries/libUI/button.h"
+// The buttons that switch between two looks. No screen builds them; they share the main button's
+// handler and ending.
+#include "libraries/libUI/switchButtons.h"
+
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/libUI/buttonFace.h"
 
 namespace libUI {
@@ -32,6 +33,29 @@ void addPictures(UIButton& b, const ButtonOptions& o, ObjectPtr& one, ObjectPtr&
 }
 
 } // namespace
+
+void UIButtonTwoText::setText(const std::optional<std::string>& t1, const std::optional<std::string>& t2) {
+    if (t1 && text1) text1->setText(*t1);
+    if (t2 && text2) text2->setText(*t2);
+}
+
+void UIButtonTwoText::setTextAtIndex(int index) {
+    showOneOf(index, text1, text2);
+}
+
+void UIButtonTwoText::setScale(std::optional<double> sx, std::optional<double> sy) {
+    libFunction::setScale(*this, sx.value_or(1), sy.value_or(1));
+}
+
+ButtonTwoTextPtr newButtonTwoText(const ButtonOptions& o) {
+    auto b = std::make_shared<UIButtonTwoText>();
+    buildFace(*b, o, Face::TwoText);
+    if (o.text1) b->text1 = makeLabel(*b, o, *o.text1, o.textOffsetX, o.textOffsetY);
+    if (o.text2) b->text2 = makeLabel(*b, o, *o.text2, o.textOffsetX, o.textOffsetY);
+    b->setTextAtIndex(1);
+    finish(b, o);
+    return b;
+}
 
 void UIButtonTwoImage::setImageAtIndex(int index) {
     showOneOf(index, image1, image2);

@@ -1,8 +1,8 @@
 // The table view with the game's defaults: transparent rows that shrink a little while pressed, row
 // phases mapped to the touch phases the screens expect, and scrolling helpers.
-#include <algorithm>
+#include "libraries/libUI/tableView.h"
 
-#include "libraries/libUI/cursor.h"
+#include <algorithm>
 
 namespace libUI {
 using namespace engine;

@@ -2,10 +2,11 @@
 // while the player edits. A touch starts the edit 300 ms after it began or at its release, unless
 // the finger moved up or down first (the player was scrolling). While editing, a group (a form)
 // can be lifted so the field stays in sight.
+#include "libraries/libUI/textField.h"
+
 #include <cmath>
 #include <cstdlib>
 
-#include "libraries/libUI/cursor.h"
 #include "libraries/runtime/runtime.h"
 #include "libraries/utf8/utf8.h"
 #include "scripts/global.h"

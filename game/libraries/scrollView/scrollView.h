@@ -2,7 +2,7 @@
 // The scroll view: a clipped viewport over a content group `view` that the finger drags on one or
 // both axes, that glides on after a flick, is pulled past its edges on a rubber band and springs
 // back, and (with zoomMax) pinch-zooms about the fingers' centre. Thin bars show the position and fade
-// out by themselves. The motion itself lives in scrollView_motion.h; this is the widget over it.
+// out by themselves. The motion itself lives in motion.h; this is the widget over it.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/effects/effects.h"
-#include "libraries/libFunction/timers.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/runtime.h"
-#include "libraries/libBmf/text.h"
-#include "libraries/libUI/button.h"
+#include "libraries/libBmf/libBmf.h"
+#include "libraries/libUI/libUI.h"
 
 namespace libUI {
 class UIBar;

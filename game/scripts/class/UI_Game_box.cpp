@@ -1,6 +1,6 @@
 // The pop-up box contract, the panel template and the message box.
 #include "libraries/libAudio/libAudio.h"
-#include "libraries/libFunction/timers.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/UI_Game.h"

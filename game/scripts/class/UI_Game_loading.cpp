@@ -1,5 +1,5 @@
 // The loading spinner and the loading cover that the feed client puts over everything while it waits.
-#include "libraries/libFunction/timers.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/UI_Game.h"
 #include "scripts/global.h"

@@ -2,7 +2,7 @@
 // save-me box with its countdown bar.
 #include <algorithm>
 
-#include "libraries/libUI/slideView.h"
+#include "libraries/libUI/libUI.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/UI_Game.h"
 #include "scripts/class/language.h"

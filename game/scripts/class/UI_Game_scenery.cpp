@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "libraries/libAudio/libAudio.h"
-#include "libraries/libFunction/clock.h"
+#include "libraries/libFunction/libFunction.h"
 #include "libraries/libTable/libTable.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
