@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/global.h"
 
 namespace libAdmob {
 namespace {
@@ -23,21 +22,20 @@ const AdCounts& adCounts() {
     return counts();
 }
 
-void setUpAds() {
+void setUpAds(const std::string& platformName) {
     ++counts().setUps;
-    engine::log("Ads: set up (" + game::state().device.Platform_Name + ")");
+    engine::log("Ads: set up (" + platformName + ")");
 }
 
-void ShowChartboostAds() {
+void ShowChartboostAds(const AdFlags& ads) {
     ++counts().chartboost;
-    const auto& ads = game::state().ads;
     engine::log("Ads: interstitial asked for (kAdsNetwork " + flag(ads.kAdsNetwork) + ", kChartboost " +
                 flag(ads.kChartboost) + ")");
 }
 
-void AdsAdmobShowInterstitial() {
+void AdsAdmobShowInterstitial(const AdFlags& ads) {
     ++counts().admobInterstitial;
-    engine::log("Ads: AdMob interstitial asked for (kAdmob " + flag(game::state().ads.kAdmob) + ")");
+    engine::log("Ads: AdMob interstitial asked for (kAdmob " + flag(ads.kAdmob) + ")");
 }
 
 } // namespace libAdmob

@@ -1,6 +1,7 @@
 #include "scripts/global.h"
 
 #include "engine/settings/settings.h"
+#include "libraries/libUI/libUI.h"
 #include "libraries/runtime/runtime.h"
 
 namespace game {
@@ -88,6 +89,9 @@ void buildGlobal() {
     g.setDataDefault();
     g.setSettingDefault();
     st.global = std::move(g);
+    // The widgets' own defaults come from here: the toast's and text field's font, and the sound
+    // setting read afresh at each sound, so a change in the settings screen silences them at once.
+    libUI::defaults() = {.font = st.global.bmf.arial, .soundOn = [] { return global().setting.isSound; }};
 }
 
 } // namespace game

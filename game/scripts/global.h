@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "libAdmob/adsSetup.h"
 #include "libraries/libFunction/libFunction.h"
 
 namespace libKeyboard {
@@ -105,12 +106,8 @@ struct Device {
     bool IsApple = false;
 };
 
-// The ad flags: the configuration reply replaces them, and a key the reply lacks leaves its flag unset.
-struct AdFlags {
-    std::optional<std::string> kAdsNetwork = "1", kAdmob = "0", kChartboost = "0", kRevmod = "0",
-                               kpro = "false";
-    std::optional<double> krdads = 1;
-};
+// The ad flags (the ad library's own record): the configuration reply replaces them.
+using AdFlags = libAdmob::AdFlags;
 
 // Everything of one run that the game keeps in globals.
 struct GameState : engine::Service {
@@ -147,7 +144,8 @@ inline Screen& screen() {
 
 // Fills the device globals from the platform (step 8 of the start-up).
 void fillDeviceGlobals();
-// Builds `global` with its defaults (step 11 of the start-up): reads the platform name.
+// Builds `global` with its defaults (step 11 of the start-up): reads the platform name. The widget
+// library's defaults (libUI::defaults()) are set from it here too.
 void buildGlobal();
 
 } // namespace game

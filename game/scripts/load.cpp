@@ -123,7 +123,7 @@ void LoadScene::changeTo(const std::string& scene) {
 
 void LoadScene::hide(const std::string& phase) {
     if (phase == "will") {
-        if (!adsStarted_) libAdmob::setUpAds();
+        if (!adsStarted_) libAdmob::setUpAds(state().device.Platform_Name);
         adsStarted_ = true;
     } else {
         rt().scenes().removeScene(namefile);

@@ -2,8 +2,8 @@
 #include "libraries/libUI/alert.h"
 
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/libUI/defaults.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/global.h"
 
 namespace libUI {
 using namespace engine;
@@ -78,7 +78,7 @@ AlertPtr newAlert(const std::string& message, const AlertOptions& o) {
     a->bg->setFillColor(0, 0, 0);
     a->bg->alpha = 0.9;
     a->insert(a->bg);
-    libBmf::FontRef font = o.font.given() ? o.font : libBmf::FontRef(game::global().bmf.arial);
+    libBmf::FontRef font = fontOrDefault(o.font);
     a->label = libBmf::newText({.text = message,
                                 .font = font,
                                 .fontSize = o.size,

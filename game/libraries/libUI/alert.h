@@ -11,7 +11,7 @@
 namespace libUI {
 
 struct AlertOptions {
-    libBmf::FontRef font; // default: the shared state's Arial
+    libBmf::FontRef font; // default: defaults().font
     double size = 65, base = 3, space = 13;
     std::string align = "center";
     double lineHeight = 22;

@@ -5,8 +5,8 @@
 #include "libraries/libAudio/libAudio.h"
 #include "libraries/libUI/button.h"
 #include "libraries/libUI/buttonWidget.h"
+#include "libraries/libUI/defaults.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/global.h"
 
 namespace libUI {
 using namespace engine;
@@ -40,7 +40,7 @@ void UICursor::setScale(std::optional<double> sx, std::optional<double> sy) {
 }
 
 void UICursor::playSound(const SoundHandle& sound) const {
-    if (sound && game::global().setting.isSound) libAudio::playAudio(sound);
+    if (sound && soundOn()) libAudio::playAudio(sound);
 }
 
 void UICursor::show(double x, double y) {

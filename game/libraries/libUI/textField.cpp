@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "libraries/libUI/defaults.h"
 #include "libraries/runtime/runtime.h"
 #include "libraries/utf8/utf8.h"
-#include "scripts/global.h"
 
 namespace libUI {
 using namespace engine;
@@ -199,7 +199,7 @@ TextFieldPtr newTextField(const TextFieldOptions& o) {
     f->insert(f->bg);
     f->container = std::make_shared<Container>(o.width - 2 * kMargin, o.height);
     f->insert(f->container);
-    libBmf::FontRef font = o.font.given() ? o.font : libBmf::FontRef(game::global().bmf.arial);
+    libBmf::FontRef font = fontOrDefault(o.font);
     f->textValue = libBmf::newText(
         {.font = font, .fontSize = o.fontSize, .align = o.align, .base = o.base, .space = o.space});
     f->container->insert(f->textValue);

@@ -20,7 +20,7 @@ struct TextFieldOptions {
     bool hasBackground = false;
     std::string align = "left";
     engine::Color textColor{0, 0, 0, 1};
-    libBmf::FontRef font; // default: the shared state's Arial
+    libBmf::FontRef font; // default: defaults().font
     std::optional<double> fontSize, base, space;
     std::function<bool(engine::Event&)> listener; // every touch on the field
 };

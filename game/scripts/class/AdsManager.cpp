@@ -31,7 +31,7 @@ void show() {
     if (level < 1 || static_cast<size_t>(level) > counts.size()) return; // a level outside the table
     if (++counts[level - 1] >= kCap) {
         counts[level - 1] = 0;
-        libAdmob::ShowChartboostAds();
+        libAdmob::ShowChartboostAds(game::state().ads);
     }
 }
 
