@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the table utilities' files: visiting a record's entries with their keys.
+#include <nlohmann/json.hpp>
+
 #include "libraries/libTable/libTable.h"
 
 namespace libTable::detail {

@@ -1,5 +1,7 @@
 #include "libraries/libTable/libTable.h"
 
+#include <nlohmann/json.hpp>
+
 #include "libraries/libString/libString.h"
 #include "libraries/libTable/entries.h"
 
@@ -118,9 +120,22 @@ json merge(const std::vector<json>& records) {
     return out;
 }
 
+detail::HeldJson::HeldJson(json value) : value_(std::make_unique<json>(std::move(value))) {}
+detail::HeldJson::HeldJson(const HeldJson& other) : value_(std::make_unique<json>(*other.value_)) {}
+detail::HeldJson::HeldJson(HeldJson&& other) noexcept = default;
+detail::HeldJson& detail::HeldJson::operator=(const HeldJson& other) {
+    *value_ = *other.value_;
+    return *this;
+}
+detail::HeldJson& detail::HeldJson::operator=(HeldJson&& other) noexcept = default;
+detail::HeldJson::~HeldJson() = default;
+
+ReadOnlyRecord::ReadOnlyRecord(json record) : record_(std::move(record)) {}
+
 std::optional<std::string> ReadOnlyRecord::set(const std::string& key, json value) {
-    if (!record_.is_object() || !record_.contains(key)) return "Attempt to modify read-only table";
-    record_[key] = std::move(value);
+    json& record = *record_;
+    if (!record.is_object() || !record.contains(key)) return "Attempt to modify read-only table";
+    record[key] = std::move(value);
     return std::nullopt;
 }
 
@@ -128,9 +143,17 @@ ReadOnlyRecord readOnly(json record) {
     return ReadOnlyRecord(std::move(record));
 }
 
+DefaultRecord::DefaultRecord(json defaultValue)
+    : default_(std::move(defaultValue)), entries_(json::object()) {}
+
 const json& DefaultRecord::get(const std::string& key) const {
-    auto it = entries_.find(key);
-    return it == entries_.end() ? default_ : *it;
+    const json& entries = *entries_;
+    auto it = entries.find(key);
+    return it == entries.end() ? *default_ : *it;
+}
+
+void DefaultRecord::set(const std::string& key, json value) {
+    (*entries_)[key] = std::move(value);
 }
 
 DefaultRecord setDefault(json value) {

@@ -11,13 +11,16 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Declarations only: the JSON library in full costs seconds in every file that includes it. A
+// caller that builds or reads values includes <nlohmann/json.hpp> itself.
+#include <nlohmann/json_fwd.hpp>
 
 namespace libTable {
 
@@ -57,29 +60,48 @@ std::optional<json> getKey(const json& record, const json& value);
 // become the keys "1", "2", ...
 json merge(const std::vector<json>& records);
 
+namespace detail {
+// A JSON value kept out of line, so that the records below need only the JSON declarations. Copies
+// are deep, as a JSON value's own are.
+class HeldJson {
+  public:
+    explicit HeldJson(json value);
+    HeldJson(const HeldJson& other);
+    HeldJson(HeldJson&& other) noexcept;
+    HeldJson& operator=(const HeldJson& other);
+    HeldJson& operator=(HeldJson&& other) noexcept;
+    ~HeldJson();
+    json& operator*() { return *value_; }
+    const json& operator*() const { return *value_; }
+
+  private:
+    std::unique_ptr<json> value_;
+};
+} // namespace detail
+
 // A record that keeps its set of keys: existing keys take new values, new keys are refused.
 class ReadOnlyRecord {
   public:
-    explicit ReadOnlyRecord(json record) : record_(std::move(record)) {}
-    const json& get() const { return record_; }
+    explicit ReadOnlyRecord(json record);
+    const json& get() const { return *record_; }
     // The error text when the key is new, nothing when the value was stored.
     std::optional<std::string> set(const std::string& key, json value);
 
   private:
-    json record_;
+    detail::HeldJson record_;
 };
 ReadOnlyRecord readOnly(json record);
 
 // A record in which every key that was never set reads as the default value.
 class DefaultRecord {
   public:
-    explicit DefaultRecord(json defaultValue) : default_(std::move(defaultValue)) {}
+    explicit DefaultRecord(json defaultValue);
     const json& get(const std::string& key) const;
-    void set(const std::string& key, json value) { entries_[key] = std::move(value); }
-    const json& entries() const { return entries_; }
+    void set(const std::string& key, json value);
+    const json& entries() const { return *entries_; }
 
   private:
-    json default_, entries_ = json::object();
+    detail::HeldJson default_, entries_;
 };
 DefaultRecord setDefault(json value);
 

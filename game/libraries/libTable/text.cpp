@@ -1,9 +1,10 @@
 // The table utilities that write records as text: the console print and the text form.
+#include "libraries/libTable/libTable.h"
+
 #include <cstdio>
 
 #include "engine/core/log.h"
 #include "libraries/libTable/entries.h"
-#include "libraries/libTable/libTable.h"
 
 namespace libTable {
 
