@@ -11,6 +11,7 @@
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
+#include "scripts/global.h"
 #include "support/temp_folder.h"
 
 using nlohmann::json;

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "libraries/libAudio/libAudio.h"
-#include "scripts/global.h"
+
+namespace game {
+struct LevelProgress;
+}
 
 namespace Function {
 

@@ -3,6 +3,7 @@
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/language.h"
+#include "scripts/global.h"
 
 namespace Function {
 

@@ -7,6 +7,7 @@
 #include "libraries/libFile/libFile.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/levelData.h"
+#include "scripts/global.h"
 
 namespace Function {
 namespace {

@@ -2,6 +2,7 @@
 #include "engine/device/device.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
+#include "scripts/global.h"
 
 namespace Function {
 namespace {
