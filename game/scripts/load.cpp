@@ -11,7 +11,7 @@
 #include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
 

@@ -2,10 +2,10 @@
 // its name and leads on the way the real screen does.
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
-#include "scripts/global.h"
+#include "scripts/class/standin_ui.h"
 #include "scripts/scene_contract.h"
-#include "scripts/standin_ui.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 // "scripts.playgame": hosts the game of the current level.
 #include "scripts/class/Game.h"
+#include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 #include "scripts/scene_contract.h"
 #include "scripts/scenes.h"
 

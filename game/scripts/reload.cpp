@@ -5,8 +5,8 @@
 #include "libraries/libAudio/libAudio.h"
 #include "libraries/libBmf/libBmf.h"
 #include "libraries/runtime/runtime.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
-#include "scripts/global.h"
 #include "scripts/reload_scene.h"
 
 namespace game {

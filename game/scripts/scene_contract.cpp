@@ -1,7 +1,7 @@
 #include "scripts/scene_contract.h"
 
 #include "libraries/runtime/runtime.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 
 namespace game {
 

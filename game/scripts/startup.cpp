@@ -17,9 +17,9 @@
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
 

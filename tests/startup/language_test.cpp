@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
-#include "scripts/global.h"
 
 namespace {
 

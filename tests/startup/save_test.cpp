@@ -9,9 +9,9 @@
 
 #include "libraries/libFile/libFile.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 #include "support/temp_folder.h"
 
 using nlohmann::json;

@@ -2,7 +2,7 @@
 
 #include "libraries/libAudio/libAudio.h"
 #include "scripts/class/Function.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 #include "support/sound_fixture.h"
 #include "support/temp_folder.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/audio/audio.h"
 #include "libraries/libBmf/libBmf.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 #include "support/temp_folder.h"
 
 namespace testing_support {

@@ -3,8 +3,8 @@
 #include "engine/core/runtime.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/runtime/runtime.h"
+#include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 
 namespace AdsManager {
 namespace {

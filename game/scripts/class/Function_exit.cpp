@@ -2,8 +2,8 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
-#include "scripts/global.h"
 
 namespace Function {
 

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "libraries/libFile/libFile.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 
 namespace Function {
 namespace {

@@ -2,7 +2,7 @@
 #include "engine/device/device.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 
 namespace Function {
 namespace {

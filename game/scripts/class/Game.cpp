@@ -6,9 +6,9 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
-#include "scripts/standin_ui.h"
+#include "scripts/class/standin_ui.h"
 
 namespace Game {
 namespace {

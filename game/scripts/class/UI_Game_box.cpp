@@ -4,8 +4,8 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/UI_Game.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
-#include "scripts/global.h"
 
 namespace UI_Game {
 using namespace engine;

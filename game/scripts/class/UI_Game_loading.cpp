@@ -2,7 +2,7 @@
 #include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/UI_Game.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 
 namespace UI_Game {
 using namespace engine;

@@ -5,8 +5,8 @@
 #include "libraries/libUI/libUI.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/UI_Game.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
-#include "scripts/global.h"
 
 namespace UI_Game {
 using namespace engine;

@@ -6,9 +6,9 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/UI_Game.h"
+#include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
-#include "scripts/global.h"
 
 namespace UI_Game {
 using namespace engine;

@@ -7,7 +7,7 @@
 #include "libraries/libTable/libTable.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 
 namespace UI_Game {
 using namespace engine;

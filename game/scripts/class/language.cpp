@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "libraries/libString/libString.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 
 namespace language {
 namespace {

@@ -1,4 +1,4 @@
-#include "scripts/standin_ui.h"
+#include "scripts/class/standin_ui.h"
 
 #include "libraries/libBmf/libBmf.h"
 

@@ -1,4 +1,4 @@
-#include "scripts/global.h"
+#include "scripts/class/global.h"
 
 #include "engine/settings/settings.h"
 #include "libraries/libUI/libUI.h"
