@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/display/text.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf.h"
 #include "libraries/libKeyboard_buffer.h"
 #include "libraries/libKeyboard_pages.h"

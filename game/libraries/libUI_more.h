@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/textfield/text_field.h"
 #include "engine/widget/push_button.h"
 #include "libraries/libUI.h"

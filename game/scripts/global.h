@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libFunction.h"
 
 namespace libKeyboard {

@@ -1,6 +1,7 @@
 // System-font texts with shadows and outlines, and moving an object by its fingers.
 #include "libraries/libFunction_more.h"
 #include "libraries/libFunction_text.h"
+#include "libraries/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ void expectAllShow(const engine::Group& copies, const std::string& text) {
 }
 
 TEST(SystemFontTexts, AnOutlineIsACopyAtEveryOffsetUnderTheMainText) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     auto t = libFunction::newStrokeText({{.text = "Tarrik", .fontSize = 30}, 2});
     ASSERT_EQ(t->copies->numChildren(), 25u);
     EXPECT_EQ(t->at(t->numChildren() - 1), t->mainText); // on top
@@ -47,7 +48,7 @@ TEST(SystemFontTexts, AnOutlineIsACopyAtEveryOffsetUnderTheMainText) {
 }
 
 TEST(SystemFontTexts, BlockShadowsGoTowardsTheirSide) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     using Offsets = std::set<std::pair<double, double>>;
     struct Case {
         const char* pos;
@@ -75,7 +76,7 @@ TEST(SystemFontTexts, BlockShadowsGoTowardsTheirSide) {
 }
 
 TEST(SystemFontTexts, OneShadowOffsetToTheRightAndDown) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     auto t = libFunction::newEmbossedText2("Kore", Text::kSystemFont, 24, 3);
     ASSERT_EQ(t->numChildren(), 2u);
     EXPECT_EQ(t->at(0), t->shadow);
@@ -95,7 +96,7 @@ TEST(SystemFontTexts, OneShadowOffsetToTheRightAndDown) {
 }
 
 struct ResizeImage : ::testing::Test {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     engine::GroupPtr group = std::make_shared<engine::Group>();
     std::shared_ptr<engine::Rect> photo = std::make_shared<engine::Rect>(300, 200);
     ResizeImage() {
@@ -135,7 +136,7 @@ TEST_F(ResizeImage, TwoFingersScaleAndTurnAboutTheirCentroid) {
 TEST(ResizeImageSimulator, CirclesStayUntilDoubleTapped) {
     engine::RuntimeConfig cfg;
     cfg.environment = "simulator";
-    engine::Runtime rt(cfg);
+    engine::Runtime rt(gameConfig(cfg));
     auto group = std::make_shared<engine::Group>();
     rt.stage()->insert(group);
     auto photo = std::make_shared<engine::Rect>(300, 200);

@@ -2,6 +2,7 @@
 
 #include "libraries/libFunction.h"
 #include "libraries/libFunction_more.h"
+#include "libraries/runtime/runtime.h"
 
 using namespace engine;
 using namespace libFunction;
@@ -9,7 +10,7 @@ using namespace libFunction;
 namespace {
 
 struct LibFunctionTest : ::testing::Test {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     TimerPtr after(double ms, int* counter, int iterations = 1) {
         return rt.timers().performWithDelay(
             ms, [counter] { ++*counter; }, iterations);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libAudio.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "support/sound_fixture.h"
 #include "support/temp_folder.h"
@@ -11,7 +12,7 @@ namespace {
 
 struct SoundTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     engine::Audio& audio = rt.service<engine::Audio>();
 
     SoundTest() {
