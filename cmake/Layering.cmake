@@ -4,6 +4,9 @@
 #
 #   cmake -DROOT=<source folder> -P cmake/Layering.cmake
 #
+# It also keeps the heaviest headers out of the engine's headers: <nlohmann/json.hpp> costs every
+# file that includes such a header seconds of build time (headers declare with <nlohmann/json_fwd.hpp>).
+#
 # An include is looked up as the compiler would: beside the including file, then from the source
 # folder, then from game/ (the game's own include folder). Includes found nowhere (system headers)
 # are not the check's business.
@@ -46,6 +49,12 @@ foreach(file IN LISTS files)
   endif()
   list(GET TZ_FLOORS ${own} ownName)
   get_filename_component(dir ${file} DIRECTORY)
+  if(file MATCHES "^engine/.*\\.h$")
+    file(STRINGS ${ROOT}/${file} heavy REGEX "^[ \t]*#[ \t]*include[ \t]*<nlohmann/json.hpp>")
+    if(heavy)
+      list(APPEND problems "${file} includes <nlohmann/json.hpp> (a header declares with <nlohmann/json_fwd.hpp>)")
+    endif()
+  endif()
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   set(number 0)
   foreach(line IN LISTS lines)

@@ -10,6 +10,11 @@ Text::Text(const HostPtr& host, TextOptions opt) : DisplayObject(Kind::Text), op
     host_ = host;
 }
 
+void Text::spreadHost(const std::weak_ptr<DisplayHost>& host) {
+    DisplayObject::spreadHost(host);
+    changed(); // the new host's fonts lay it out
+}
+
 void Text::changed() {
     dirty_ = true;
     ++version_;

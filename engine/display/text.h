@@ -55,6 +55,9 @@ class Text : public DisplayObject {
     // Where the pixels stand inside the box (alignment), in own units from the box's left edge.
     double pixelsOffsetX() const;
 
+  protected:
+    void spreadHost(const std::weak_ptr<DisplayHost>& host) override;
+
   private:
     void changed();
     void layout() const;
