@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/display/image_size.h"
 #include "engine/display/text.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "engine/settings/settings.h"
 
@@ -85,6 +86,14 @@ TEST(DisplayHost, ObjectsLearnItWhereTheyArePlacedAndKeepIt) {
     EXPECT_EQ(rt.tweens().activeCount(), 1u);
     loose->removeSelf();
     EXPECT_EQ(rt.tweens().activeCount(), 0u);
+    // The same for a body.
+    auto& world = rt.service<physics::World>();
+    world.start();
+    auto ball = std::make_shared<Circle>(5);
+    auto body = world.addBody(ball, physics::BodyType::Dynamic);
+    ASSERT_TRUE(body);
+    ball->removeSelf();
+    EXPECT_FALSE(body->isValid());
 }
 
 TEST(DisplayHost, ATextFromItsFactoryMeasuresBeforeItIsPlaced) {
