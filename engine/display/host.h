@@ -1,7 +1,7 @@
 #pragma once
 // What display objects need of the runtime they live in, without knowing the runtime: the news that
-// an object was removed (so its tweens, body and touch focus go with it), the touch focus, the
-// resource folder, picture sizes, fonts, the seeded random generator and the once-only log.
+// an object was removed (so its tweens, body and touch focus go with it), the touch focus, picture
+// sizes and fonts from the resource folder, the seeded random generator and the once-only log.
 //
 // The runtime installs itself as the host of its roots. An object learns its host when it is
 // inserted under a hosted root, and keeps it after it is taken out again; objects that must work
@@ -31,9 +31,7 @@ class DisplayHost {
     virtual void objectRemoved(DisplayObject* obj) = 0;
     // Later phases of touch id go straight to obj (null lets go).
     virtual void setTouchFocus(const std::shared_ptr<DisplayObject>& obj, int touchId) = 0;
-    // The full path of a resource: a relative path lies in the resource folder.
-    virtual std::string resourcePath(const std::string& path) const = 0;
-    // Pixel size of a picture file (a resource path), read once per file.
+    // Pixel size of a picture file, read once per file (a relative path lies in the resource folder).
     virtual std::optional<PixelSize> imageSize(const std::string& path) = 0;
     // An open font by name ("", "systemFont", "systemFontBold" or a font file) and whole pixel
     // size; null when no font could be opened.

@@ -178,10 +178,7 @@ bool Renderer::open(const VideoOptions& opt) {
     updateScale();
     if (opt.driveFrames) {
         pumpHook_ = rt_.addFrameHook(FrameStage::Pump, [this] { pumpVideoEvents(rt_); });
-        presentHook_ = rt_.addFrameHook(FrameStage::Present, [this] {
-            draw();
-            present();
-        });
+        presentHook_ = rt_.addFrameHook(FrameStage::Present, [this] { presentFrame(rt_); });
     }
     return true;
 }

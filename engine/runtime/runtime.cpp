@@ -13,13 +13,6 @@ class Runtime::Host final : public DisplayHost {
 
     void objectRemoved(DisplayObject* obj) override { rt_.objectRemoved(obj); }
     void setTouchFocus(const ObjectPtr& obj, int touchId) override { rt_.input_.setFocus(obj, touchId); }
-    // Read from the configuration each time: the runner may point the resource folder elsewhere
-    // after the runtime was made.
-    std::string resourcePath(const std::string& path) const override {
-        const std::string& base = rt_.config_.resourceDir;
-        if (path.empty() || path[0] == '/' || base.empty()) return path;
-        return base + "/" + path;
-    }
     std::optional<PixelSize> imageSize(const std::string& path) override {
         return rt_.imageSizes_.get(resourcePath(path));
     }
@@ -30,6 +23,14 @@ class Runtime::Host final : public DisplayHost {
     void logOnce(const std::string& key, const std::string& line) override { rt_.logOnce(key, line); }
 
   private:
+    // Read from the configuration each time: the runner may point the resource folder elsewhere
+    // after the runtime was made.
+    std::string resourcePath(const std::string& path) const {
+        const std::string& base = rt_.config_.resourceDir;
+        if (path.empty() || path[0] == '/' || base.empty()) return path;
+        return base + "/" + path;
+    }
+
     Runtime& rt_;
 };
 
