@@ -1,26 +1,29 @@
 #include "boot.h"
 
 #include "engine/core/log.h"
-#include "engine/render/bench.h"
 #include "engine/settings/settings.h"
+#include "libraries/runtime/description.h"
+#include "libraries/runtime/runtime.h"
+#include "render_bench.h"
 #include "scripts/startup.h"
 
 namespace game {
 
-engine::AppHooks appHooks() {
-    engine::AppHooks hooks;
-    hooks.boot = [](engine::Runtime& rt, const engine::AppOptions& options) {
+engine::AppDescription appDescription() {
+    engine::AppDescription app;
+    app.config = gameConfig();
+    app.settings = settingsTable();
+    app.boot = [](engine::Runtime& rt, const engine::AppOptions& options) {
         auto& settings = rt.service<engine::Settings>();
         std::string error;
-        if (!settings.loadFile(engine::Settings::defaultFilePath(), &error)) engine::log(error);
+        if (!settings.loadFile(settings.defaultFilePath(), &error)) engine::log(error);
         settings.applyEnvironment();
         for (const auto& [key, value] : options.settings)
             if (!settings.set(key, value)) engine::log("Unknown setting: " + key);
         startGame();
     };
-    hooks.helpExtra = [] { return engine::settingsHelp(); };
-    hooks.benches.push_back({"render", engine::runRenderBench});
-    return hooks;
+    app.benches.push_back({"render", runRenderBench});
+    return app;
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// What the game gives the command-line runner: its start-up, its --help lines, its benchmarks.
+// What the game gives the command-line runner: its description, its start-up, its benchmarks.
 #include "engine/app/app.h"
 
 namespace game {
-engine::AppHooks appHooks();
+engine::AppDescription appDescription();
 }

@@ -3,5 +3,5 @@
 #include "engine/app/app.h"
 
 int main(int argc, char** argv) {
-    return engine::runApp(argc, argv, game::appHooks());
+    return engine::runApp(argc, argv, game::appDescription());
 }

@@ -13,9 +13,11 @@ bool known(const std::string& provider) {
     return provider == kAdmob || provider == kChartboost;
 }
 
-TextPtr label(const std::string& text, double size, double x, double y, bool bold = false) {
-    auto t = std::make_shared<Text>(TextOptions{
-        .text = text, .font = bold ? Text::kSystemFontBold : Text::kSystemFont, .fontSize = size});
+TextPtr label(Runtime& rt, const std::string& text, double size, double x, double y, bool bold = false) {
+    auto t = std::make_shared<Text>(rt.host(),
+                                    TextOptions{.text = text,
+                                                .font = bold ? Text::kSystemFontBold : Text::kSystemFont,
+                                                .fontSize = size});
     t->x = x, t->y = y;
     return t;
 }
@@ -32,7 +34,7 @@ void swallowTouches(Runtime& rt, const ObjectPtr& obj, std::function<void()> onE
 } // namespace
 
 Ads::Ads(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Completions, [this] { update(); });
+    hook_ = rt_.addFrameHook(FrameStage::Ads, [this] { update(); });
 }
 
 Ads::~Ads() {
@@ -114,7 +116,7 @@ bool Ads::show(const std::string& provider, const std::string& type, double x, d
             strip->setFillColor(0.95, 0.85, 0.3);
             swallowTouches(rt_, strip, nullptr);
             banner_->insert(strip);
-            auto text = label("Advertisement", 18, x + 160, y + 25);
+            auto text = label(rt_, "Advertisement", 18, x + 160, y + 25);
             text->setFillColor(0.1, 0.1, 0.1);
             banner_->insert(text);
             rt_.topLayer()->insert(0, banner_); // under any card
@@ -159,10 +161,10 @@ void Ads::openCard(const std::string& provider, const std::string& type) {
     panel->x = w / 2, panel->y = h / 2;
     panel->setFillColor(0.93, 0.93, 0.9);
     card_->insert(panel);
-    auto title = label("Advertisement", 64, w / 2, h / 2 - 40, true);
+    auto title = label(rt_, "Advertisement", 64, w / 2, h / 2 - 40, true);
     title->setFillColor(0.15, 0.15, 0.2);
     card_->insert(title);
-    auto note = label(provider + " " + type + " - tap to close", 24, w / 2, h / 2 + 60);
+    auto note = label(rt_, provider + " " + type + " - tap to close", 24, w / 2, h / 2 + 60);
     note->setFillColor(0.35, 0.35, 0.4);
     card_->insert(note);
     rt_.topLayer()->insert(card_);

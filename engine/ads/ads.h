@@ -2,7 +2,7 @@
 // Stand-ins for the two ad networks' plug-ins, "admob" and "chartboost". Nothing is fetched from
 // anywhere: an interstitial is a full-screen "Advertisement" card put on the runtime's top layer,
 // which swallows every touch and closes on a tap or after 3 s; a banner is a small strip that stays.
-// Events go to the listener given at init, on the main thread at the frame's Completions stage.
+// Events go to the listener given at init, on the main thread at the frame's Ads stage.
 // Counters let tests see what the game asked for.
 //
 //   "admob":      init(appId) ; show("banner" | "interstitial", x, y) ; hide()
@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 

@@ -9,28 +9,40 @@
 
 #include "engine/app/script.h"
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/render/render.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
-std::string helpText() {
-    return "Usage: tarrik-zuve [options]\n"
+std::string helpText(const AppDescription& app) {
+    const AppIdentity& id = app.config.app;
+    std::string benches;
+    for (const auto& [name, fn] : app.benches)
+        benches += (benches.empty() ? "" : ", ") + name;
+    return "Usage: " + id.name +
+           " [options]\n"
            "  --headless            run without a window (no display needed)\n"
            "  --frames N            stop after N frames (60 a second of game time)\n"
            "  --script FILE         play a scenario script (wait, tap, touch, drag, key, scene, screenshot, "
            "quit)\n"
            "  --screenshot FILE     write what the screen shows as a PNG, then stop\n"
            "  --at MS               ... at this game time in ms (default: after the last frame, or 1000)\n"
-           "  --bench NAME          run a benchmark (render)\n"
+           "  --bench NAME          run a benchmark (" +
+           benches +
+           ")\n"
            "  --platform NAME       report this platform (Linux, Android, iPhone OS, tvOS, WinPhone)\n"
            "  --environment NAME    device or simulator\n"
            "  --res DIR             resource folder (default: res beside the executable)\n"
-           "  --data DIR            folder for save files (default: $XDG_DATA_HOME/tarrik-zuve)\n"
-           "  --cache DIR           folder for caches (default: $XDG_CACHE_HOME/tarrik-zuve)\n"
+           "  --data DIR            folder for save files (default: $XDG_DATA_HOME/" +
+           id.folder +
+           ")\n"
+           "  --cache DIR           folder for caches (default: $XDG_CACHE_HOME/" +
+           id.folder +
+           ")\n"
            "  --seed N              seed of the random generator\n"
            "  --set KEY=VALUE       override a setting of config.json\n"
-           "  --help                this text\n";
+           "  --help                this text\n" +
+           settingsHelp(app.settings, id.folder);
 }
 
 ParseResult parseArgs(const std::vector<std::string>& args) {
@@ -121,23 +133,23 @@ class Pacer {
 
 } // namespace
 
-int runApp(int argc, char** argv, const AppHooks& hooks) {
+int runApp(int argc, char** argv, const AppDescription& app) {
+    const std::string& name = app.config.app.name;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseArgs(args);
     if (!parsed.ok) {
-        std::cerr << "tarrik-zuve: " << parsed.error << "\n";
+        std::cerr << name << ": " << parsed.error << "\n";
         return 2;
     }
     if (parsed.help) {
-        std::cout << helpText();
-        if (hooks.helpExtra) std::cout << hooks.helpExtra();
+        std::cout << helpText(app);
         return 0;
     }
     AppOptions opt = parsed.options;
     if (!opt.bench.empty()) {
-        for (auto& [name, fn] : hooks.benches)
-            if (name == opt.bench) return fn(opt);
-        std::cerr << "tarrik-zuve: no benchmark named " << opt.bench << "\n";
+        for (auto& [bench, fn] : app.benches)
+            if (bench == opt.bench) return fn(opt);
+        std::cerr << name << ": no benchmark named " << opt.bench << "\n";
         return 2;
     }
 
@@ -145,14 +157,14 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     if (!opt.script.empty()) {
         std::string err;
         if (!script.load(opt.script, err)) {
-            std::cerr << "tarrik-zuve: " << opt.script << ": " << err << "\n";
+            std::cerr << name << ": " << opt.script << ": " << err << "\n";
             return 2;
         }
     }
     bool wantPictures = !opt.headless || !opt.screenshot.empty() || script.wantsScreenshots();
     if (opt.headless && wantPictures) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    RuntimeConfig cfg;
+    RuntimeConfig cfg = app.config;
     cfg.headless = opt.headless;
     cfg.platform = opt.platform;
     cfg.environment = opt.environment;
@@ -166,19 +178,16 @@ int runApp(int argc, char** argv, const AppHooks& hooks) {
     if (rt.config().resourceDir.empty())
         rt.mutableConfig().resourceDir = rt.service<Files>().folderPath(Folder::Resource);
 
-    if (wantPictures && !startVideo(rt, {.windowed = !opt.headless, .draw = true})) {
-        std::cerr << "tarrik-zuve: could not start video\n";
+    if (wantPictures && !startVideo(rt, {.windowed = !opt.headless, .draw = true, .driveFrames = true})) {
+        std::cerr << name << ": could not start video\n";
         return 1;
     }
-    if (hooks.boot) hooks.boot(rt, opt);
+    if (app.boot) app.boot(rt, opt);
 
-    bool windowOpen = true;
     Pacer pacer;
+    // Video pumps the window's events at a frame's first stage and shows the frame at its last.
     auto frame = [&] {
-        if (wantPictures) windowOpen = pumpVideoEvents(rt) && windowOpen;
-        if (!windowOpen) rt.requestQuit();
         rt.step();
-        if (wantPictures) presentFrame(rt);
         if (!opt.headless) pacer.wait();
     };
     auto shoot = [&](const std::string& path) { return saveScreenshot(rt, path); };

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/runtime/runtime.h"
+#include "engine/settings/settings.h"
 
-class Runtime;
+namespace engine {
 
 struct AppOptions {
     bool headless = false;
@@ -31,19 +32,23 @@ struct ParseResult {
     std::string error;
 };
 
-ParseResult parseArgs(const std::vector<std::string>& args);
-std::string helpText();
-
-// Hooks the game gives the runner.
-struct AppHooks {
+// What the game tells the runner about itself.
+struct AppDescription {
+    // The runtime's starting configuration: the program's name, title and folder (config.app) and
+    // its start and end hooks. The command line fills in the rest.
+    RuntimeConfig config;
+    // The program's settings, listed by --help (the program registers them with its runtimes).
+    std::vector<SettingInfo> settings;
     // Builds and starts the game on a fresh runtime (registers scenes, enters the first one).
     std::function<void(Runtime&, const AppOptions&)> boot;
-    // Extra lines for --help (the game's settings).
-    std::function<std::string()> helpExtra;
     // Named benchmarks for --bench NAME; each returns the process exit code.
     std::vector<std::pair<std::string, std::function<int(const AppOptions&)>>> benches;
 };
 
-int runApp(int argc, char** argv, const AppHooks& hooks);
+ParseResult parseArgs(const std::vector<std::string>& args);
+// The --help text: the options, then the settings.
+std::string helpText(const AppDescription& app);
+
+int runApp(int argc, char** argv, const AppDescription& app);
 
 } // namespace engine

@@ -13,10 +13,10 @@ Audio::Audio(Runtime& rt) : rt_(rt) {
     if (rt.config().headless) {
         backend_ = std::make_unique<SimulatedMixer>(rt);
     } else {
-        backend_ = SdlMixerBackend::open();
+        backend_ = SdlMixerBackend::open(rt.onceLog());
         if (!backend_) backend_ = std::make_unique<SimulatedMixer>(rt, /*muted=*/true);
     }
-    hook_ = rt_.addFrameHook(FrameStage::Completions, [this] { update(); });
+    hook_ = rt_.addFrameHook(FrameStage::Audio, [this] { update(); });
 }
 
 Audio::~Audio() {
@@ -47,13 +47,13 @@ void Audio::release(Sound& sound) {
 SoundHandle Audio::loadSound(const std::string& name) {
     auto path = rt_.service<Files>().pathFor(name, Folder::Resource);
     if (!path) {
-        logOnce("audio-name:" + name, "audio: refused sound name \"" + name + "\"");
+        rt_.logOnce("audio-name:" + name, "audio: refused sound name \"" + name + "\"");
         return nullptr;
     }
     std::string error;
     auto data = backend_->load(*path, error);
     if (!data) {
-        logOnce("audio-missing:" + name, "audio: cannot load " + name + ": " + error);
+        rt_.logOnce("audio-missing:" + name, "audio: cannot load " + name + ": " + error);
         return nullptr;
     }
     auto sound = std::make_shared<Sound>();

@@ -4,7 +4,7 @@
 //
 // A play ends by itself (completed = true) or because it was stopped, replaced or stopped after a
 // delay (completed = false). Either way its onComplete runs on the main thread at the frame's
-// Completions stage, never inside the call that stopped it. Times follow engine time.
+// Audio stage, never inside the call that stopped it. Times follow engine time.
 //
 // A disposed sound cannot be played again; its data is released once no channel plays it any more.
 //
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 

@@ -1,14 +1,12 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
-#include <mutex>
-#include <set>
 
 namespace engine {
 namespace {
+// The process's console: where the lines go is the one thing runs share.
 std::mutex g_mutex;
 LogSink g_sink;
-std::set<std::string> g_seen;
 } // namespace
 
 void log(const std::string& line) {
@@ -24,19 +22,19 @@ void log(const std::string& line) {
     }
 }
 
-void logOnce(const std::string& key, const std::string& line) {
-    {
-        std::lock_guard lock(g_mutex);
-        if (!g_seen.insert(key).second) return;
-    }
-    log(line);
-}
-
 LogSink setLogSink(LogSink sink) {
     std::lock_guard lock(g_mutex);
     LogSink old = std::move(g_sink);
     g_sink = std::move(sink);
     return old;
+}
+
+void OnceLog::print(const std::string& key, const std::string& line) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!seen_.insert(key).second) return;
+    }
+    log(line);
 }
 
 } // namespace engine

@@ -2,15 +2,26 @@
 // Console diagnostics. Everything the engine and game print goes through here so tests can
 // capture it (and check that no secret ever reaches it).
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace engine {
 
 void log(const std::string& line);
-// Prints a line only the first time this key is seen in the process (e.g. one line per missing file).
-void logOnce(const std::string& key, const std::string& line);
 // Replaces the sink (default: stderr). Returns the previous one. Pass nullptr to restore stderr.
 using LogSink = std::function<void(const std::string&)>;
 LogSink setLogSink(LogSink sink);
+
+// Lines printed only the first time their key comes up (one line per missing file, say). Each
+// runtime keeps its own, so a second run in the same process reports its own troubles again.
+class OnceLog {
+  public:
+    void print(const std::string& key, const std::string& line);
+
+  private:
+    std::mutex mutex_; // callable from any thread, like log()
+    std::set<std::string> seen_;
+};
 
 } // namespace engine

@@ -51,7 +51,7 @@ std::optional<std::string> checkLink(const std::string& address) {
 }
 
 Device::Device(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Completions, [this] { reapChildren(); });
+    hook_ = rt_.addFrameHook(FrameStage::Device, [this] { reapChildren(); });
 }
 
 Device::~Device() {

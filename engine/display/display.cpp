@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
-
 namespace engine {
 
 Color Color::fromHex(std::string_view hex, double alpha) {
@@ -195,7 +193,22 @@ void DisplayObject::killTree() {
     listeners_.dispatch(fin, false);
     live_ = false;
     listeners_.clear();
-    if (Runtime::exists()) Runtime::current().objectRemoved(this);
+    if (auto host = host_.lock()) host->objectRemoved(this);
+}
+
+void DisplayObject::spreadHost(const std::weak_ptr<DisplayHost>& host) {
+    host_ = host;
+}
+
+void DisplayObject::adoptHost(const HostPtr& host) {
+    if (host_.expired()) spreadHost(host);
+}
+
+void Group::spreadHost(const std::weak_ptr<DisplayHost>& host) {
+    DisplayObject::spreadHost(host);
+    // A subtree that already has this host has it all the way down.
+    for (auto& c : children_)
+        if (!c->sameHost(host)) c->spreadHost(host);
 }
 
 void Group::killTree() {
@@ -223,6 +236,7 @@ void Group::insert(size_t index, const ObjectPtr& child) {
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<long>(index), keep);
     keep->parent_ = this;
+    if (!host_.expired() && !keep->sameHost(host_)) keep->spreadHost(host_);
 }
 
 long Group::indexOf(const DisplayObject* child) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The display tree. Objects are shared_ptrs owned by their parent group. Removing an object
 // detaches it and its descendants, runs their "finalize" listeners, drops their listeners and
-// tells the runtime (which cancels their tweens, bodies and touch focus); it is then dead, and
-// every operation on a dead object does nothing, so a handle kept after removal is harmless.
+// tells their host, the runtime (which cancels their tweens, bodies and touch focus); it is then
+// dead, and every operation on a dead object does nothing, so a handle kept after removal is
+// harmless.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/event.h"
 #include "engine/core/value.h"
 #include "engine/display/geometry.h"
+#include "engine/display/host.h"
 
 namespace engine {
 
@@ -104,6 +106,15 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Detaches from the parent and kills this object and everything under it.
     void removeSelf();
 
+    // The runtime side this object reports to (see host.h); null before it was ever inserted under
+    // a hosted root or given one, and after that runtime ended.
+    HostPtr host() const { return host_.lock(); }
+    // Makes host the host of this object and of everything under it (roots, factories).
+    void setHost(const HostPtr& host) { spreadHost(host); }
+    // The same, only when the object has no live host yet: parts of the runtime that keep something
+    // for an object (a tween, a body, a touch focus) make sure its removal reaches them.
+    void adoptHost(const HostPtr& host);
+
     // Hooks for engine services: the physics body that moves this object, the renderer's cache.
     std::shared_ptr<void> physicsBody;
     std::shared_ptr<void> renderCache;
@@ -111,10 +122,15 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   protected:
     friend class Group;
     virtual void killTree(); // marks dead, finalises, drops listeners; groups recurse
+    virtual void spreadHost(const std::weak_ptr<DisplayHost>& host); // groups pass it down
+    bool sameHost(const std::weak_ptr<DisplayHost>& host) const {
+        return !host_.owner_before(host) && !host.owner_before(host_);
+    }
     Kind kind_;
     bool live_ = true;
     Group* parent_ = nullptr;
     ListenerTable listeners_;
+    std::weak_ptr<DisplayHost> host_;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;
@@ -148,6 +164,7 @@ class Group : public DisplayObject {
   protected:
     explicit Group(Kind k) : DisplayObject(k) {}
     void killTree() override;
+    void spreadHost(const std::weak_ptr<DisplayHost>& host) override;
     friend class DisplayObject;
     void detach(DisplayObject* child);
     std::vector<ObjectPtr> children_;

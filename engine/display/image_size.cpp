@@ -1,12 +1,9 @@
 #include "engine/display/image_size.h"
 
+#include <algorithm>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 
 namespace engine {
 namespace {
@@ -51,35 +48,35 @@ std::optional<PixelSize> readJpeg(std::ifstream& f) {
 
 } // namespace
 
-std::string resolveResourcePath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    std::string base = Runtime::exists() ? Runtime::current().config().resourceDir : std::string();
-    return base.empty() ? path : base + "/" + path;
+std::optional<PixelSize> readImageFileSize(const std::string& fullPath) {
+    std::ifstream f(fullPath, std::ios::binary);
+    if (!f) return std::nullopt;
+    auto size = readPng(f);
+    if (size) return size;
+    f.clear();
+    return readJpeg(f);
 }
 
-std::optional<PixelSize> imageFileSize(const std::string& path) {
-    static std::mutex mu;
-    static std::map<std::string, std::optional<PixelSize>> cache;
-    std::string full = resolveResourcePath(path);
-    std::lock_guard lock(mu);
-    auto it = cache.find(full);
-    if (it != cache.end()) return it->second;
-    std::optional<PixelSize> size;
-    if (std::ifstream f(full, std::ios::binary); f) {
-        size = readPng(f);
-        if (!size) {
-            f.clear();
-            size = readJpeg(f);
-        }
-    }
-    cache[full] = size;
-    return size;
+std::optional<PixelSize> ImageSizes::get(const std::string& fullPath) {
+    std::lock_guard lock(mutex_);
+    auto it = sizes_.find(fullPath);
+    if (it != sizes_.end()) return it->second;
+    return sizes_[fullPath] = readImageFileSize(fullPath);
 }
 
-std::shared_ptr<Image> newImage(const std::string& path) {
-    auto size = imageFileSize(path);
-    if (!size) logOnce("image:" + path, "image: cannot read " + path);
-    return std::make_shared<Image>(path, size ? size->width : 0, size ? size->height : 0);
+std::optional<PixelSize> imageFileSize(const HostPtr& host, const std::string& path) {
+    return host ? host->imageSize(path) : readImageFileSize(path);
+}
+
+std::shared_ptr<Image> newImage(const HostPtr& host, const std::string& path) {
+    auto size = imageFileSize(host, path);
+    if (!size && host)
+        host->logOnce("image:" + path, "image: cannot read " + path);
+    else if (!size)
+        log("image: cannot read " + path);
+    auto image = std::make_shared<Image>(path, size ? size->width : 0, size ? size->height : 0);
+    image->setHost(host);
+    return image;
 }
 
 } // namespace engine

@@ -3,68 +3,17 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <map>
-#include <unistd.h>
-
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
 
 namespace engine {
-namespace {
 
-// Open fonts of one runtime, by file and whole pixel size.
-class FontLibrary : public Service {
-  public:
-    explicit FontLibrary(Runtime& rt) : resourceDir_(rt.config().resourceDir) {
-        if (TTF_Init() != 0) log(std::string("text: the font library did not start: ") + TTF_GetError());
-    }
-    ~FontLibrary() override {
-        for (auto& [k, f] : fonts_)
-            if (f) TTF_CloseFont(f);
-        TTF_Quit();
-    }
-    TTF_Font* font(const std::string& name, int size) {
-        std::string file;
-        if (name.empty() || name == Text::kSystemFont)
-            file = systemFontFile(false);
-        else if (name == Text::kSystemFontBold)
-            file = systemFontFile(true);
-        else if (name[0] == '/' || resourceDir_.empty())
-            file = name;
-        else
-            file = resourceDir_ + "/" + name;
-        auto key = std::make_pair(file, size);
-        auto it = fonts_.find(key);
-        if (it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-        if (!f) {
-            logOnce("font:" + file, "text: font not found, falling back to the system font: " + file);
-            if (file != systemFontFile(false)) f = TTF_OpenFont(systemFontFile(false).c_str(), size);
-        }
-        // Vietnamese marks stack through the shaper; a fixed Latin script keeps runs together.
-        if (f) TTF_SetFontScriptName(f, "Latn");
-        fonts_.emplace(key, f);
-        return f;
-    }
-
-  private:
-    std::string resourceDir_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-};
-
-} // namespace
-
-std::string systemFontFile(bool bold) {
-    const char* names[] = {bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                           bold ? "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"
-                                : "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
-    for (const char* n : names)
-        if (access(n, R_OK) == 0) return n;
-    return names[0];
+Text::Text(const HostPtr& host, TextOptions opt) : DisplayObject(Kind::Text), opt_(std::move(opt)) {
+    host_ = host;
 }
 
-Text::Text(TextOptions opt) : DisplayObject(Kind::Text), opt_(std::move(opt)) {}
+void Text::spreadHost(const std::weak_ptr<DisplayHost>& host) {
+    DisplayObject::spreadHost(host);
+    changed(); // the new host's fonts lay it out
+}
 
 void Text::changed() {
     dirty_ = true;
@@ -107,9 +56,10 @@ void Text::layout() const {
     dirty_ = false;
     surface_.reset();
     textW_ = textH_ = 0;
-    if (!Runtime::exists()) return;
+    auto host = host_.lock();
+    if (!host) return;
     int px = std::max(1, static_cast<int>(std::lround(opt_.fontSize)));
-    TTF_Font* f = Runtime::current().service<FontLibrary>().font(opt_.font, px);
+    TTF_Font* f = host->font(opt_.font, px);
     if (!f) return;
     if (opt_.text.empty()) {
         textH_ = TTF_FontLineSkip(f);

@@ -27,7 +27,8 @@ class Text : public DisplayObject {
     static constexpr const char* kSystemFont = "systemFont";
     static constexpr const char* kSystemFontBold = "systemFontBold";
 
-    explicit Text(TextOptions opt = {});
+    // The host lays the text out (its fonts), so a text can be measured before it is placed.
+    explicit Text(const HostPtr& host, TextOptions opt = {});
 
     const std::string& text() const { return opt_.text; }
     void setText(const std::string& t);
@@ -54,6 +55,9 @@ class Text : public DisplayObject {
     // Where the pixels stand inside the box (alignment), in own units from the box's left edge.
     double pixelsOffsetX() const;
 
+  protected:
+    void spreadHost(const std::weak_ptr<DisplayHost>& host) override;
+
   private:
     void changed();
     void layout() const;
@@ -66,8 +70,5 @@ class Text : public DisplayObject {
 };
 
 using TextPtr = std::shared_ptr<Text>;
-
-// Font files of the system fonts, found where the DejaVu package puts them.
-std::string systemFontFile(bool bold);
 
 } // namespace engine

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -60,9 +60,9 @@ class ScreenEffects : public Service {
     Runtime::HookId removalHook_ = 0;
 };
 
-// Shorthand for the run's screen effects.
-inline ScreenEffects& screenEffects() {
-    return Runtime::current().service<ScreenEffects>();
+// Shorthand for a run's screen effects.
+inline ScreenEffects& screenEffects(Runtime& rt) {
+    return rt.service<ScreenEffects>();
 }
 
 } // namespace engine

@@ -15,19 +15,21 @@
 namespace engine {
 namespace {
 
-constexpr const char* kAppFolder = "tarrik-zuve";
-
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     return home && *home ? home : "/tmp";
 }
 
-// $VAR/tarrik-zuve, or ~/fallback/tarrik-zuve when the variable is unset or not absolute (as XDG says).
-std::string xdgFolder(const char* var, const char* fallback) {
+} // namespace
+
+// $VAR/<folder>, or ~/fallback/<folder> when the variable is unset or not absolute (as XDG says).
+std::string xdgFolder(const char* var, const char* fallback, const std::string& folder) {
     const char* v = std::getenv(var);
     std::string base = (v && v[0] == '/') ? std::string(v) : homeFolder() + "/" + fallback;
-    return base + "/" + kAppFolder;
+    return base + "/" + folder;
 }
+
+namespace {
 
 std::string executableFolder() {
     char buf[4096];
@@ -116,11 +118,13 @@ std::string Files::folderPath(Folder folder) const {
     const auto& cfg = rt_.config();
     switch (folder) {
     case Folder::Documents:
-        return stripTrailingSlash(cfg.documentsDir.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share")
-                                                           : cfg.documentsDir);
+        return stripTrailingSlash(cfg.documentsDir.empty()
+                                      ? xdgFolder("XDG_DATA_HOME", ".local/share", cfg.app.folder)
+                                      : cfg.documentsDir);
     case Folder::Temporary:
-        return stripTrailingSlash(cfg.temporaryDir.empty() ? xdgFolder("XDG_CACHE_HOME", ".cache")
-                                                           : cfg.temporaryDir);
+        return stripTrailingSlash(cfg.temporaryDir.empty()
+                                      ? xdgFolder("XDG_CACHE_HOME", ".cache", cfg.app.folder)
+                                      : cfg.temporaryDir);
     case Folder::Resource:
         break;
     }
@@ -136,7 +140,7 @@ bool Files::ensureFolder(Folder folder) const {
     if (folder == Folder::Resource) return false;
     std::string path = folderPath(folder);
     if (makeFolders(path)) return true;
-    logOnce("files-folder:" + path, "files: cannot create folder " + path + ": " + std::strerror(errno));
+    rt_.logOnce("files-folder:" + path, "files: cannot create folder " + path + ": " + std::strerror(errno));
     return false;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The game's three folders and the file operations on them.
 //
-//   documents  save files        $XDG_DATA_HOME/tarrik-zuve   (~/.local/share/tarrik-zuve)
-//   temporary  caches            $XDG_CACHE_HOME/tarrik-zuve  (~/.cache/tarrik-zuve)
+//   documents  save files        $XDG_DATA_HOME/<folder>   (~/.local/share/<folder>)
+//   temporary  caches            $XDG_CACHE_HOME/<folder>  (~/.cache/<folder>)
 //   resource   shipped data      the build's resource folder (read-only)
 //
+// <folder> is the program's own folder name (RuntimeConfig::app.folder).
 // RuntimeConfig::documentsDir / temporaryDir / resourceDir override the defaults (the command line
 // fills them; tests point them at a fresh temporary folder). The writable folders are created with
 // mode 0700 the first time something is written there.
@@ -25,7 +26,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -72,6 +73,8 @@ class Files : public Service {
 
 // JSON text -> value; nullopt (and, when asked, the reason) for anything that is not one JSON value.
 std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* error = nullptr);
+// $var/folder, or ~/fallback/folder when var is unset or not an absolute path (the XDG rule).
+std::string xdgFolder(const char* var, const char* fallback, const std::string& folder);
 // Value -> compact JSON text (indent >= 0 pretty-prints). Invalid UTF-8 in strings is replaced, never thrown.
 std::string encodeJson(const nlohmann::json& value, int indent = -1);
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/runtime.h"
-
 namespace engine {
 
 void collectHits(const GroupPtr& root, double x, double y, const std::string& listenerName,
@@ -42,10 +40,10 @@ void collectHits(const GroupPtr& root, double x, double y, const std::string& li
 
 bool Input::deliverToTree(Event& e, const std::string& listenerName) {
     std::vector<ObjectPtr> hits;
-    collectHits(rt_.stage(), e.x, e.y, listenerName, hits);
-    if (rt_.topLayer()) {
+    collectHits(wiring_.stage, e.x, e.y, listenerName, hits);
+    if (wiring_.topLayer) {
         std::vector<ObjectPtr> top;
-        collectHits(rt_.topLayer(), e.x, e.y, listenerName, top);
+        collectHits(wiring_.topLayer, e.x, e.y, listenerName, top);
         hits.insert(hits.begin(), top.begin(), top.end());
     }
     for (auto& obj : hits) {
@@ -57,7 +55,7 @@ bool Input::deliverToTree(Event& e, const std::string& listenerName) {
 }
 
 void Input::touch(const std::string& phase, double x, double y, int id) {
-    double now = rt_.now();
+    double now = currentTime();
     if (phase == "began") touches_[id] = TouchState{x, y, now, {}, false};
     auto it = touches_.find(id);
     if (it == touches_.end()) return; // moves and ends of a touch that never began
@@ -86,7 +84,7 @@ void Input::touch(const std::string& phase, double x, double y, int id) {
     if (!handled) handled = deliverToTree(e, "touch");
     if (!handled) {
         e.target.reset();
-        rt_.dispatchEvent(e, true);
+        dispatch(e, true);
     }
 
     bool ending = phase == "ended" || phase == "cancelled";
@@ -107,7 +105,7 @@ void Input::touch(const std::string& phase, double x, double y, int id) {
             tap.numTaps = tapCount_;
             if (!deliverToTree(tap, "tap")) {
                 tap.target.reset();
-                rt_.dispatchEvent(tap, true);
+                dispatch(tap, true);
             }
         }
     }
@@ -120,8 +118,8 @@ bool Input::key(const std::string& keyName, const std::string& phase, const std:
     e.keyName = keyName;
     e.phase = phase;
     e.device = device;
-    e.time = rt_.now();
-    return rt_.dispatchEvent(e, true);
+    e.time = currentTime();
+    return dispatch(e, true);
 }
 
 void Input::axis(const std::string& device, int axisNumber, const std::string& type, double value) {
@@ -131,8 +129,8 @@ void Input::axis(const std::string& device, int axisNumber, const std::string& t
     e.axisNumber = axisNumber;
     e.type = type;
     e.value = value;
-    e.time = rt_.now();
-    rt_.dispatchEvent(e);
+    e.time = currentTime();
+    dispatch(e, false);
 }
 
 void Input::deviceStatus(const std::string& device, bool connected) {
@@ -143,8 +141,8 @@ void Input::deviceStatus(const std::string& device, bool connected) {
     e.name = "inputDeviceStatus";
     e.device = device;
     e.connected = connected;
-    e.time = rt_.now();
-    rt_.dispatchEvent(e);
+    e.time = currentTime();
+    dispatch(e, false);
 }
 
 void Input::setFocus(const ObjectPtr& obj, int id) {
@@ -157,6 +155,7 @@ void Input::setFocus(const ObjectPtr& obj, int id) {
         return;
     }
     if (!obj->isLive()) return;
+    if (auto host = wiring_.stage->host()) obj->adoptHost(host);
     // Focus may be given before the touch is known (a "began" the game sent itself).
     TouchState& st = touches_[id];
     st.focus = obj;

@@ -4,6 +4,7 @@
 // true; an object given the focus of a touch id gets that touch's later phases directly. Touches
 // nobody took reach the global touch listeners. Taps go the same way to "tap" listeners with
 // numTaps. P8 rules: hidden or transparent objects take nothing unless hit-testable.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,11 +15,17 @@
 
 namespace engine {
 
-class Runtime;
+// What input is wired to by its owner: the trees touches go to (the top layer is tried first), the
+// owner's own listeners (keys, axes, devices, and touches nobody took) and the owner's clock.
+struct InputWiring {
+    GroupPtr stage, topLayer;
+    ListenerTable* listeners = nullptr;
+    std::function<double()> clock;
+};
 
 class Input {
   public:
-    explicit Input(Runtime& rt) : rt_(rt) {}
+    explicit Input(InputWiring wiring) : wiring_(std::move(wiring)) {}
 
     // Raw input, as a back end or a test delivers it (content coordinates, engine time now).
     void touch(const std::string& phase, double x, double y, int id = 0);
@@ -42,12 +49,14 @@ class Input {
 
   private:
     bool deliverToTree(Event& e, const std::string& listenerName);
+    double currentTime() const { return wiring_.clock(); }
+    bool dispatch(Event& e, bool stopOnTrue) { return wiring_.listeners->dispatch(e, stopOnTrue); }
     struct TouchState {
         double xStart = 0, yStart = 0, startTime = 0;
         std::weak_ptr<DisplayObject> focus;
         bool hasFocus = false;
     };
-    Runtime& rt_;
+    InputWiring wiring_;
     std::map<int, TouchState> touches_;
     std::vector<std::string> devices_{"keyboard"};
     double lastTapTime_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;

@@ -60,8 +60,8 @@ bool probeConnection(const std::string& host, int port) {
     return ok;
 }
 
-Network::Network(Runtime& rt) : rt_(rt), transport_(std::make_unique<CurlTransport>()) {
-    hook_ = rt_.addFrameHook(FrameStage::Completions, [this] { pump(); });
+Network::Network(Runtime& rt) : rt_(rt), transport_(std::make_unique<CurlTransport>(rt.config().app.name)) {
+    hook_ = rt_.addFrameHook(FrameStage::Network, [this] { pump(); });
 }
 
 Network::~Network() {

@@ -1,6 +1,6 @@
 #pragma once
 // HTTP requests and downloads. Requests run in the background and are pumped once a frame (the
-// Completions stage); their listeners run on the main thread, in the order the replies arrive. A
+// Network stage); their listeners run on the main thread, in the order the replies arrive. A
 // blocking request instead runs to its end inside the call and calls its listener before returning
 // (the one phone platform whose client blocks; callers decide when to ask for it).
 //
@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 class EmitterClock : public Service {
   public:
     explicit EmitterClock(Runtime& rt) : rt_(rt) {
-        hook_ = rt.addFrameHook(FrameStage::Changes, [this] { tick(); });
+        hook_ = rt.addFrameHook(FrameStage::Emitters, [this] { tick(); });
     }
     ~EmitterClock() override { rt_.removeFrameHook(hook_); }
     void add(const EmitterPtr& e) { emitters_.push_back(e); }
@@ -32,15 +32,11 @@ class EmitterClock : public Service {
     std::vector<std::weak_ptr<ParticleEmitter>> emitters_;
 };
 
-// An even draw from -1 to 1 from the run's generator (its output is the same on every platform).
-double spread() {
-    if (!Runtime::exists()) return 0;
-    auto& rng = Runtime::current().random();
-    return static_cast<double>(rng()) / static_cast<double>(std::mt19937::max()) * 2 - 1;
-}
-
-double vary(double base, double variance) {
-    return base + std::fabs(variance) * spread();
+// An even draw from -1 to 1 from the run's generator (its output is the same on every platform);
+// 0 without one.
+double spread(std::mt19937* rng) {
+    if (!rng) return 0;
+    return static_cast<double>((*rng)()) / static_cast<double>(std::mt19937::max()) * 2 - 1;
 }
 double unit(double v) {
     return std::clamp(v, 0.0, 1.0);
@@ -51,9 +47,10 @@ constexpr double kRad = M_PI / 180.0;
 
 ParticleEmitter::ParticleEmitter(EmitterParams p) : DisplayObject(Kind::Custom), params(std::move(p)) {}
 
-EmitterPtr ParticleEmitter::create(EmitterParams params) {
+EmitterPtr ParticleEmitter::create(Runtime& rt, EmitterParams params) {
     auto e = std::make_shared<ParticleEmitter>(std::move(params));
-    if (Runtime::exists()) Runtime::current().service<EmitterClock>().add(e);
+    e->setHost(rt.host());
+    rt.service<EmitterClock>().add(e);
     return e;
 }
 
@@ -89,8 +86,9 @@ void ParticleEmitter::scaleSizes(double sx, double sy) {
     params.finishParticleSize *= sy;
 }
 
-void ParticleEmitter::emitOne() {
+void ParticleEmitter::emitOne(std::mt19937* rng) {
     const EmitterParams& k = params;
+    auto vary = [rng](double base, double variance) { return base + std::fabs(variance) * spread(rng); };
     Particle p;
     p.life = p.lifeLeft = std::max(0.0, vary(k.particleLifespan, k.particleLifespanVariance));
     if (p.life <= 0) return;
@@ -181,8 +179,10 @@ void ParticleEmitter::update(double dt) {
     double maxCount = std::max(0.0, std::floor(k.maxParticles));
     double rate = k.particleLifespan > 0 ? maxCount / k.particleLifespan : maxCount;
     emitCarry_ += rate * dt;
+    auto host = this->host();
+    std::mt19937* rng = host ? &host->random() : nullptr;
     while (emitCarry_ >= 1 && particles_.size() < maxCount) {
-        emitOne();
+        emitOne(rng);
         emitCarry_ -= 1;
     }
     // A full emitter does not save up births for later.

@@ -10,12 +10,15 @@
 // the new values.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/display/display.h"
 
 namespace engine {
+
+class Runtime;
 
 struct EmitterParams {
     // Emission and life. An empty record keeps these defaults, which give a small white fountain.
@@ -76,7 +79,8 @@ struct Particle {
 class ParticleEmitter : public DisplayObject {
   public:
     explicit ParticleEmitter(EmitterParams params);
-    static std::shared_ptr<ParticleEmitter> create(EmitterParams params); // registers for frame updates
+    // Made on the runtime: advanced by its frames, drawing from its random generator.
+    static std::shared_ptr<ParticleEmitter> create(Runtime& rt, EmitterParams params);
 
     EmitterParams params;
 
@@ -97,7 +101,7 @@ class ParticleEmitter : public DisplayObject {
 
   private:
     enum class State { Emitting, Stopped, Paused };
-    void emitOne();
+    void emitOne(std::mt19937* rng);
     State state_ = State::Emitting;
     State beforePause_ = State::Emitting;
     double elapsed_ = 0, emitCarry_ = 0;

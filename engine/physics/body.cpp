@@ -39,6 +39,8 @@ BodyPtr World::addBody(const ObjectPtr& object, BodyType type, std::vector<Fixtu
         log("physics: \"" + object->name + "\" already has a body");
         return nullptr;
     }
+    // Its removal must reach this world, even when it was never placed in the tree.
+    object->adoptHost(rt_.host());
     if (fixtures.empty()) fixtures.emplace_back();
     auto parts = std::make_unique<Body::Parts>();
     parts->elements = prepareFixtures(fixtures, *object);

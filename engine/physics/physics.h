@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 class b2Body;
 class b2Contact;

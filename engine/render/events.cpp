@@ -6,8 +6,8 @@
 #include <cctype>
 #include <map>
 
-#include "engine/core/runtime.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 namespace {

@@ -12,6 +12,9 @@ struct VideoOptions {
     bool draw = true;      // headless runs that take no screenshot can skip drawing entirely
     int windowWidth = 1280, windowHeight = 720;
     std::string driver; // SDL render driver; empty: "opengl". "software" for exact-pixel tests
+    // The runner's frames: events are pumped at the first stage of each frame, and the frame is drawn
+    // and shown at its last. Tests draw when they want a picture and leave this off.
+    bool driveFrames = false;
 };
 
 // How content units map onto the window. x and y are content units per window point (what the
@@ -24,10 +27,10 @@ struct ContentScale {
 
 // Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure.
 bool startVideo(Runtime& rt, const VideoOptions& opt);
-// Feeds window, mouse, touch, key and controller events into the runtime's input.
-// Returns false once the window was closed.
+// Feeds window, mouse, touch, key and controller events into the runtime's input (the Pump stage
+// of a frame does it when video drives the frames). Returns false once the window was closed.
 bool pumpVideoEvents(Runtime& rt);
-// Draws the stage and the top layer and presents it.
+// Draws the stage and the top layer and presents it (the Present stage, when video drives the frames).
 void presentFrame(Runtime& rt);
 // Writes what the screen shows as a PNG. Returns false on failure.
 bool saveScreenshot(Runtime& rt, const std::string& path);

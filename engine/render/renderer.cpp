@@ -159,8 +159,8 @@ bool Renderer::open(const VideoOptions& opt) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt.driver.empty() || opt.driver == "opengl") flags |= SDL_WINDOW_OPENGL;
     if (!opt.windowed) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow("Tarrik Zuve", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowWidth,
-                               opt.windowHeight, flags);
+    window_ = SDL_CreateWindow(rt_.config().app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               opt.windowWidth, opt.windowHeight, flags);
     if (!window_) {
         log(std::string("video: no window: ") + SDL_GetError());
         close();
@@ -174,12 +174,19 @@ bool Renderer::open(const VideoOptions& opt) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) driver_ = info.name;
-    textures_ = std::make_unique<TextureCache>(renderer_, rt_.config().resourceDir);
+    textures_ = std::make_unique<TextureCache>(renderer_, rt_.config().resourceDir, rt_.onceLog());
     updateScale();
+    if (opt.driveFrames) {
+        pumpHook_ = rt_.addFrameHook(FrameStage::Pump, [this] { pumpVideoEvents(rt_); });
+        presentHook_ = rt_.addFrameHook(FrameStage::Present, [this] { presentFrame(rt_); });
+    }
     return true;
 }
 
 void Renderer::close() {
+    rt_.removeFrameHook(pumpHook_);
+    rt_.removeFrameHook(presentHook_);
+    pumpHook_ = presentHook_ = 0;
     for (SDL_Texture* t : maskTargets_)
         if (t) SDL_DestroyTexture(t);
     maskTargets_.clear();

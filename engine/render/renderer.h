@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/render/render.h"
 #include "engine/render/textures.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 namespace physics {
@@ -89,6 +89,7 @@ class Renderer : public Service {
     ContentScale scale_;
     int outW_ = 0, outH_ = 0;
     bool ownsVideo_ = false;
+    Runtime::HookId pumpHook_ = 0, presentHook_ = 0;
 
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
-
 namespace engine {
 namespace {
 
@@ -59,8 +57,8 @@ void luminanceToAlpha(SDL_Surface* s) {
     });
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string resourceDir)
-    : renderer_(renderer), resourceDir_(std::move(resourceDir)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string resourceDir, OnceLog& onceLog)
+    : renderer_(renderer), resourceDir_(std::move(resourceDir)), onceLog_(onceLog) {}
 
 TextureCache::~TextureCache() {
     clear();
@@ -93,7 +91,7 @@ SDL_Surface* TextureCache::decode(const std::string& path) {
     SDL_Surface* raw = file.empty() ? nullptr : IMG_Load(file.c_str());
     ++decodes_;
     if (!raw) {
-        logOnce("picture:" + path, "picture not found, drawn as a box: " + path);
+        onceLog_.print("picture:" + path, "picture not found, drawn as a box: " + path);
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/core/log.h"
 #include "engine/display/display.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ void luminanceToAlpha(SDL_Surface* rgba);
 
 class TextureCache {
   public:
-    TextureCache(SDL_Renderer* renderer, std::string resourceDir);
+    TextureCache(SDL_Renderer* renderer, std::string resourceDir, OnceLog& onceLog);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -54,6 +55,7 @@ class TextureCache {
 
     SDL_Renderer* renderer_;
     std::string resourceDir_;
+    OnceLog& onceLog_;
     std::map<std::string, TextureInfo> plain_, masks_;
     using FilterKey = std::tuple<std::string, int, uint32_t, uint32_t>;
     std::map<FilterKey, TextureInfo> filtered_;

@@ -12,57 +12,28 @@
 
 namespace engine {
 
-const std::vector<SettingInfo>& settingsTable() {
-    using namespace setting;
-    static const std::vector<SettingInfo> table = {
-        {ServerUrl, "TZ_SERVER_URL", "base address of the game's server (ads, location, feed)"},
-        {PhoneServiceUrl, "TZ_PHONE_SERVICE_URL", "address of the phone-number service"},
-        {FeedAppId, "TZ_FEED_APP_ID", "the game's application id at the feed service"},
-        {FeedKey, "TZ_FEED_KEY", "shared key of the feed service", true},
-        {SocialAppId, "TZ_SOCIAL_APP_ID", "application id at the social network"},
-        {GraphUrl, "TZ_GRAPH_URL", "address of the social network's graph service"},
-        {SocialWebUrl, "TZ_SOCIAL_WEB_URL", "address of the social network's login pages"},
-        {AdmobAppIdAndroid, "TZ_ADMOB_APP_ID_ANDROID", "first ad network: app id (Android)"},
-        {AdmobAppIdIos, "TZ_ADMOB_APP_ID_IOS", "first ad network: app id (other platforms)"},
-        {AdmobBannerIdAndroid, "TZ_ADMOB_BANNER_ID_ANDROID", "first ad network: banner unit id (Android)"},
-        {AdmobInterstitialIdAndroid, "TZ_ADMOB_INTERSTITIAL_ID_ANDROID",
-         "first ad network: interstitial unit id (Android)"},
-        {AdmobBannerIdIos, "TZ_ADMOB_BANNER_ID_IOS", "first ad network: banner unit id (other platforms)"},
-        {AdmobInterstitialIdIos, "TZ_ADMOB_INTERSTITIAL_ID_IOS",
-         "first ad network: interstitial unit id (other platforms)"},
-        {ChartboostAppIdAndroid, "TZ_CHARTBOOST_APP_ID_ANDROID",
-         "second ad network: app id, 24 hex digits (Android)"},
-        {ChartboostSignatureAndroid, "TZ_CHARTBOOST_SIGNATURE_ANDROID",
-         "second ad network: app signature, 40 hex digits (Android)", true},
-        {ChartboostAppIdIos, "TZ_CHARTBOOST_APP_ID_IOS", "second ad network: app id (other platforms)"},
-        {ChartboostSignatureIos, "TZ_CHARTBOOST_SIGNATURE_IOS",
-         "second ad network: app signature (other platforms)", true},
-        {StoreUrl, "TZ_STORE_URL", "app store address (its search page is opened)"},
-        {PageUrl, "TZ_PAGE_URL", "the maker's page on the social network"},
-        {ProbeHost, "TZ_PROBE_HOST", "host the connection probe tries (port 80)"},
-    };
-    return table;
-}
-
-namespace {
-const SettingInfo* findByKey(std::string_view key) {
-    for (const auto& s : settingsTable())
-        if (key == s.key) return &s;
-    return nullptr;
-}
-} // namespace
-
-std::string settingsHelp() {
+std::string settingsHelp(const std::vector<SettingInfo>& settings, const std::string& appFolder) {
     std::ostringstream out;
-    out << "Settings: " << Settings::defaultFilePath()
+    out << "Settings: " << Settings::defaultFilePath(appFolder)
         << " (a JSON object of texts), overridden by the environment, then by --set KEY=VALUE:\n";
-    for (const auto& s : settingsTable()) {
+    for (const auto& s : settings) {
         std::string key = s.key;
         out << "  " << key << std::string(key.size() < 28 ? 28 - key.size() : 1, ' ') << s.help
             << (s.secret ? " (secret)" : "") << "\n"
             << std::string(30, ' ') << "env " << s.env << "\n";
     }
     return out.str();
+}
+
+void Settings::registerKeys(const std::vector<SettingInfo>& keys) {
+    for (const auto& k : keys)
+        if (!find(k.key)) keys_.push_back(k);
+}
+
+const SettingInfo* Settings::find(std::string_view key) const {
+    for (const auto& s : keys_)
+        if (key == s.key) return &s;
+    return nullptr;
 }
 
 std::string Settings::get(std::string_view key) const {
@@ -76,18 +47,18 @@ bool Settings::has(std::string_view key) const {
 }
 
 bool Settings::set(std::string_view key, std::string value) {
-    const SettingInfo* info = findByKey(key);
+    const SettingInfo* info = find(key);
     if (!info) return false;
     values_[info->key] = std::move(value);
     return true;
 }
 
-std::string Settings::defaultFilePath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base =
-        (xdg && xdg[0] == '/') ? std::string(xdg) : std::string(home && *home ? home : "/tmp") + "/.config";
-    return base + "/tarrik-zuve/config.json";
+std::string Settings::defaultFilePath(const std::string& appFolder) {
+    return xdgFolder("XDG_CONFIG_HOME", ".config", appFolder) + "/config.json";
+}
+
+std::string Settings::defaultFilePath() const {
+    return defaultFilePath(rt_.config().app.folder);
 }
 
 bool Settings::loadFile(const std::string& path, std::string* error) {
@@ -105,7 +76,7 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
     }
     bool holdsSecret = false;
     for (const auto& [key, value] : doc->items()) {
-        const SettingInfo* info = findByKey(key);
+        const SettingInfo* info = find(key);
         holdsSecret |= info && info->secret;
         if (!info) {
             log("settings: unknown key \"" + key + "\" in " + path);
@@ -125,7 +96,7 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
 }
 
 void Settings::applyEnvironment(const EnvLookup& lookup) {
-    for (const auto& s : settingsTable()) {
+    for (const auto& s : keys_) {
         const char* v = lookup ? lookup(s.env) : std::getenv(s.env);
         if (v) set(s.key, v);
     }
@@ -145,7 +116,7 @@ bool Settings::applyOverrides(const std::vector<std::pair<std::string, std::stri
 bool loadSettings(Runtime& rt, const std::vector<std::pair<std::string, std::string>>& overrides,
                   std::string* error) {
     auto& settings = rt.service<Settings>();
-    bool ok = settings.loadFile(Settings::defaultFilePath(), error);
+    bool ok = settings.loadFile(settings.defaultFilePath(), error);
     settings.applyEnvironment();
     return settings.applyOverrides(overrides, error) && ok;
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Settings that are not the player's choices and are never compiled in: server addresses, the feed's
-// shared key, the social network's app id and addresses, the ad networks' ids and signatures, the
-// store and page links.
+// Settings that are not the player's choices and are never compiled in (server addresses, keys, ids).
+// The program registers the keys it knows with the settings service of its runtime; the engine
+// itself knows none.
 //
-// They come from $XDG_CONFIG_HOME/tarrik-zuve/config.json (a JSON object of text values), then from
-// the environment (TZ_SERVER_URL, ...), then from the command line (--set serverUrl=URL); a later
-// source wins. A run without any of them has empty settings: with no server
-// address every request to the game's server fails at once as a network error and the game plays
-// offline. Secret settings are never printed, not even by the help listing.
+// They come from $XDG_CONFIG_HOME/<folder>/config.json (a JSON object of text values; <folder> is
+// the program's folder name), then from the environment (each key names its variable), then from
+// the command line (--set key=value); a later source wins. A key nothing set is empty. Secret
+// settings are never printed, not even by the help listing.
 #include <functional>
 #include <map>
 #include <string>
@@ -15,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
@@ -26,62 +25,47 @@ struct SettingInfo {
     bool secret = false;
 };
 
-// Every setting the game knows, in the order --help lists them.
-const std::vector<SettingInfo>& settingsTable();
-// The lines of the --help listing: key, environment variable and description of each setting.
-std::string settingsHelp();
-
-namespace setting {
-// Keys, for Settings::get.
-inline constexpr const char* ServerUrl = "serverUrl";
-inline constexpr const char* PhoneServiceUrl = "phoneServiceUrl";
-inline constexpr const char* FeedAppId = "feedAppId";
-inline constexpr const char* FeedKey = "feedKey";
-inline constexpr const char* SocialAppId = "socialAppId";
-inline constexpr const char* GraphUrl = "graphUrl";
-inline constexpr const char* SocialWebUrl = "socialWebUrl";
-inline constexpr const char* AdmobAppIdAndroid = "admobAppIdAndroid";
-inline constexpr const char* AdmobAppIdIos = "admobAppIdIos";
-inline constexpr const char* AdmobBannerIdAndroid = "admobBannerIdAndroid";
-inline constexpr const char* AdmobInterstitialIdAndroid = "admobInterstitialIdAndroid";
-inline constexpr const char* AdmobBannerIdIos = "admobBannerIdIos";
-inline constexpr const char* AdmobInterstitialIdIos = "admobInterstitialIdIos";
-inline constexpr const char* ChartboostAppIdAndroid = "chartboostAppIdAndroid";
-inline constexpr const char* ChartboostSignatureAndroid = "chartboostSignatureAndroid";
-inline constexpr const char* ChartboostAppIdIos = "chartboostAppIdIos";
-inline constexpr const char* ChartboostSignatureIos = "chartboostSignatureIos";
-inline constexpr const char* StoreUrl = "storeUrl";
-inline constexpr const char* PageUrl = "pageUrl";
-inline constexpr const char* ProbeHost = "probeHost";
-} // namespace setting
+// The lines of the --help listing for these settings: key, environment variable and description of
+// each, after where the file of the program's folder lies.
+std::string settingsHelp(const std::vector<SettingInfo>& settings, const std::string& appFolder);
 
 class Settings : public Service {
   public:
-    explicit Settings(Runtime&) {}
+    explicit Settings(Runtime& rt) : rt_(rt) {}
+
+    // Makes keys known, in the order --help lists them; a key already known keeps its first entry.
+    void registerKeys(const std::vector<SettingInfo>& keys);
+    const std::vector<SettingInfo>& keys() const { return keys_; }
 
     // The value, or "" when unset.
     std::string get(std::string_view key) const;
     bool has(std::string_view key) const;
-    // Sets a known key; false (and nothing stored) for a key the table does not list.
+    // Sets a known key; false (and nothing stored) for a key nobody registered.
     bool set(std::string_view key, std::string value);
 
-    // $XDG_CONFIG_HOME/tarrik-zuve/config.json, or ~/.config/tarrik-zuve/config.json.
-    static std::string defaultFilePath();
+    // $XDG_CONFIG_HOME/<folder>/config.json, or ~/.config/<folder>/config.json.
+    static std::string defaultFilePath(const std::string& appFolder);
+    // The same for this runtime's program.
+    std::string defaultFilePath() const;
     // A missing file is fine (true, nothing changes). A file that is no JSON object is reported with
     // the reason and ignored (false). Unknown keys and values that are not text or numbers are logged.
     bool loadFile(const std::string& path, std::string* error = nullptr);
     using EnvLookup = std::function<const char*(const char*)>;
     void applyEnvironment(const EnvLookup& lookup = nullptr); // default: getenv
-    // Command-line overrides (--set KEY=VALUE). False with a message for a key the table does not
-    // list; the other pairs still apply.
+    // Command-line overrides (--set KEY=VALUE). False with a message for a key nobody registered;
+    // the other pairs still apply.
     bool applyOverrides(const std::vector<std::pair<std::string, std::string>>& pairs,
                         std::string* error = nullptr);
 
   private:
+    const SettingInfo* find(std::string_view key) const;
+
+    Runtime& rt_;
+    std::vector<SettingInfo> keys_;
     std::map<std::string, std::string, std::less<>> values_;
 };
 
-// The whole start-up of settings for main: file, environment, then the command line's pairs.
+// The whole start-up of settings: the program's file, the environment, then the command line's pairs.
 bool loadSettings(Runtime& rt, const std::vector<std::pair<std::string, std::string>>& overrides,
                   std::string* error = nullptr);
 

@@ -3,7 +3,7 @@
 namespace engine {
 
 SocialLogin::SocialLogin(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Completions, [this] { deliver(); });
+    hook_ = rt_.addFrameHook(FrameStage::Social, [this] { deliver(); });
 }
 
 SocialLogin::~SocialLogin() {

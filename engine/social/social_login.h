@@ -5,12 +5,12 @@
 // platforms the stand-in answers what a test scripted, or "loginCancelled" when nothing was scripted.
 //
 // Answers and login-state events reach the listener of the latest login on the main thread, at the
-// frame's Completions stage; logout() sends that listener a "logout" phase.
+// frame's Social stage; logout() sends that listener a "logout" phase.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 

@@ -27,9 +27,10 @@ std::string dropLastCharacter(const std::string& s) {
 
 } // namespace
 
-TextField::TextField(TextFieldOptions o) : Container(o.width, o.height) {
+TextField::TextField(const HostPtr& host, TextFieldOptions o) : Container(o.width, o.height) {
     double size = o.fontSize > 0 ? o.fontSize : o.height * 0.6;
-    label_ = std::make_shared<Text>(TextOptions{.font = o.font, .fontSize = size});
+    setHost(host);
+    label_ = std::make_shared<Text>(host, TextOptions{.font = o.font, .fontSize = size});
     label_->setFillColor(0, 0, 0, 1);
     caret_ = std::make_shared<Rect>(2, size * 1.1);
     caret_->setFillColor(0, 0, 0, 1);
@@ -84,7 +85,7 @@ void TextField::layout() {
 }
 
 TextInput::TextInput(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Input, [this] { frame(); });
+    hook_ = rt_.addFrameHook(FrameStage::Typing, [this] { frame(); });
     keyListener_ = rt_.addEventListener("key", [this](Event& e) {
         if (!focused() || e.phase != "down") return false;
         if (e.keyName == "deleteBack") {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/display/text.h"
+#include "engine/runtime/runtime.h"
 
 union SDL_Event;
 
@@ -36,7 +36,8 @@ struct TextFieldOptions {
 
 class TextField : public Container {
   public:
-    explicit TextField(TextFieldOptions options = {});
+    // The host lays the field's text out from the start (see Text).
+    explicit TextField(const HostPtr& host, TextFieldOptions options = {});
 
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
@@ -92,7 +93,7 @@ class TextInput : public Service {
     Runtime& rt_;
     std::weak_ptr<TextField> focus_;
     std::mutex mutex_;
-    std::vector<std::string> typed_; // from SDL, taken in at the frame's input stage ("\x16" = paste)
+    std::vector<std::string> typed_; // from SDL, taken in at the frame's Typing stage ("\x16" = paste)
     Runtime::HookId hook_ = 0;
     ListenerId keyListener_ = 0;
     bool watching_ = false;

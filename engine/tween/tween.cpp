@@ -10,6 +10,7 @@ TweenPtr TweenManager::to(const ObjectPtr& obj, TweenOptions opt) {
         t->state_ = TweenState::Cancelled; // a tween of nothing ends quietly
         return t;
     }
+    if (auto host = host_.lock()) obj->adoptHost(host);
     t->target_ = obj;
     t->rawTarget_ = obj.get();
     opt.time = std::max(0.0, opt.time);

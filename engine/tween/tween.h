@@ -58,6 +58,9 @@ using TweenPtr = std::shared_ptr<Tween>;
 
 class TweenManager {
   public:
+    // An object that gets a tween takes this host when it has none, so its removal drops the tween.
+    explicit TweenManager(std::weak_ptr<DisplayHost> host = {}) : host_(std::move(host)) {}
+
     TweenPtr to(const ObjectPtr& obj, TweenOptions opt);
     TweenPtr from(const ObjectPtr& obj, TweenOptions opt) {
         opt.from = true;
@@ -87,6 +90,7 @@ class TweenManager {
     template <class Pred> void each(Pred pred, void (TweenManager::*op)(const TweenPtr&));
     void step(const TweenPtr& t, double nowMs);
     void capture(Tween& t, DisplayObject& obj);
+    std::weak_ptr<DisplayHost> host_;
     std::vector<TweenPtr> tweens_;
     double now_ = 0;
     std::string stamp_;

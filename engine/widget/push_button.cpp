@@ -1,7 +1,5 @@
 #include "engine/widget/push_button.h"
 
-#include "engine/core/runtime.h"
-
 namespace engine {
 
 bool PushButton::contains(double cx, double cy) const {
@@ -17,7 +15,7 @@ void PushButton::showPressed(bool pressed) {
 }
 
 void PushButton::releaseTouch() {
-    if (tracking_) Runtime::current().input().setFocus(nullptr, touchId_);
+    if (auto host = this->host(); host && tracking_) host->setTouchFocus(nullptr, touchId_);
     tracking_ = false;
     showPressed(false);
 }
@@ -26,7 +24,7 @@ bool PushButton::touch(Event& e) {
     if (e.phase == "began") {
         tracking_ = true;
         touchId_ = e.id;
-        Runtime::current().input().setFocus(shared_from_this(), e.id);
+        if (auto host = this->host()) host->setTouchFocus(shared_from_this(), e.id);
         showPressed(true);
     } else if (!tracking_ || e.id != touchId_) {
         return true;

@@ -1,7 +1,7 @@
 #include "libAdmob/adsSetup.h"
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libAdmob {

@@ -6,9 +6,9 @@
 #include "engine/display/image_size.h"
 #include "engine/effects/effects.h"
 #include "engine/files/files.h"
-#include "engine/settings/settings.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/global.h"
@@ -18,7 +18,7 @@
 namespace game {
 
 std::string serverAddress(const std::string& path) {
-    std::string base = rt().service<engine::Settings>().get(engine::setting::ServerUrl);
+    std::string base = rt().service<engine::Settings>().get(setting::ServerUrl);
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     return base + path;
@@ -33,7 +33,7 @@ std::function<void()> LoadScene::guarded(std::function<void()> fn) {
 void LoadScene::create(const engine::Record&) {
     auto& st = state();
     if (st.BackgroundMain) st.BackgroundMain->alpha = 0;
-    auto splash = engine::newImage(st.imageSplashScreen);
+    auto splash = engine::newImage(rt().host(), st.imageSplashScreen);
     splash->setWidth(screen().W);
     splash->setHeight(screen().H);
     splash->x = screen().CX;
@@ -115,7 +115,7 @@ void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
 
 void LoadScene::changeTo(const std::string& scene) {
     rt().scenes().loadScene(scene);
-    engine::screenEffects().fadeOut([scene] {
+    engine::screenEffects(rt()).fadeOut([scene] {
         if (auto& bg = state().GroupBackground) bg->show();
         rt().scenes().gotoScene(scene);
     });

@@ -2,7 +2,7 @@
 // The loading scene and the background group it leaves behind for the rest of the run.
 #include <memory>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libFunction/libFunction.h"
 
 namespace game {

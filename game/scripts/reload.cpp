@@ -22,7 +22,7 @@ void ReloadScene::onCreate(const engine::Record& params) {
         groupIcon_ = std::make_shared<engine::Group>();
         groupIcon_->x = sc.CX, groupIcon_->y = sc.CY;
         groupIcon_->xScale = sc.dxScale, groupIcon_->yScale = sc.dyScale;
-        auto icon = engine::newImage("images/iconload.png");
+        auto icon = engine::newImage(rt().host(), "images/iconload.png");
         icon->setWidth(130);
         icon->setHeight(127);
         groupIcon_->insert(icon);
@@ -69,7 +69,7 @@ void ReloadScene::enter() {
     std::string target = target_;
     engine::Record params = params_;
     if (params_.getBool("isView")) {
-        engine::screenEffects().fadeOut([target, params] { rt().scenes().gotoScene(target, params); });
+        engine::screenEffects(rt()).fadeOut([target, params] { rt().scenes().gotoScene(target, params); });
     } else {
         rt().scenes().gotoScene(target, params);
     }

@@ -3,7 +3,7 @@
 // timer list and the "tran1" animations at its hide, and removing itself once hidden.
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "scripts/scenes.h"
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/load_scene.h"
 #include "scripts/reload_scene.h"

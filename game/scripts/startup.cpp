@@ -165,7 +165,7 @@ void startGame() {
     device.setKeepScreenAwake(true);
     device.setMultitouch(true);
     const auto& cfg = rt.config();
-    auto splash = engine::newImage(st.imageSplashScreen);
+    auto splash = engine::newImage(rt.host(), st.imageSplashScreen);
     splash->setWidth(cfg.contentWidth);
     splash->setHeight(cfg.contentHeight);
     splash->x = cfg.contentWidth / 2, splash->y = cfg.contentHeight / 2;

@@ -1,9 +1,10 @@
 // Laying out a wrapped paragraph of 200 characters: what every box message and story line costs.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
-#include "support/bmf_fixture.h"
+#include "libraries/runtime/runtime.h"
+#include "support/game/bmf_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string paragraph(size_t n, char first) {
 
 struct Setup {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     Setup() { testing_support::loadMiniFont(); }
 };
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <random>
 
-#include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/shapes.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 

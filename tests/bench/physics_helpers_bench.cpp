@@ -3,6 +3,7 @@
 #include "libraries/libFunction/libFunction.h"
 #include "libraries/libPhysics/libPhysics.h"
 #include "libraries/particleDesigner/particleDesigner.h"
+#include "libraries/runtime/runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ engine::RuntimeConfig resourceConfig() {
 
 // Each round adds one mirrored body from the largest shape of the shared set, then removes it.
 void BM_AddBodyFromSharedOutline(benchmark::State& state) {
-    engine::Runtime rt(resourceConfig());
+    engine::Runtime rt(gameConfig(resourceConfig()));
     auto& world = rt.service<engine::physics::World>();
     world.start();
     std::string largest;
@@ -38,7 +39,7 @@ void BM_AddBodyFromSharedOutline(benchmark::State& state) {
 BENCHMARK(BM_AddBodyFromSharedOutline)->Unit(benchmark::kMicrosecond);
 
 void BM_NewDoorEmitter(benchmark::State& state) {
-    engine::Runtime rt(resourceConfig());
+    engine::Runtime rt(gameConfig(resourceConfig()));
     for (auto _ : state) {
         auto emitter = particleDesigner::newEmitter("particle/door.mod");
         benchmark::DoNotOptimize(emitter);
@@ -49,7 +50,7 @@ BENCHMARK(BM_NewDoorEmitter)->Unit(benchmark::kMicrosecond);
 
 // An outlined system-font text of width 2: 25 copies and the main text, each laid out on the CPU.
 void BM_NewStrokeTextLaidOut(benchmark::State& state) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     for (auto _ : state) {
         auto t = libFunction::newStrokeText({{.text = "Chơi tiếp", .fontSize = 40}, 2});
         benchmark::DoNotOptimize(t->contentBounds());

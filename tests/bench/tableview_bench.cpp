@@ -1,13 +1,14 @@
 // Frame cost of a 200-row list with categories while it is dragged and glides.
 #include <benchmark/benchmark.h>
 
+#include "libraries/runtime/runtime.h"
 #include "tableViewLibrary/tableView.h"
 
 using namespace engine;
 using namespace game::tableViewLibrary;
 
 static void BM_TableViewScrollFrame(benchmark::State& state) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     auto tv = TableView::newTableView({.width = 600, .height = 600});
     rt.stage()->insert(tv);
     for (int i = 0; i < 200; ++i)

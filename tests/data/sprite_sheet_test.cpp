@@ -5,7 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "libraries/runtime/runtime.h"
 #include "libraries/sheetDescriptor/sheetDescriptor.h"
 #include "resource_lists.h"
 
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, SheetTest, ::testing::ValuesIn(expected()),
 TEST(SheetReader, EmptyFramesAreKeptButNeverPlayedAndEachLoadIsFresh) {
     engine::RuntimeConfig cfg;
     cfg.resourceDir = resourcePath("");
-    engine::Runtime rt(cfg);
+    engine::Runtime rt(gameConfig(cfg));
     auto bat = game::loadSheetDescriptor("images/boots/bat_color_sheet");
     ASSERT_TRUE(bat);
     EXPECT_EQ(bat->sheet->frames.size(), 21u);

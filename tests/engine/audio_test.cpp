@@ -175,7 +175,7 @@ TEST_F(AudioTest, MissingSoundIsSaidOnce) {
 // The real mixer on SDL's dummy driver: same channel rules, lengths from the decoded data.
 TEST_F(AudioTest, SdlMixerOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    auto backend = engine::SdlMixerBackend::open();
+    auto backend = engine::SdlMixerBackend::open(rt.onceLog());
     if (!backend) GTEST_SKIP() << "SDL audio could not open even the dummy driver";
     audio.useBackend(std::move(backend));
     EXPECT_TRUE(audio.audible());

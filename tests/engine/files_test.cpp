@@ -125,7 +125,7 @@ TEST(FilesFolders, DefaultsFollowXdgVariables) {
     TempFolder tmp;
     setenv("XDG_DATA_HOME", tmp.file("data").c_str(), 1);
     setenv("XDG_CACHE_HOME", tmp.file("cache").c_str(), 1);
-    engine::Runtime rt; // no folders configured
+    engine::Runtime rt{{.app = {.folder = "tarrik-zuve"}}}; // no folders configured
     auto& files = rt.service<Files>();
     EXPECT_EQ(files.folderPath(Folder::Documents), tmp.file("data/tarrik-zuve"));
     EXPECT_EQ(files.folderPath(Folder::Temporary), tmp.file("cache/tarrik-zuve"));

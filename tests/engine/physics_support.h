@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/runtime.h"
 
 namespace physics_test {
 

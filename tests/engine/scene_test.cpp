@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 using namespace engine;
 
@@ -9,13 +9,15 @@ std::vector<std::string>* g_log;
 
 class Logged : public Scene {
   public:
+    explicit Logged(Runtime& rt) : rt(rt) {}
+    Runtime& rt;
     void create(const Record& p) override { g_log->push_back(sceneName() + " create " + p.getString("tag")); }
     void show(const std::string& phase, const Record&) override {
         g_log->push_back(sceneName() + " show " + phase);
     }
     void hide(const std::string& phase) override {
         g_log->push_back(sceneName() + " hide " + phase);
-        if (phase == "did") engine::Runtime::current().scenes().removeScene(sceneName());
+        if (phase == "did") rt.scenes().removeScene(sceneName());
     }
     void destroy() override { g_log->push_back(sceneName() + " destroy"); }
 };
@@ -26,7 +28,7 @@ struct SceneTest : ::testing::Test {
     SceneTest() {
         g_log = &log;
         for (const char* n : {"a", "b", "over"})
-            rt.scenes().registerScene(n, [] { return std::make_unique<Logged>(); });
+            rt.scenes().registerScene(n, [this] { return std::make_unique<Logged>(rt); });
     }
 };
 } // namespace
@@ -95,19 +97,21 @@ namespace {
 // sparing what the incoming scene started while it was being built.
 class Owning : public Scene {
   public:
+    explicit Owning(Runtime& rt) : rt(rt) {}
+    Runtime& rt;
     std::vector<TimerPtr>* timers;
     void create(const Record&) override {
         auto dot = std::make_shared<Rect>(1, 1);
         view()->insert(dot);
-        timers->push_back(engine::Runtime::current().timers().performWithDelay(100, [] {}));
-        engine::Runtime::current().tweens().to(dot, {.to = {{Prop::X, 10}}, .time = 100, .tag = "tran1"});
+        timers->push_back(rt.timers().performWithDelay(100, [] {}));
+        rt.tweens().to(dot, {.to = {{Prop::X, 10}}, .time = 100, .tag = "tran1"});
     }
     void hide(const std::string& phase) override {
         if (phase != "will") return;
-        const std::string& spare = engine::Runtime::current().scenes().incomingName();
+        const std::string& spare = rt.scenes().incomingName();
         for (auto& t : *timers)
             if (t->bornInScene().empty() || t->bornInScene() != spare) t->cancel();
-        engine::Runtime::current().tweens().cancelSparing("tran1", spare);
+        rt.tweens().cancelSparing("tran1", spare);
     }
 };
 } // namespace
@@ -116,7 +120,7 @@ TEST_F(SceneTest, WhatTheIncomingSceneStartsInItsCreateSurvivesTheOldHide) {
     std::vector<TimerPtr> timers;
     for (const char* n : {"one", "two"})
         rt.scenes().registerScene(n, [&] {
-            auto s = std::make_unique<Owning>();
+            auto s = std::make_unique<Owning>(rt);
             s->timers = &timers;
             return s;
         });

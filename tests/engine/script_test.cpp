@@ -4,7 +4,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/script.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "engine/core/runtime.h"
 #include "engine/display/image_size.h"
 #include "engine/display/sprite.h"
+#include "engine/runtime/runtime.h"
 
 using namespace engine;
 
@@ -56,11 +56,11 @@ TEST(ImageSize, ReadsPngHeadersAndMissingFilesGiveNothing) {
                                    'I',  'H', 'D', 'R', 0,    0,    0,    130,  0, 0, 0, 127};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     Runtime rt;
-    auto size = imageFileSize(path);
+    auto size = imageFileSize(rt.host(), path);
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 130);
     EXPECT_EQ(size->height, 127);
-    EXPECT_FALSE(imageFileSize(::testing::TempDir() + "/nothing-here.png"));
-    auto img = newImage(path);
+    EXPECT_FALSE(imageFileSize(rt.host(), ::testing::TempDir() + "/nothing-here.png"));
+    auto img = newImage(rt.host(), path);
     EXPECT_EQ(img->width(), 130);
 }

@@ -12,7 +12,8 @@ struct TextFieldTest : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt{testing_support::testConfig(tmp)};
     TextInput& input = rt.service<TextInput>();
-    std::shared_ptr<TextField> field = std::make_shared<TextField>(engine::TextFieldOptions{.width = 300});
+    std::shared_ptr<TextField> field =
+        std::make_shared<TextField>(rt.host(), engine::TextFieldOptions{.width = 300});
     std::vector<std::string> seen;
 
     void SetUp() override {
@@ -61,7 +62,7 @@ TEST_F(TextFieldTest, TypingPastingAndSubmitting) {
 }
 
 TEST_F(TextFieldTest, FocusMovesAndRemovedFieldsLetGo) {
-    auto other = std::make_shared<TextField>();
+    auto other = std::make_shared<TextField>(rt.host());
     rt.stage()->insert(other);
     listen(other, "b");
     input.setFocus(field);

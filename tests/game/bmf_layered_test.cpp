@@ -3,9 +3,10 @@
 #include <set>
 #include <utility>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
-#include "support/bmf_fixture.h"
+#include "libraries/runtime/runtime.h"
+#include "support/game/bmf_fixture.h"
 #include "support/temp_folder.h"
 
 using Offsets = std::vector<std::pair<int, int>>;
@@ -14,7 +15,7 @@ namespace {
 
 struct LayeredTextTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     libBmf::FontPtr mini = testing_support::loadMiniFont();
 };
 

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
+#include "libraries/runtime/runtime.h"
 #include "support/frame.h"
 #include "support/temp_folder.h"
 
@@ -25,7 +26,7 @@ class BmfScreenTest : public ::testing::Test {
     void SetUp() override {
         auto cfg = testing_support::testConfig(folder);
         cfg.resourceDir = TZ_TEST_RES_DIR;
-        rt = std::make_unique<engine::Runtime>(cfg);
+        rt = std::make_unique<engine::Runtime>(gameConfig(cfg));
         ASSERT_TRUE(testing_support::startOffscreenVideo(*rt));
         for (const auto& f : libBmf::shippedFonts())
             ASSERT_TRUE(libBmf::loadFont(f.name, f.path)) << f.path;

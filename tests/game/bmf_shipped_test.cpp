@@ -2,8 +2,9 @@
 // letter and every printable ASCII character has its own glyph in each of the six.
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
+#include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -12,7 +13,7 @@ TEST(ShippedFonts, HaveAGlyphForEveryLetterTheGameWrites) {
     testing_support::TempFolder tmp;
     auto cfg = testing_support::testConfig(tmp);
     cfg.resourceDir = TZ_TEST_RES_DIR;
-    engine::Runtime rt(cfg);
+    engine::Runtime rt(gameConfig(cfg));
     std::string text = "ăâđêôơư àảãáạ ằẳẵắặ ầẩẫấậ èẻẽéẹ ềểễếệ ìỉĩíị òỏõóọ ồổỗốộ ờởỡớợ ùủũúụ ừửữứự ỳỷỹýỵ "
                        "ĂÂĐÊÔƠƯ ÀẢÃÁẠ ẰẲẴẮẶ ẦẨẪẤẬ ÈẺẼÉẸ ỀỂỄẾỆ ÌỈĨÍỊ ÒỎÕÓỌ ỒỔỖỐỘ ỜỞỠỚỢ ÙỦŨÚỤ ỪỬỮỨỰ ỲỶỸÝỴ ";
     for (char c = 33; c < 127; ++c)

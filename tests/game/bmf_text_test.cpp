@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
-#include "support/bmf_fixture.h"
+#include "libraries/runtime/runtime.h"
+#include "support/game/bmf_fixture.h"
 #include "support/temp_folder.h"
 
 using libBmf::BmfText;
@@ -17,7 +18,7 @@ namespace {
 // Glyph widths of the mini font: ? 12, a 10, b 20, c 10, W 30, ă 10; base 2, space 6, lineHeight 15.
 struct BmfTextTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     libBmf::FontPtr mini = testing_support::loadMiniFont();
 
     TextPtr make(const std::string& text, std::optional<double> width = std::nullopt,

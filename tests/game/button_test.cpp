@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libUI/libUI.h"
+#include "libraries/runtime/runtime.h"
 
 using namespace engine;
 
 namespace {
 struct ButtonTest : ::testing::Test {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     std::vector<std::string> got; // "phase isBound"
     std::shared_ptr<Rect> beneath = std::make_shared<Rect>(1280, 720);
     bool beneathTouched = false;
@@ -135,7 +136,7 @@ TEST_F(ButtonTest, TwoTextButtonShowsOneLabelAndResetsScaleToOne) {
 }
 
 TEST(ButtonFamily, SwitchesShowOneOfEachPairAndIgnoreOtherIndexes) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     libUI::ButtonOptions o;
     o.shape = "rect";
     o.width = o.height = 50;
@@ -179,7 +180,7 @@ TEST(ButtonFamily, SwitchesShowOneOfEachPairAndIgnoreOtherIndexes) {
 }
 
 TEST(ButtonFamily, MissingScaleValuesKeepTheCurrentScaleOrResetToOne) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     libUI::ButtonOptions o;
     o.shape = "rect";
     o.width = o.height = 50;

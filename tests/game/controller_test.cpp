@@ -2,13 +2,14 @@
 
 #include "libraries/controller/controller.h"
 #include "libraries/eachframe/eachframe.h"
+#include "libraries/runtime/runtime.h"
 
 using namespace engine;
 using game::Controller;
 
 namespace {
 struct ControllerTest : ::testing::Test {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     Controller& c = game::controller();
     std::vector<std::string> sent; // "keyController" as "name phase [type]", back presses as "BACK"
 
@@ -156,7 +157,7 @@ TEST_F(ControllerTest, SelectionMovesToTheNearestColumnAndActionPressesTheButton
 }
 
 TEST(EachFrame, TwiceAddedRunsTwiceAndRemovalDuringAPassFollowsTheIndexRule) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     auto& ef = game::eachframe();
     std::vector<std::string> ran;
     game::EachFrameListener first, second, third, fourth;

@@ -1,5 +1,6 @@
 // System-font texts with shadows and outlines, and moving an object by its fingers.
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ void expectAllShow(const engine::Group& copies, const std::string& text) {
 }
 
 TEST(SystemFontTexts, AnOutlineIsACopyAtEveryOffsetUnderTheMainText) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     auto t = libFunction::newStrokeText({{.text = "Tarrik", .fontSize = 30}, 2});
     ASSERT_EQ(t->copies->numChildren(), 25u);
     EXPECT_EQ(t->at(t->numChildren() - 1), t->mainText); // on top
@@ -46,7 +47,7 @@ TEST(SystemFontTexts, AnOutlineIsACopyAtEveryOffsetUnderTheMainText) {
 }
 
 TEST(SystemFontTexts, BlockShadowsGoTowardsTheirSide) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     using Offsets = std::set<std::pair<double, double>>;
     struct Case {
         const char* pos;
@@ -74,7 +75,7 @@ TEST(SystemFontTexts, BlockShadowsGoTowardsTheirSide) {
 }
 
 TEST(SystemFontTexts, OneShadowOffsetToTheRightAndDown) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     auto t = libFunction::newEmbossedText2("Kore", Text::kSystemFont, 24, 3);
     ASSERT_EQ(t->numChildren(), 2u);
     EXPECT_EQ(t->at(0), t->shadow);
@@ -94,7 +95,7 @@ TEST(SystemFontTexts, OneShadowOffsetToTheRightAndDown) {
 }
 
 struct ResizeImage : ::testing::Test {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     engine::GroupPtr group = std::make_shared<engine::Group>();
     std::shared_ptr<engine::Rect> photo = std::make_shared<engine::Rect>(300, 200);
     ResizeImage() {
@@ -134,7 +135,7 @@ TEST_F(ResizeImage, TwoFingersScaleAndTurnAboutTheirCentroid) {
 TEST(ResizeImageSimulator, CirclesStayUntilDoubleTapped) {
     engine::RuntimeConfig cfg;
     cfg.environment = "simulator";
-    engine::Runtime rt(cfg);
+    engine::Runtime rt(gameConfig(cfg));
     auto group = std::make_shared<engine::Group>();
     rt.stage()->insert(group);
     auto photo = std::make_shared<engine::Rect>(300, 200);

@@ -1,6 +1,7 @@
 // Physics helpers: filters by name, scaled fixture copies, and bodies from every form of body shape,
 // scaled and mirrored, checked on the shapes the physics world actually built.
 #include "libraries/libPhysics/libPhysics.h"
+#include "libraries/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(LibPhysicsScale, EveryShapeKindScalesAndTheOriginalStays) {
 
 struct LibPhysicsBodies : ::testing::Test {
     engine::Runtime rt{[] {
-        engine::RuntimeConfig cfg;
+        engine::RuntimeConfig cfg = gameConfig();
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;
     }()};

@@ -6,8 +6,9 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libMovie/libMovie.h"
+#include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
 using libMovie::ClipPtr;
@@ -16,7 +17,7 @@ namespace {
 
 struct ClipTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
 
     ClipPtr make(int n) {
         std::vector<std::string> names;

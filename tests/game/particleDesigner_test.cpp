@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -22,7 +23,7 @@ void writeFile(const std::string& path, const std::string& text) {
 TEST(ParticleDesignerDoor, TheDataModuleGivesTheDoorsRecord) {
     engine::RuntimeConfig cfg;
     cfg.resourceDir = TZ_TEST_RES_DIR;
-    engine::Runtime rt(cfg);
+    engine::Runtime rt(gameConfig(cfg));
     auto door = particleDesigner::loadParams("particle/door.mod");
     EXPECT_EQ(door.size(), 54u);
     EXPECT_EQ(door["maxParticles"], 2000);
@@ -43,7 +44,7 @@ TEST(ParticleDesignerDoor, TheDataModuleGivesTheDoorsRecord) {
 
 struct ParticleDesignerFiles : ::testing::Test {
     testing_support::TempFolder folder;
-    engine::Runtime rt{testing_support::testConfig(folder)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(folder))};
     std::string res(const std::string& name) { return folder.file("res/" + name); }
     std::string docs(const std::string& name) { return folder.file("documents/" + name); }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "libraries/runtime/runtime.h"
 #include "tableViewLibrary/tableView.h"
 
 using namespace engine;
@@ -9,7 +10,7 @@ using namespace game::tableViewLibrary;
 namespace {
 // A 400x600 list at the top-left of the screen with 40-px rows.
 struct TableViewTest : ::testing::Test {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     std::vector<std::string> phases;
     std::vector<Event> events;
     std::shared_ptr<TableView> tv;

@@ -1,6 +1,7 @@
 // What the keyboard and the text boxes look like: every page of the keyboard, and a box of each kind.
 #include "keyboard_support.h"
 #include "libraries/libKeyboard/text.h"
+#include "libraries/runtime/runtime.h"
 #include "support/frame.h"
 
 using namespace libKeyboard;
@@ -17,7 +18,7 @@ struct KeyboardScreenTest : ::testing::Test {
     void SetUp() override {
         auto cfg = testing_support::testConfig(tmp);
         cfg.resourceDir = TZ_TEST_RES_DIR;
-        rt = std::make_unique<engine::Runtime>(cfg);
+        rt = std::make_unique<engine::Runtime>(gameConfig(cfg));
         ASSERT_TRUE(testing_support::startOffscreenVideo(*rt));
         auto bg = std::make_shared<engine::Rect>(1280, 720);
         bg->x = 640, bg->y = 360;

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libKeyboard/libKeyboard.h"
 #include "libraries/libKeyboard/view.h"
+#include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
 namespace keyboard_test {
 
 struct KeyboardFixture : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     libKeyboard::KeyboardPtr kb;
     std::vector<std::string> keyEvents; // "phase field=value [limit]"
 

@@ -1,6 +1,6 @@
 // The keyboard text box: its layout, the placeholder, and what it shows for each kind.
 #include "keyboard_support.h"
-#include "support/bmf_fixture.h"
+#include "support/game/bmf_fixture.h"
 
 using namespace libKeyboard;
 using keyboard_test::KeyboardFixture;

@@ -86,7 +86,7 @@ TEST(RendererAllocations, SteadyFrameOfManyObjectsAllocatesNothing) {
         o->x = i % 1280, o->y = (i * 7) % 720, o->rotation = i;
         rt.stage()->insert(o);
     }
-    auto label = std::make_shared<Text>(TextOptions{.text = "Score 100", .fontSize = 24});
+    auto label = std::make_shared<Text>(rt.host(), TextOptions{.text = "Score 100", .fontSize = 24});
     rt.stage()->insert(label);
     Renderer& r = rt.service<Renderer>();
     r.draw(); // first frame: textures, triangulations, buffers

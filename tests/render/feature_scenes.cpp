@@ -127,33 +127,37 @@ void buildFiltersAndBlends(const GroupPtr& g) {
     }
 }
 
-void buildText(const GroupPtr& g) {
-    auto title = put(g,
-                     std::make_shared<Text>(
-                         TextOptions{.text = "Tarrik Zuve", .font = Text::kSystemFontBold, .fontSize = 64}),
-                     640, 80);
+void buildText(Runtime& rt, const GroupPtr& g) {
+    auto title =
+        put(g,
+            std::make_shared<Text>(
+                rt.host(), TextOptions{.text = "Tarrik Zuve", .font = Text::kSystemFontBold, .fontSize = 64}),
+            640, 80);
     title->setFillColor(1, 0.85, 0.3);
-    auto en = put(g,
-                  std::make_shared<Text>(
-                      TextOptions{.text = "The quick brown fox jumps over the lazy dog.", .fontSize = 30}),
-                  640, 170);
+    auto en = put(
+        g,
+        std::make_shared<Text>(
+            rt.host(), TextOptions{.text = "The quick brown fox jumps over the lazy dog.", .fontSize = 30}),
+        640, 170);
     en->setFillColor(1, 1, 1);
-    auto vi = put(g,
-                  std::make_shared<Text>(TextOptions{.text = "Tiếng Việt: Chào mừng bạn đến với trò chơi! "
-                                                             "Những chú chim nhỏ bay qua hang động, "
-                                                             "giữ trứng và cứu đàn.",
-                                                     .fontSize = 30,
-                                                     .width = 700,
-                                                     .align = TextAlign::Center}),
-                  640, 320);
+    auto vi = put(
+        g,
+        std::make_shared<Text>(rt.host(), TextOptions{.text = "Tiếng Việt: Chào mừng bạn đến với trò chơi! "
+                                                              "Những chú chim nhỏ bay qua hang động, "
+                                                              "giữ trứng và cứu đàn.",
+                                                      .fontSize = 30,
+                                                      .width = 700,
+                                                      .align = TextAlign::Center}),
+        640, 320);
     vi->setFillColor(0.6, 0.9, 1);
-    auto right = put(g,
-                     std::make_shared<Text>(TextOptions{.text = "Điểm: 1250\nSao: ★★★\nĐặng Ưng Ơn Ấu",
-                                                        .font = Text::kSystemFontBold,
-                                                        .fontSize = 26,
-                                                        .width = 360,
-                                                        .align = TextAlign::Right}),
-                     1000, 520);
+    auto right =
+        put(g,
+            std::make_shared<Text>(rt.host(), TextOptions{.text = "Điểm: 1250\nSao: ★★★\nĐặng Ưng Ơn Ấu",
+                                                          .font = Text::kSystemFontBold,
+                                                          .fontSize = 26,
+                                                          .width = 360,
+                                                          .align = TextAlign::Right}),
+            1000, 520);
     right->setFillColor(0.95, 0.6, 0.8);
     auto frame = put(g, std::make_shared<Rect>(360, right->height()), 1000, 520);
     frame->setFillColor(0, 0, 0, 0);
@@ -167,7 +171,7 @@ void buildText(const GroupPtr& g) {
     }
 }
 
-void buildParticles(const GroupPtr& g) {
+void buildParticles(Runtime& rt, const GroupPtr& g) {
     // The exit door's swirl (its picture left out: the soft dot stands in) and an emitter from an
     // empty record.
     EmitterParams door;
@@ -183,8 +187,8 @@ void buildParticles(const GroupPtr& g) {
         "textureFileName":"particle/door.png","textureImageData":"","blendFuncSource":770,
         "blendFuncDestination":1,"yCoordFlipped":-1,"absolutePosition":false})",
                        door);
-    put(g, ParticleEmitter::create(door), 400, 360);
-    put(g, ParticleEmitter::create({}), 900, 500);
+    put(g, ParticleEmitter::create(rt, door), 400, 360);
+    put(g, ParticleEmitter::create(rt, {}), 900, 500);
     // A radial emitter: particles circle in towards the point.
     EmitterParams radial;
     radial.emitterType = 1;
@@ -198,7 +202,7 @@ void buildParticles(const GroupPtr& g) {
     radial.finishParticleSize = 4;
     radial.startColorRed = 1, radial.startColorGreen = 0.5, radial.startColorBlue = 0.2;
     radial.blendFuncDestination = 1;
-    put(g, ParticleEmitter::create(radial), 1000, 220);
+    put(g, ParticleEmitter::create(rt, radial), 1000, 220);
 }
 
 } // namespace render_test

@@ -2,6 +2,7 @@
 // Scenes that show one feature each, built into a group so that the picture of every feature
 // can also be assembled from them.
 #include "engine/display/display.h"
+#include "engine/runtime/runtime.h"
 
 namespace render_test {
 
@@ -9,8 +10,8 @@ void buildTransforms(const engine::GroupPtr& g);
 void buildClipping(const engine::GroupPtr& g);
 void buildMask(const engine::GroupPtr& g, double maskOffsetX);
 void buildFiltersAndBlends(const engine::GroupPtr& g);
-void buildText(const engine::GroupPtr& g);
+void buildText(engine::Runtime& rt, const engine::GroupPtr& g);
 // Emitters are advanced by the runtime; the caller steps time after building.
-void buildParticles(const engine::GroupPtr& g);
+void buildParticles(engine::Runtime& rt, const engine::GroupPtr& g);
 
 } // namespace render_test

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/runtime.h"
 #include "engine/particles/emitter.h"
+#include "engine/runtime/runtime.h"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ TEST(EmitterParams, ReadsTheDoorsRecord) {
 
 TEST(Emitter, DoorEmitsAThousandASecondWithinItsRanges) {
     Runtime rt;
-    auto e = ParticleEmitter::create(door());
+    auto e = ParticleEmitter::create(rt, door());
     rt.stage()->insert(e);
     rt.advance(500);
     // 1000 a second for half a second, none old enough (at least 1 s) to have died.
@@ -80,7 +80,7 @@ TEST(Emitter, DoorEmitsAThousandASecondWithinItsRanges) {
 
 TEST(Emitter, ParticlesLeaveInEveryDirectionAndSwirlBack) {
     Runtime rt;
-    auto e = ParticleEmitter::create(door());
+    auto e = ParticleEmitter::create(rt, door());
     rt.advance(300);
     int quadrants[4] = {};
     for (const Particle& p : e->particles())
@@ -99,7 +99,7 @@ TEST(Emitter, RadialKeysDoNothingInGravityMode) {
         EmitterParams p = door();
         p.maxRadius = maxRadius;
         p.rotatePerSecond = 500;
-        auto e = ParticleEmitter::create(p);
+        auto e = ParticleEmitter::create(rt, p);
         rt.advance(400);
         return e->particles().back().x;
     };
@@ -109,7 +109,7 @@ TEST(Emitter, RadialKeysDoNothingInGravityMode) {
 TEST(Emitter, SameSeedSameParticles) {
     auto run = [] {
         Runtime rt({.seed = 9});
-        auto e = ParticleEmitter::create(door());
+        auto e = ParticleEmitter::create(rt, door());
         rt.advance(200);
         return std::make_pair(e->particles()[17].x, e->particles()[17].size);
     };
@@ -120,7 +120,7 @@ TEST(Emitter, EmptyRecordGivesAWorkingEmitter) {
     Runtime rt;
     EmitterParams none;
     ASSERT_TRUE(parseEmitterParams("{}", none));
-    auto e = ParticleEmitter::create(none);
+    auto e = ParticleEmitter::create(rt, none);
     rt.advance(500);
     EXPECT_GT(e->particleCount(), 20u);
     // It rises on screen (y grows downwards).
@@ -132,7 +132,7 @@ TEST(Emitter, EmptyRecordGivesAWorkingEmitter) {
 
 TEST(Emitter, StopPauseStartAndDuration) {
     Runtime rt;
-    auto e = ParticleEmitter::create(door());
+    auto e = ParticleEmitter::create(rt, door());
     rt.advance(200);
     e->pause();
     size_t n = e->particleCount();
@@ -153,7 +153,7 @@ TEST(Emitter, StopPauseStartAndDuration) {
 
     EmitterParams brief = door();
     brief.duration = 0.25;
-    auto b = ParticleEmitter::create(brief);
+    auto b = ParticleEmitter::create(rt, brief);
     rt.advance(300);
     EXPECT_FALSE(b->isEmitting());
     size_t left = b->particleCount();
@@ -166,7 +166,7 @@ TEST(Emitter, SizesScaleSeparatelyAndChangesReachNewParticles) {
     Runtime rt;
     EmitterParams p = door();
     p.startParticleSizeVariance = 0;
-    auto e = ParticleEmitter::create(p);
+    auto e = ParticleEmitter::create(rt, p);
     e->scaleSizes(2, 0.5);
     EXPECT_DOUBLE_EQ(e->params.startParticleSize, 74);
     EXPECT_DOUBLE_EQ(e->params.finishParticleSize, 2.85);
@@ -179,7 +179,7 @@ TEST(Emitter, SizesScaleSeparatelyAndChangesReachNewParticles) {
 
 TEST(Emitter, RemovedEmitterStopsUpdating) {
     Runtime rt;
-    auto e = ParticleEmitter::create(door());
+    auto e = ParticleEmitter::create(rt, door());
     rt.stage()->insert(e);
     rt.advance(100);
     e->removeSelf();
@@ -193,9 +193,9 @@ TEST(Emitter, CloudFollowsItsEmitterUnlessAbsolute) {
     auto world = std::make_shared<Group>();
     rt.stage()->insert(world);
     EmitterParams p = door();
-    auto follows = ParticleEmitter::create(p);
+    auto follows = ParticleEmitter::create(rt, p);
     p.absolutePosition = true;
-    auto stays = ParticleEmitter::create(p);
+    auto stays = ParticleEmitter::create(rt, p);
     world->insert(follows);
     world->insert(stays);
     follows->x = stays->x = 300;

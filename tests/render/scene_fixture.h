@@ -3,7 +3,7 @@
 // backdrop, for tests that look at whole frames.
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "pictures.h"
 #include "support/frame.h"
 #include "support/temp_folder.h"

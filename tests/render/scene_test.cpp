@@ -1,8 +1,8 @@
 // Whole frames against reference pictures, plus pixel checks that say what each picture must show.
 #include <gtest/gtest.h>
 
-#include "engine/core/runtime.h"
 #include "engine/display/sprite.h"
+#include "engine/runtime/runtime.h"
 #include "feature_scenes.h"
 #include "scene_fixture.h"
 
@@ -90,7 +90,7 @@ TEST_F(SceneTest, FiltersAndBlendModes) {
 }
 
 TEST_F(SceneTest, SystemTextInBothLanguages) {
-    buildText(world);
+    buildText(*rt, world);
     auto f = captureFrame(*rt);
     // Some of the title's pixels carry its colour; the wrapped paragraph spans several lines.
     int gold = 0;
@@ -102,7 +102,7 @@ TEST_F(SceneTest, SystemTextInBothLanguages) {
 }
 
 TEST_F(SceneTest, ParticleBurstWithFixedSeed) {
-    buildParticles(world);
+    buildParticles(*rt, world);
     rt->advance(1000);
     auto f = captureFrame(*rt);
     // The door's cloud: added up to white at its heart, blue at its rim; nothing far from any emitter.
@@ -132,8 +132,8 @@ TEST_F(SceneTest, EveryFeatureInOnePicture) {
     buildClipping(cell(1));
     buildMask(cell(2), 60);
     buildFiltersAndBlends(cell(3));
-    buildText(cell(4));
-    buildParticles(cell(5));
+    buildText(*rt, cell(4));
+    buildParticles(*rt, cell(5));
     rt->advance(1000);
     auto f = captureFrame(*rt);
     EXPECT_TRUE(matchesReference(f, "every_feature"));

@@ -2,41 +2,41 @@
 
 #include <SDL.h>
 
-#include "engine/core/runtime.h"
 #include "engine/display/text.h"
+#include "engine/runtime/runtime.h"
 
 using namespace engine;
 
 // No video is started here: text measures itself without a window.
 TEST(Text, MeasuresWithoutAWindow) {
     Runtime rt;
-    Text shortText({.text = "Play", .fontSize = 20});
-    Text longText({.text = "Play the game", .fontSize = 20});
-    Text bigText({.text = "Play", .fontSize = 40});
+    Text shortText(rt.host(), {.text = "Play", .fontSize = 20});
+    Text longText(rt.host(), {.text = "Play the game", .fontSize = 20});
+    Text bigText(rt.host(), {.text = "Play", .fontSize = 40});
     EXPECT_GT(shortText.width(), 20);
     EXPECT_GT(longText.width(), shortText.width() * 2);
     EXPECT_NEAR(bigText.width(), shortText.width() * 2, shortText.width() * 0.2);
     EXPECT_NEAR(shortText.height(), 20 * 1.2, 8);
-    Text bold({.text = "Play", .font = Text::kSystemFontBold, .fontSize = 20});
+    Text bold(rt.host(), {.text = "Play", .font = Text::kSystemFontBold, .fontSize = 20});
     EXPECT_GT(bold.width(), shortText.width());
 }
 
 TEST(Text, WrapsAtItsWidthAndCutsAtItsHeight) {
     Runtime rt;
-    Text t({.text = "one two three four five six seven eight nine ten", .fontSize = 20});
+    Text t(rt.host(), {.text = "one two three four five six seven eight nine ten", .fontSize = 20});
     double oneLine = t.height();
     t.setWrapWidth(120);
     EXPECT_EQ(t.width(), 120);
     EXPECT_GT(t.height(), oneLine * 3);
     t.setBoxHeight(50);
     EXPECT_EQ(t.height(), 50);
-    Text lines({.text = "a\nb\nc", .fontSize = 20});
+    Text lines(rt.host(), {.text = "a\nb\nc", .fontSize = 20});
     EXPECT_GT(lines.height(), oneLine * 2.5);
 }
 
 TEST(Text, ChangingTextOrPropertiesLaysItOutAgain) {
     Runtime rt;
-    Text t({.text = "Level", .fontSize = 24});
+    Text t(rt.host(), {.text = "Level", .fontSize = 24});
     double w = t.width();
     unsigned v = t.version();
     t.setText("Level 10");
@@ -55,7 +55,7 @@ TEST(Text, ChangingTextOrPropertiesLaysItOutAgain) {
 TEST(Text, VietnameseLettersAllHaveGlyphs) {
     Runtime rt;
     // Each letter draws its own shape: were any missing, its box would be the font's empty box.
-    Text vi({.text = "ăâêôơưđ ẮẰẲẴẶ ỂỄỆ ỚỜỞỠỢ ỨỪỬỮỰ", .fontSize = 30});
+    Text vi(rt.host(), {.text = "ăâêôơưđ ẮẰẲẴẶ ỂỄỆ ỚỜỞỠỢ ỨỪỬỮỰ", .fontSize = 30});
     ASSERT_NE(vi.pixels(), nullptr);
     SDL_Surface* s = vi.pixels();
     ASSERT_EQ(s->format->BytesPerPixel, 4);

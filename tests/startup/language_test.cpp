@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 
 namespace {
 
 struct LanguageTest : ::testing::Test {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     LanguageTest() {
         game::buildGlobal();
         language::load();

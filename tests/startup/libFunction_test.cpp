@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/runtime.h"
 
 using namespace engine;
 using namespace libFunction;
@@ -8,7 +9,7 @@ using namespace libFunction;
 namespace {
 
 struct LibFunctionTest : ::testing::Test {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     TimerPtr after(double ms, int* counter, int iterations = 1) {
         return rt.timers().performWithDelay(
             ms, [counter] { ++*counter; }, iterations);

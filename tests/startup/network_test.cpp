@@ -2,6 +2,7 @@
 
 #include "engine/network/scripted/scripted_transport.h"
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
 using namespace libFunction;
@@ -10,10 +11,10 @@ namespace {
 
 struct NetworkTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     engine::ScriptedTransport* transport = nullptr;
     explicit NetworkTest(const std::string& platform = "Linux")
-        : rt(testing_support::testConfig(tmp, platform)) {
+        : rt(gameConfig(testing_support::testConfig(tmp, platform))) {
         auto t = std::make_unique<engine::ScriptedTransport>(rt);
         transport = t.get();
         rt.service<engine::Network>().setTransport(std::move(t));
@@ -105,7 +106,7 @@ TEST_F(WinPhoneNetworkTest, RequestsBlock) {
 }
 
 TEST(ConnectionProbe, RefusedOrUnnamedHostsAreFalse) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     EXPECT_FALSE(isNetworkConnection("", 80));
     EXPECT_FALSE(isNetworkConnection("127.0.0.1", 1));
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "libraries/libFile/libFile.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct SaveTest : ::testing::Test {
     TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     std::string docs = tmp.file("documents");
 
     SaveTest() {

@@ -13,6 +13,8 @@
 #include "engine/network/scripted/scripted_transport.h"
 #include "engine/settings/settings.h"
 #include "libraries/libKeyboard/libKeyboard.h"
+#include "libraries/runtime/description.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
@@ -27,7 +29,7 @@ namespace {
 
 engine::RuntimeConfig config(const testing_support::TempFolder& tmp, const std::string& platform = "Linux",
                              const std::string& environment = "device") {
-    auto cfg = testing_support::testConfig(tmp, platform);
+    auto cfg = gameConfig(testing_support::testConfig(tmp, platform));
     cfg.resourceDir = TZ_TEST_RES_DIR;
     cfg.environment = environment;
     return cfg;
@@ -94,7 +96,7 @@ TEST(StartupScenario, TheLocationReplyPicksTheLanguage) {
         testing_support::TempFolder tmp;
         {
             engine::Runtime rt(config(tmp));
-            rt.service<engine::Settings>().set(engine::setting::ServerUrl, server.url());
+            rt.service<engine::Settings>().set(setting::ServerUrl, server.url());
             game::startGame();
             ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 8000, true)) << c.reply;
             EXPECT_EQ(game::global().setting.language, c.language) << c.reply;
@@ -118,7 +120,7 @@ struct AdConfigTest : ::testing::Test {
         auto t = std::make_unique<engine::ScriptedTransport>(rt);
         transport = t.get();
         rt.service<engine::Network>().setTransport(std::move(t));
-        rt.service<engine::Settings>().set(engine::setting::ServerUrl, "http://game.test");
+        rt.service<engine::Settings>().set(setting::ServerUrl, "http://game.test");
     }
     const game::AdFlags& run(engine::ScriptedReply reply) {
         transport->on("http://game.test/api/ads/", reply);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libAudio/libAudio.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/global.h"
 #include "support/sound_fixture.h"
@@ -12,7 +13,7 @@ namespace {
 
 struct SoundTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     engine::Audio& audio = rt.service<engine::Audio>();
 
     SoundTest() {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/render/render.h"
+#include "engine/runtime/runtime.h"
 
 namespace testing_support {
 

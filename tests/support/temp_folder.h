@@ -4,7 +4,7 @@
 // folders live inside it, so tests never touch the real data folders or each other.
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace testing_support {
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libUI/libUI.h"
+#include "libraries/runtime/runtime.h"
 
 using namespace engine;
 
 TEST(ProgressBar, ANewBarIsHalfFullAndSlidesToItsValue) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     auto plain = libUI::newBar();
     EXPECT_EQ(plain->bg->width(), 100);
     EXPECT_EQ(plain->bg->height(), 30);
@@ -28,7 +29,7 @@ TEST(ProgressBar, ANewBarIsHalfFullAndSlidesToItsValue) {
 }
 
 TEST(ProgressBar, WithAMaskTheMaskMovesAndTheBarStays) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     auto b = libUI::newBar({.width = 200, .mask = "images/mask_bar.png"});
     rt.stage()->insert(b);
     ASSERT_TRUE(b->isMask);

@@ -1,4 +1,5 @@
 // The message box, the loading cover and the shared boxes' hooks.
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Control.h"
 #include "scripts/startup.h"
 #include "widget_fixture.h"
@@ -134,7 +135,7 @@ TEST(LoadingCover, WaitsTwoHundredMillisecondsOnThePhoneThatNeedsIt) {
     testing_support::TempFolder tmp;
     auto cfg = testing_support::WidgetTest::shippedConfig(tmp);
     cfg.platform = "WinPhone";
-    Runtime rt(cfg);
+    Runtime rt(gameConfig(cfg));
     game::buildGlobal();
     auto cover = UI_Game::newModalLoading();
     double at = -1;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "libraries/runtime/runtime.h"
 #include "libraries/scrollView/scrollView.h"
 
 using namespace scrollView;
@@ -11,7 +12,7 @@ namespace {
 
 // A 400 x 300 view at the screen's centre (its top-left at 440, 210) over 1200 x 1200 of content.
 struct ScrollViewTest : ::testing::Test {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     ScrollViewPtr sv;
     std::vector<std::string> events;
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "libraries/libBmf/libBmf.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
@@ -17,7 +18,7 @@ struct WidgetTest : ::testing::Test {
     engine::Runtime rt{shippedConfig(tmp)};
 
     static engine::RuntimeConfig shippedConfig(const TempFolder& t) {
-        auto cfg = testConfig(t);
+        auto cfg = gameConfig(testConfig(t));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;
     }

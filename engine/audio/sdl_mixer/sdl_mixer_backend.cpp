@@ -25,17 +25,18 @@ bool openDevice() {
 
 } // namespace
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(OnceLog& onceLog) {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (!openDevice()) {
         std::string reason = SDL_GetError();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!openDevice()) {
-            logOnce("audio-device", "audio: no audio device (" + reason + "); sounds are muted");
+            onceLog.print("audio-device", "audio: no audio device (" + reason + "); sounds are muted");
             Mix_Quit();
             return nullptr;
         }
-        logOnce("audio-device", "audio: no audio device (" + reason + "); playing to SDL's dummy driver");
+        onceLog.print("audio-device",
+                      "audio: no audio device (" + reason + "); playing to SDL's dummy driver");
     }
     Mix_AllocateChannels(Audio::kChannels);
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend());

@@ -10,8 +10,9 @@ namespace engine {
 
 class SdlMixerBackend : public MixerBackend {
   public:
-    // Opens the audio device; without one, SDL's dummy driver. nullptr when neither opens (said once).
-    static std::unique_ptr<SdlMixerBackend> open();
+    // Opens the audio device; without one, SDL's dummy driver. nullptr when neither opens (said once
+    // in the runtime's log).
+    static std::unique_ptr<SdlMixerBackend> open(OnceLog& onceLog);
     ~SdlMixerBackend() override;
 
     bool audible() const override { return true; }

@@ -91,7 +91,7 @@ bool hasHeader(const HttpHeaders& headers, const char* wanted) {
 }
 
 // Sets up the easy handle of a transfer. False when the download file cannot be opened.
-bool prepare(CurlTransport::Transfer& t) {
+bool prepare(CurlTransport::Transfer& t, const std::string& userAgent) {
     const TransferJob& job = t.job;
     if (!job.sinkPath.empty()) {
         t.sink = std::fopen(job.sinkPath.c_str(), "wb");
@@ -108,7 +108,7 @@ bool prepare(CurlTransport::Transfer& t) {
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "tarrik-zuve");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
     if (job.maxBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.maxBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -168,7 +168,7 @@ TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code) {
 
 } // namespace
 
-CurlTransport::CurlTransport() {
+CurlTransport::CurlTransport(std::string userAgent) : userAgent_(std::move(userAgent)) {
     globalInit();
     multi_ = curl_multi_init();
 }
@@ -183,7 +183,7 @@ CurlTransport::~CurlTransport() {
 void CurlTransport::start(const TransferJob& job) {
     auto t = std::make_unique<Transfer>();
     t->job = job;
-    if (!prepare(*t) || curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+    if (!prepare(*t, userAgent_) || curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
         TransferResult r;
         r.id = job.id;
         r.error =
@@ -225,7 +225,7 @@ std::vector<TransferResult> CurlTransport::poll() {
 TransferResult CurlTransport::perform(const TransferJob& job) {
     Transfer t;
     t.job = job;
-    if (!prepare(t)) {
+    if (!prepare(t, userAgent_)) {
         TransferResult r;
         r.id = job.id;
         r.error = "cannot start the transfer";

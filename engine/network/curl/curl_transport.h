@@ -3,6 +3,7 @@
 // blocking transfers on an easy handle of their own.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/network/network.h"
 
@@ -10,7 +11,8 @@ namespace engine {
 
 class CurlTransport : public Transport {
   public:
-    CurlTransport();
+    // Requests name themselves with userAgent (the program's name).
+    explicit CurlTransport(std::string userAgent);
     ~CurlTransport() override;
     void start(const TransferJob& job) override;
     void cancel(long id) override;
@@ -20,6 +22,7 @@ class CurlTransport : public Transport {
     struct Transfer;
 
   private:
+    std::string userAgent_;
     void* multi_ = nullptr;
     std::map<long, std::unique_ptr<Transfer>> running_;
     std::vector<TransferResult> failedToStart_;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/eachframe/eachframe.h"
 #include "libraries/runtime/runtime.h"
 

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/font.h"
 #include "libraries/runtime/runtime.h"
 
@@ -146,7 +146,7 @@ FontPtr FontRef::resolve() const {
     auto& fonts = font();
     auto it = fonts.find(*name);
     if (it != fonts.end()) return it->second;
-    engine::logOnce("bmf-font:" + *name, "bitmap text: no font registered as \"" + *name + "\"");
+    rt().logOnce("bmf-font:" + *name, "bitmap text: no font registered as \"" + *name + "\"");
     return nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace libFunction {
 

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "engine/settings/settings.h"
+#include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libFunction {
@@ -81,8 +81,7 @@ engine::RequestHandle networkDownload(const std::string& url, const std::string&
 }
 
 bool isNetworkConnection(const std::string& hostIn, int port) {
-    std::string host =
-        hostIn.empty() ? rt().service<engine::Settings>().get(engine::setting::ProbeHost) : hostIn;
+    std::string host = hostIn.empty() ? rt().service<engine::Settings>().get(setting::ProbeHost) : hostIn;
     if (host.empty()) return false;
     addrinfo hints{}, *found = nullptr;
     hints.ai_socktype = SOCK_STREAM;

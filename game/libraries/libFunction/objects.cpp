@@ -48,7 +48,7 @@ std::shared_ptr<engine::Image> setImage(const ObjectPtr& old, const std::string&
     // Keep the parent alive across the removal of its child.
     auto parentHold = parent ? std::static_pointer_cast<engine::Group>(parent->shared_from_this()) : nullptr;
     removeObject(old);
-    auto image = engine::newImage(file);
+    auto image = engine::newImage(rt().host(), file);
     image->x = x, image->y = y, image->anchorX = ax, image->anchorY = ay, image->xScale = sx,
     image->yScale = sy;
     if (parentHold)

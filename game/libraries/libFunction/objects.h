@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace libFunction {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Moving, scaling and turning an object with one or more fingers.
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace libFunction {
 

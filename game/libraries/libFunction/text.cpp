@@ -3,6 +3,7 @@
 #include "libraries/libFunction/text.h"
 
 #include "libraries/libBmf/libBmf.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libFunction {
 namespace {
@@ -14,7 +15,7 @@ engine::TextAlign alignOf(const std::string& align) {
 }
 
 engine::TextPtr makeText(const engine::TextOptions& o, double x, double y) {
-    auto t = std::make_shared<engine::Text>(o);
+    auto t = std::make_shared<engine::Text>(rt().host(), o);
     t->x = x, t->y = y;
     return t;
 }

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace libFunction {
 

@@ -211,8 +211,9 @@ void Keyboard::newCursor(const std::string& kind, const libBmf::FontRef& cursorF
             engine::ObjectPtr(libBmf::newText({.text = "|", .font = cursorFont, .fontSize = cursorSize})),
             true};
     } else {
-        cursor->label = {std::make_shared<engine::Text>(engine::TextOptions{.text = "|", .fontSize = 16}),
-                         false};
+        cursor->label = {
+            std::make_shared<engine::Text>(rt().host(), engine::TextOptions{.text = "|", .fontSize = 16}),
+            false};
     }
     cursor->object = cursor->label.object;
     cursor->label.setColor({0, 0, 0, 1});

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
 #include "engine/display/text.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
 #include "libraries/libKeyboard/buffer.h"
 #include "libraries/libKeyboard/pages.h"

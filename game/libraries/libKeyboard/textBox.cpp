@@ -2,6 +2,7 @@
 
 #include "libraries/libBmf/libBmf.h"
 #include "libraries/libKeyboard/view.h"
+#include "libraries/runtime/runtime.h"
 
 namespace libKeyboard {
 
@@ -30,7 +31,7 @@ engine::ObjectPtr makeText(const TextBoxOptions& o, const std::string& text, boo
         return libBmf::newText(t);
     }
     return std::make_shared<engine::Text>(
-        engine::TextOptions{.text = text, .font = o.font, .fontSize = o.fontSize});
+        rt().host(), engine::TextOptions{.text = text, .font = o.font, .fontSize = o.fontSize});
 }
 
 } // namespace

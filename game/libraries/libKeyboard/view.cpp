@@ -58,9 +58,10 @@ Label makeLabel(const Keyboard& kb, const std::string& text, double size) {
         t->setScale(f.dxScale, f.dyScale);
         label = {t, true};
     } else {
-        label = {std::make_shared<engine::Text>(
-                     engine::TextOptions{.text = keyGlyph(text), .font = kb.font, .fontSize = size}),
-                 false};
+        label = {
+            std::make_shared<engine::Text>(
+                rt().host(), engine::TextOptions{.text = keyGlyph(text), .font = kb.font, .fontSize = size}),
+            false};
     }
     label.setColor(kb.textColor);
     return label;
@@ -85,9 +86,11 @@ void KeyPreview::show(const Keyboard& kb, const KeyView& key, const engine::Grou
         if (key.keyText.bitmap) {
             text = makeLabel(kb, key.label, key.size_default);
         } else {
-            text = {std::make_shared<engine::Text>(engine::TextOptions{
-                        .text = key.label, .font = kb.font, .fontSize = key.size_default}),
-                    false};
+            text = {
+                std::make_shared<engine::Text>(
+                    rt().host(),
+                    engine::TextOptions{.text = key.label, .font = kb.font, .fontSize = key.size_default}),
+                false};
             text.setColor(kb.textColor);
         }
         insert(text.object);
@@ -200,7 +203,7 @@ InputPtr newInput(const InputOptions& options) {
         in->info_font = KeyboardInput::InfoFont{options.bmfFont, options.bmfSize};
     } else {
         in->display = std::make_shared<engine::Text>(
-            engine::TextOptions{.text = "", .font = options.font, .fontSize = options.fontSize});
+            rt().host(), engine::TextOptions{.text = "", .font = options.font, .fontSize = options.fontSize});
     }
     Label{in->display, in->type_text == "bitfont"}.setColor({0, 0, 0, 1});
     in->insert(in->display);

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/display/image_size.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 
 namespace libMovie {
@@ -15,9 +15,9 @@ namespace {
 
 // The picture's own size; (0, 0) when it cannot be read (the renderer then draws nothing for it).
 std::pair<double, double> pictureSize(const std::string& path) {
-    auto size = engine::imageFileSize(path);
+    auto size = engine::imageFileSize(rt().host(), path);
     if (!size) {
-        engine::logOnce("movie-frame:" + path, "clip: cannot read the picture " + path);
+        rt().logOnce("movie-frame:" + path, "clip: cannot read the picture " + path);
         return {0, 0};
     }
     return {size->width, size->height};

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
 
 namespace libUI {

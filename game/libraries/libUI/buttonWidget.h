@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/widget/push_button.h"
 
 namespace libUI {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace libUI {
 

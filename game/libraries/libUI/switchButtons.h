@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
 #include "libraries/libUI/button.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "tableViewLibrary/tableView.h"
 
 namespace libUI {

@@ -207,8 +207,9 @@ TextFieldPtr newTextField(const TextFieldOptions& o) {
     f->textValue->setText("Xg");
     double typedSize = f->textValue->height();
     f->textValue->setText("");
-    f->textfield = std::make_shared<engine::TextField>(engine::TextFieldOptions{
-        .width = o.width, .height = o.height, .fontSize = typedSize > 0 ? typedSize : 0});
+    f->textfield = std::make_shared<engine::TextField>(
+        rt().host(), engine::TextFieldOptions{
+                         .width = o.width, .height = o.height, .fontSize = typedSize > 0 ? typedSize : 0});
     f->textfield->setSecure(o.isSecure);
     f->textfield->setInputType(o.inputType);
     f->textfield->setAlign(alignOf(o.align));

@@ -63,7 +63,7 @@ nlohmann::json loadParams(std::string_view name, engine::Folder folder) {
 engine::EmitterPtr newEmitter(const nlohmann::json& params) {
     engine::EmitterParams p;
     engine::parseEmitterParams(params, p); // anything but an object leaves the defaults
-    return engine::ParticleEmitter::create(std::move(p));
+    return engine::ParticleEmitter::create(rt(), std::move(p));
 }
 
 engine::EmitterPtr newEmitter(const std::string& name, engine::Folder folder) {

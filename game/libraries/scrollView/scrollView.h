@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/scrollView/motion.h"
 
 namespace scrollView {

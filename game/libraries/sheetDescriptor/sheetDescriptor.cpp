@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 
 namespace game {

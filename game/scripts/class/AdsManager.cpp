@@ -1,6 +1,6 @@
 #include "scripts/class/AdsManager.h"
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/global.h"

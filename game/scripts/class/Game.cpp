@@ -47,7 +47,7 @@ std::shared_ptr<GameGroup> build(bool defence) {
 } // namespace
 
 void GameGroup::show() {
-    engine::screenEffects().fadeIn();
+    engine::screenEffects(rt()).fadeIn();
 }
 
 void GameGroup::stop() {

@@ -3,7 +3,7 @@
 // game group shows the level and offers a win and a loss, which keep the result as a level does.
 #include <memory>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace Game {
 

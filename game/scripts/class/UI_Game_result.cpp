@@ -20,7 +20,7 @@ namespace {
 void goThroughReload(const std::string& sceneName, std::optional<int> indexChapter = {}) {
     Record params{{"isView", true}, {"sceneName", sceneName}};
     if (indexChapter) params.set("indexChapter", double(*indexChapter));
-    screenEffects().fadeOut([params] { rt().scenes().gotoScene("scripts.reload", params); });
+    screenEffects(rt()).fadeOut([params] { rt().scenes().gotoScene("scripts.reload", params); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/settings/settings.h"
 #include "libraries/libUI/libUI.h"
+#include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 
 namespace game {
@@ -51,7 +52,7 @@ void buildGlobal() {
     auto& st = state();
     auto& settings = rt().service<engine::Settings>();
     const std::string& platform = st.device.Platform_Name;
-    st.FB_APP_ID = settings.get(engine::setting::SocialAppId);
+    st.FB_APP_ID = settings.get(setting::SocialAppId);
     st.dirFileSave = platform == "tvOS" ? engine::Folder::Temporary : engine::Folder::Documents;
 
     Global g;
@@ -85,7 +86,7 @@ void buildGlobal() {
                             "throw_away",
                             "mission_complete",
                             "babybird_1"};
-    g.url_server = settings.get(engine::setting::PhoneServiceUrl);
+    g.url_server = settings.get(setting::PhoneServiceUrl);
     g.setDataDefault();
     g.setSettingDefault();
     st.global = std::move(g);

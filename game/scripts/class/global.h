@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/runtime.h"
 #include "engine/files/files.h"
+#include "engine/runtime/runtime.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/libFunction/libFunction.h"
 

@@ -1,7 +1,7 @@
 // The texts of every screen, box and banner in both languages.
 #include "scripts/class/language.h"
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/libString/libString.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/global.h"

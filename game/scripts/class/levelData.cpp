@@ -1,6 +1,6 @@
 #include "scripts/class/levelData.h"
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 
 namespace levelData {

@@ -1,12 +1,15 @@
 #pragma once
 // One Runtime owns everything of one run: clock, stage, scenes, timers, tweens, input, random
-// generator and the services (physics, audio, network, files, ...), which attach themselves
-// through service<T>(). main makes one; each test makes its own, so tests never share state.
+// generator, fonts, picture sizes, the once-only log and the services (physics, audio, network,
+// files, ...), which attach themselves through service<T>(). main makes one; each test makes its
+// own. Nothing is kept per process: two runtimes side by side share nothing.
 //
-// The frame (1000/60 ms of engine time):
-//   input events -> touch/key dispatch -> timers due -> tweens -> physics step -> collision
-//   dispatch -> queued changes (scenes, removals) -> "enterFrame" -> network and audio
-//   completions -> render.
+// The runtime is the display host (see display/host.h) of its stage and top layer.
+//
+// A frame (1000/60 ms of engine time) runs the stages of FrameStage, in that order. Hooks of
+// services and back ends run at their stage, in the order they were added; the stages marked
+// "runtime" do the runtime's own work first.
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,7 +20,11 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/log.h"
+#include "engine/core/service.h"
 #include "engine/display/display.h"
+#include "engine/display/fonts.h"
+#include "engine/display/image_size.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/timer/timer.h"
@@ -25,7 +32,16 @@
 
 namespace engine {
 
+class Runtime;
 class Sprite;
+
+// What the engine shows of the program it runs: its name (messages, the network's user agent), the
+// window's title, and the folder it keeps under the user's data, cache and settings folders.
+struct AppIdentity {
+    std::string name = "game";
+    std::string title = "Game";
+    std::string folder = "game";
+};
 
 struct RuntimeConfig {
     bool headless = true;
@@ -36,14 +52,32 @@ struct RuntimeConfig {
     std::string documentsDir; // save files
     std::string temporaryDir; // caches
     unsigned seed = 0;        // 0: a fixed default seed (tests pass their own)
+    AppIdentity app;
+    // Told once the runtime stands (started) and once all of it is gone but its memory (ended). The
+    // game binds its own way to the runtime here; the engine keeps no note of runtimes anywhere.
+    std::function<void(Runtime&)> started, ended;
 };
 
-enum class FrameStage { Input, Physics, Changes, Completions, Render };
-
-class Service {
-  public:
-    virtual ~Service() = default;
+// The stages of a frame, in the order they run.
+enum class FrameStage {
+    Pump,       // the video back end: window, mouse, touch, key and controller events into input
+    Clock,      // runtime: engine time moves on by one frame
+    Typing,     // text fields take what was typed since the last frame
+    Timers,     // runtime: timers due
+    Tweens,     // runtime: tweens
+    Physics,    // the world steps, then collisions are dispatched
+    Changes,    // runtime: work deferred during dispatch, and scene switches
+    Emitters,   // particle emitters advance
+    Sprites,    // runtime: playing sprites advance
+    EnterFrame, // runtime: "enterFrame" listeners
+    Network,    // finished requests reach their listeners
+    Audio,      // finished sounds reach their listeners
+    Social,     // login answers and login-state events
+    Ads,        // ad events
+    Device,     // finished child processes are reaped
+    Present,    // the video back end draws the frame and shows it
 };
+inline constexpr size_t kFrameStages = static_cast<size_t>(FrameStage::Present) + 1;
 
 class Runtime {
   public:
@@ -53,10 +87,6 @@ class Runtime {
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
-
-    // The runtime of this run (the most recently made one that still exists).
-    static Runtime& current();
-    static bool exists();
 
     const RuntimeConfig& config() const { return config_; }
     RuntimeConfig& mutableConfig() { return config_; }
@@ -76,6 +106,12 @@ class Runtime {
     TweenManager& tweens() { return tweens_; }
     Input& input() { return input_; }
     std::mt19937& random() { return rng_; }
+    // The host of this runtime's trees, for factories of objects that need it before they are placed.
+    const HostPtr& host() const { return host_; }
+
+    // Prints a line only the first time this key comes up in this runtime.
+    void logOnce(const std::string& key, const std::string& line) { onceLog_.print(key, line); }
+    OnceLog& onceLog() { return onceLog_; }
 
     // Runtime-wide listeners: "enterFrame", "touch" (touches nobody took), "key", "axis",
     // "inputDeviceStatus", "system", "orientation", and any name the game invents.
@@ -87,7 +123,7 @@ class Runtime {
     // Delivers at once to every listener of the name; with stopOnTrue the first true ends it.
     bool dispatchEvent(Event& e, bool stopOnTrue = false) { return listeners_.dispatch(e, stopOnTrue); }
 
-    // Work that services do at fixed points of each frame, in registration order.
+    // Work that services and back ends do at their stage of each frame.
     using HookId = unsigned long;
     HookId addFrameHook(FrameStage stage, std::function<void()> fn);
     void removeFrameHook(HookId id);
@@ -111,7 +147,7 @@ class Runtime {
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-    // Called by DisplayObject::removeSelf for each object of the removed tree.
+    // Called through the host for each object of a removed tree.
     void objectRemoved(DisplayObject* obj);
     using RemovalHook = std::function<void(DisplayObject*)>;
     HookId addRemovalHook(RemovalHook fn);
@@ -124,24 +160,33 @@ class Runtime {
     bool quitRequested() const { return quit_; }
 
   private:
+    class Host;
+    void runStage(FrameStage stage);
     void runHooks(FrameStage stage);
+    void applyChanges();
+    void advanceSprites();
+    FontLibrary& fonts();
 
+    // First, so it goes last: objects removed while the rest is taken down still report here.
+    HostPtr host_;
     RuntimeConfig config_;
     double now_ = 0;
     long frames_ = 0;
+    OnceLog onceLog_;
+    ImageSizes imageSizes_;
+    std::unique_ptr<FontLibrary> fonts_; // opened on the first text laid out
+    std::mt19937 rng_;
+    ListenerTable listeners_;
     GroupPtr stage_, sceneRoot_, top_;
     std::unique_ptr<SceneManager> scenes_;
     TimerManager timers_;
     TweenManager tweens_;
     Input input_;
-    std::mt19937 rng_;
-    ListenerTable listeners_;
     struct Hook {
         HookId id;
-        FrameStage stage;
         std::function<void()> fn;
     };
-    std::vector<Hook> hooks_;
+    std::array<std::vector<Hook>, kFrameStages> hooks_;
     std::deque<std::pair<HookId, RemovalHook>> removalHooks_; // stable while a hook runs
     int removalDepth_ = 0;
     HookId nextHook_ = 1;
@@ -149,7 +194,6 @@ class Runtime {
     std::vector<std::weak_ptr<Sprite>> sprites_;
     std::map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<std::type_index> serviceOrder_;
-    Runtime* previous_ = nullptr;
     bool quit_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/text.h"
+#include "libraries/runtime/runtime.h"
 #include "support/frame.h"
 #include "tableViewLibrary/tableView.h"
 
@@ -10,7 +11,7 @@ using namespace game::tableViewLibrary;
 using namespace testing_support;
 
 TEST(TableViewScreen, TwoHundredRowsScrolledMidway) {
-    Runtime rt;
+    Runtime rt{gameConfig()};
     ASSERT_TRUE(startOffscreenVideo(rt));
     auto bg = std::make_shared<Rect>(1280, 720);
     bg->x = 640;
@@ -24,15 +25,16 @@ TEST(TableViewScreen, TwoHundredRowsScrolledMidway) {
         .height = 600.0,
         .backgroundColor = {0.96, 0.9, 0.78, 1},
         .onRowRender =
-            [](RowRenderEvent& e) {
+            [&rt](RowRenderEvent& e) {
                 auto rv = std::dynamic_pointer_cast<RowView>(e.row);
                 bool category = rv ? rv->isCategory : true;
                 int index = rv ? rv->index : static_cast<int>(e.row->fields.getNumber("index"));
-                auto t = std::make_shared<Text>(TextOptions{
-                    .text = category ? "Chapter " + std::to_string(index / 20 + 1)
-                                     : "Row " + std::to_string(index) + " — tổ chim " + std::to_string(index),
-                    .font = category ? Text::kSystemFontBold : Text::kSystemFont,
-                    .fontSize = category ? 22.0 : 20.0});
+                auto t = std::make_shared<Text>(
+                    rt.host(), TextOptions{.text = category ? "Chapter " + std::to_string(index / 20 + 1)
+                                                            : "Row " + std::to_string(index) + " — tổ chim " +
+                                                                  std::to_string(index),
+                                           .font = category ? Text::kSystemFontBold : Text::kSystemFont,
+                                           .fontSize = category ? 22.0 : 20.0});
                 t->anchorX = 0;
                 t->x = 20;
                 t->y = (rv ? rv->_height : e.row->height()) / 2;

@@ -1,4 +1,4 @@
-#include "engine/render/bench.h"
+#include "render_bench.h"
 
 #include <SDL_image.h>
 
@@ -9,14 +9,17 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "engine/app/app.h"
-#include "engine/core/runtime.h"
 #include "engine/particles/emitter.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+#include "libraries/runtime/description.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 std::string writeSpritePicture() {
@@ -114,13 +117,14 @@ int runRenderBench(const AppOptions& opt) {
     if (opt.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string dir = writeSpritePicture();
     RuntimeConfig cfg;
+    cfg.app = appIdentity();
     cfg.headless = opt.headless;
     cfg.resourceDir = dir;
     cfg.seed = opt.seed ? opt.seed : 7;
     int code = 0;
     {
         Runtime rt(cfg);
-        if (!startVideo(rt, {.windowed = !opt.headless, .draw = true})) {
+        if (!startVideo(rt, {.windowed = !opt.headless, .draw = true, .driveFrames = true})) {
             std::fprintf(stderr, "bench: could not start video\n");
             std::filesystem::remove_all(dir);
             return 1;
@@ -150,13 +154,12 @@ int runRenderBench(const AppOptions& opt) {
         }
         FallingCircles circles;
         circles.build(rt, rng);
+        // The frame pumps the window's events first and shows the picture last.
         auto frame = [&] {
-            pumpVideoEvents(rt);
             for (auto& [s, spin] : sprites)
                 s->rotation += spin;
             circles.tend();
             rt.step();
-            presentFrame(rt);
             // Without a window nothing waits for the picture to be finished: reading one pixel
             // does, so the figure counts the drawing and not only the queueing of it.
             if (opt.headless) {
@@ -176,7 +179,7 @@ int runRenderBench(const AppOptions& opt) {
         p.startParticleSize = 24;
         p.finishParticleSize = 6;
         p.blendFuncDestination = 1;
-        auto emitter = ParticleEmitter::create(p);
+        auto emitter = ParticleEmitter::create(rt, p);
         emitter->x = 640, emitter->y = 300;
         rt.stage()->insert(emitter);
         Figures withParticles = measure(rt, frame, 90, 300);
@@ -192,4 +195,4 @@ int runRenderBench(const AppOptions& opt) {
     return code;
 }
 
-} // namespace engine
+} // namespace game

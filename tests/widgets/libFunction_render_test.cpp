@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/runtime.h"
 #include "support/frame.h"
 
 namespace {
@@ -15,7 +16,7 @@ TEST(GetScale, AnUnevenStretchGivesFactorsThatKeepProportions) {
     const Case cases[] = {
         {2560, 1800, 1, 0.8, 0.2}, {640, 720, 1, 0.5, 0.5}, {2560, 720, 0.5, 1, 0.5}, {1280, 720, 1, 1, 0}};
     for (const auto& c : cases) {
-        engine::Runtime rt;
+        engine::Runtime rt{gameConfig()};
         ASSERT_TRUE(testing_support::startOffscreenVideo(
             rt, engine::VideoOptions{.windowWidth = c.w, .windowHeight = c.h}));
         auto f = libFunction::getScale();
@@ -24,13 +25,13 @@ TEST(GetScale, AnUnevenStretchGivesFactorsThatKeepProportions) {
         EXPECT_NEAR(f.dScale, c.d, 1e-9) << c.w << "x" << c.h;
         engine::stopVideo(rt);
     }
-    engine::Runtime headless;
+    engine::Runtime headless{gameConfig()};
     EXPECT_EQ(libFunction::getScale().dxScale, 1);
     EXPECT_EQ(libFunction::getScale().dScale, 0);
 }
 
 TEST(SystemFontTextPicture, ShadowedAndOutlinedTexts) {
-    engine::Runtime rt;
+    engine::Runtime rt{gameConfig()};
     ASSERT_TRUE(testing_support::startOffscreenVideo(rt));
     auto bg = std::make_shared<engine::Rect>(1280, 720);
     bg->x = 640, bg->y = 360;

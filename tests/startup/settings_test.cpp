@@ -6,16 +6,17 @@
 
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
+#include "libraries/runtime/description.h"
+#include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
 using engine::Settings;
-namespace setting = engine::setting;
 
 namespace {
 
 struct SettingsTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     Settings& settings = rt.service<Settings>();
     std::vector<std::string> logged;
     engine::LogSink previous = engine::setLogSink([this](const std::string& l) { logged.push_back(l); });
@@ -29,7 +30,7 @@ struct SettingsTest : ::testing::Test {
 };
 
 TEST_F(SettingsTest, NothingIsSetWithoutASource) {
-    for (const auto& s : engine::settingsTable())
+    for (const auto& s : settingsTable())
         EXPECT_FALSE(settings.has(s.key)) << s.key;
     EXPECT_TRUE(settings.loadFile(tmp.file("missing.json")));
     EXPECT_EQ(settings.get(setting::ServerUrl), "");
@@ -80,8 +81,8 @@ TEST_F(SettingsTest, StartUpReadsTheUsersConfigFile) {
 }
 
 TEST(SettingsHelp, ListsEverySettingButNoValue) {
-    std::string help = engine::settingsHelp();
-    for (const auto& s : engine::settingsTable()) {
+    std::string help = engine::settingsHelp(settingsTable(), appIdentity().folder);
+    for (const auto& s : settingsTable()) {
         EXPECT_NE(help.find(s.key), std::string::npos) << s.key;
         EXPECT_NE(help.find(s.env), std::string::npos) << s.env;
     }

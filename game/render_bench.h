@@ -3,10 +3,10 @@
 // 64x64 picture in 10 nested groups, 300 awake circle bodies falling onto a 200-point terrain, then
 // the same with 500 live particles. Prints the wall time per frame (median and p99 over 300 frames
 // after 30 of warm-up). Runs in a window, or under the offscreen driver with opt.headless.
-namespace engine {
+#include "engine/app/app.h"
 
-struct AppOptions;
+namespace game {
 
-int runRenderBench(const AppOptions& opt);
+int runRenderBench(const engine::AppOptions& opt);
 
-} // namespace engine
+} // namespace game

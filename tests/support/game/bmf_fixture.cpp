@@ -1,11 +1,11 @@
-#include "support/bmf_fixture.h"
+#include "support/game/bmf_fixture.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 
 namespace testing_support {

@@ -1,0 +1,88 @@
+# The layering check: every quoted #include of a file under engine/ or game/ must name a file of its
+# own floor or of a floor below it (cmake/floors.txt). Names every include that reaches higher, and
+# every file that lies in no floor; fails when there is any.
+#
+#   cmake -DROOT=<source folder> -P cmake/Layering.cmake
+#
+# It also keeps the heaviest headers out of the engine's headers: <nlohmann/json.hpp> costs every
+# file that includes such a header seconds of build time (headers declare with <nlohmann/json_fwd.hpp>).
+#
+# An include is looked up as the compiler would: beside the including file, then from the source
+# folder, then from game/ (the game's own include folder). Includes found nowhere (system headers)
+# are not the check's business.
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT)
+  message(FATAL_ERROR "pass -DROOT=<source folder>")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Floors.cmake)
+tz_read_floors(${ROOT}/cmake/floors.txt)
+
+# Floor index of a path relative to ROOT (-1: none), by the longest folder that holds it.
+function(floor_of path out)
+  set(best -1)
+  set(bestLength 0)
+  set(index 0)
+  foreach(floor IN LISTS TZ_FLOORS)
+    foreach(folder IN LISTS TZ_FLOOR_${floor})
+      string(LENGTH "${folder}/" length)
+      string(SUBSTRING "${path}" 0 ${length} head)
+      if(head STREQUAL "${folder}/" AND length GREATER bestLength)
+        set(best ${index})
+        set(bestLength ${length})
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp ${ROOT}/game/*.h
+     ${ROOT}/game/*.cpp)
+list(SORT files)
+set(problems "")
+set(checked 0)
+foreach(file IN LISTS files)
+  floor_of(${file} own)
+  if(own EQUAL -1)
+    list(APPEND problems "${file}: lies in no floor (add its folder to cmake/floors.txt)")
+    continue()
+  endif()
+  list(GET TZ_FLOORS ${own} ownName)
+  get_filename_component(dir ${file} DIRECTORY)
+  if(file MATCHES "^engine/.*\\.h$")
+    file(STRINGS ${ROOT}/${file} heavy REGEX "^[ \t]*#[ \t]*include[ \t]*<nlohmann/json.hpp>")
+    if(heavy)
+      list(APPEND problems "${file} includes <nlohmann/json.hpp> (a header declares with <nlohmann/json_fwd.hpp>)")
+    endif()
+  endif()
+  file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    set(target "")
+    foreach(candidate "${dir}/${name}" "${name}" "game/${name}")
+      if(EXISTS ${ROOT}/${candidate} AND NOT IS_DIRECTORY ${ROOT}/${candidate})
+        get_filename_component(absolute ${ROOT}/${candidate} ABSOLUTE)
+        file(RELATIVE_PATH target ${ROOT} ${absolute})
+        break()
+      endif()
+    endforeach()
+    if(target STREQUAL "")
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    floor_of(${target} theirs)
+    if(theirs GREATER own)
+      list(GET TZ_FLOORS ${theirs} theirName)
+      list(APPEND problems "${file} (${ownName}) includes ${target} (${theirName}, above it)")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH files fileCount)
+if(problems)
+  list(LENGTH problems problemCount)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "layering: ${problemCount} problem(s):\n  ${text}\n")
+endif()
+message(STATUS "layering: ${checked} includes of ${fileCount} files, each within its floor or below")
