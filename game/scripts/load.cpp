@@ -1,7 +1,5 @@
 // "scripts.load": the first scene of every run. It shows the splash, restores the save files, loads
 // the start-up sounds and, on the very first run, picks the language from the player's country.
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/audio.h"
 #include "engine/display/image_size.h"
 #include "engine/effects/effects.h"
@@ -14,6 +12,7 @@
 #include "scripts/class/global.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
+#include "scripts/server_replies.h"
 
 namespace game {
 
@@ -104,12 +103,10 @@ void LoadScene::leave() {
 
 void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
     if (e.error || !e.response) return;
-    auto value = engine::decodeJson(*e.response);
-    if (!value || !value->is_object()) return;
-    auto country = value->find("country");
-    if (country == value->end()) return;
+    auto country = readCountry(*e.response);
+    if (!country) return;
     auto& setting = global().setting;
-    setting.language = country->is_string() && country->get<std::string>() == "Vietnam" ? "vi" : "en";
+    setting.language = *country == "Vietnam" ? "vi" : "en";
     Function::saveDataSetting();
 }
 

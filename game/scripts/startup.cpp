@@ -1,7 +1,5 @@
 #include "scripts/startup.h"
 
-#include <nlohmann/json.hpp>
-
 #include "activity/libActivity.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -22,6 +20,7 @@
 #include "scripts/class/levelData.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
+#include "scripts/server_replies.h"
 
 namespace game {
 namespace {
@@ -62,37 +61,13 @@ void networkListenerGetAdsData(const engine::NetworkReply& reply) {
         engine::log("Unable to connect to server");
         return;
     }
-    auto value = engine::decodeJson(*reply.response);
-    if (!value || !value->is_object()) {
+    auto flags = readAdFlags(*reply.response);
+    if (!flags) {
         engine::log(*reply.response);
         return;
     }
     auto& ads = state().ads;
-    // A key the reply lacks leaves its flag unset; values are taken as text as they stand.
-    auto text = [&](const char* key) -> std::optional<std::string> {
-        auto it = value->find(key);
-        if (it == value->end() || it->is_null()) return std::nullopt;
-        return it->is_string() ? it->get<std::string>() : it->dump();
-    };
-    ads.kAdsNetwork = text("jAdsNetwork");
-    ads.kAdmob = text("jAdmob");
-    ads.kChartboost = text("jChartboost");
-    ads.kRevmod = text("jRevmod");
-    ads.kpro = text("jpro");
-    ads.krdads.reset();
-    if (auto it = value->find("jrdads"); it != value->end()) {
-        if (it->is_number()) {
-            ads.krdads = it->get<double>();
-        } else if (it->is_string()) {
-            try {
-                size_t used = 0;
-                std::string s = it->get<std::string>();
-                double d = std::stod(s, &used);
-                if (used == s.size()) ads.krdads = d;
-            } catch (...) {
-            }
-        }
-    }
+    ads = *flags;
     engine::log(ads.krdads ? "krdads " + libString::numberText(*ads.krdads) : "krdads (unset)");
 }
 

@@ -1,12 +1,11 @@
 #pragma once
-// Emoticons in bitmap texts.
+// Emoticons: text codes such as ":)" that a text in a font with the emoticon flag shows as pictures.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace libBmf {
 
-// Emoticons: text codes such as ":)" that a text in a font with the emoticon flag shows as pictures.
 struct SymbolChat {
     std::string symbol; // the placeholder character U+0E00 + row
     std::string value;  // the code a player types

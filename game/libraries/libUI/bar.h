@@ -1,5 +1,5 @@
 #pragma once
-// The progress bar.
+// The progress bar: a strip clipped to its frame that slides between empty and full.
 #include <memory>
 #include <optional>
 #include <string>
