@@ -1,4 +1,5 @@
 #include "levels.h"
+#include "tzdata.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,15 +8,7 @@ namespace levels {
 
 namespace {
 
-std::optional<nlohmann::json> readJson(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!in.is_open() || j.is_discarded()) {
-        std::fprintf(stderr, "tz_levels: cannot read %s\n", p.c_str());
-        return std::nullopt;
-    }
-    return j;
-}
+using tzdata::readJson;
 
 HeightField fieldOf(const nlohmann::json& points, bool solidBelow) {
     HeightField f{.solidBelow = solidBelow};
@@ -47,7 +40,7 @@ std::optional<Sources> loadSources(const std::filesystem::path& root) {
         if (!j) return std::nullopt;
         s.layouts[level] = *j;
     }
-    auto objects = readJson(root / "res/data/objects.json");
+    auto objects = readJson(tzdata::cataloguePath(root));
     if (!objects) return std::nullopt;
     s.objects = *objects;
     for (int level : kCaveLevels) {
@@ -69,7 +62,7 @@ std::optional<Sources> loadSources(const std::filesystem::path& root) {
         s.caves[level] = std::move(c);
     }
     auto arena = readJson(root / "tools/levels/terrain/arena.json");
-    auto shared = readJson(root / "tools/levels/terrain/shared.json");
+    auto shared = readJson(tzdata::sharedShapesPath(root));
     if (!arena || !shared) return std::nullopt;
     s.arena = *arena;
     s.shared = *shared;
