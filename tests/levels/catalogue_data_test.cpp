@@ -146,6 +146,33 @@ TEST_F(LevelTable, DefenceRowsNameRecordsWithWhatTheirWavesUse) {
               (std::set<std::string>{"blood", "by chance", "escape", "fade", "glass_broken", "throw"}));
 }
 
+// The arena rows after level 3 grow harder in turn (more hit points to peck through) and between
+// them use every form a wave entry may take.
+TEST_F(LevelTable, ArenaRowsGrowHarderAndUseEveryEntryForm) {
+    double last = 0;
+    std::set<std::string> forms;
+    for (int level : {4, 5, 7, 9}) {
+        const auto& d = *levelData::row(level)->dataObjects;
+        double hp = 0;
+        for (const auto& wave : d.battles)
+            for (const auto& e : wave.boots) {
+                hp += e.hp * e.quantity;
+                if (e.quantity > 1) forms.insert("quantity");
+                if (e.delayRange) forms.insert("delay pair");
+                if (e.position.value) forms.insert("position number");
+                if (e.position.range) forms.insert("position pair");
+                if (e.position.side) forms.insert(*e.position.side == "right" ? "right" : "other side");
+                if (e.speed) forms.insert("speed");
+            }
+        forms.insert(d.stone.size() == 1 ? "one stone" : d.stone.size() > 1 ? "stone list" : "no stone");
+        EXPECT_GT(hp, last) << "level " << level;
+        last = hp;
+    }
+    EXPECT_EQ(forms,
+              (std::set<std::string>{"quantity", "delay pair", "position number", "position pair", "right",
+                                     "other side", "speed", "one stone", "stone list", "no stone"}));
+}
+
 // ---- The catalogue's files ------------------------------------------------------------------
 
 struct Picture {

@@ -140,4 +140,17 @@ TEST_F(CatalogueSheet, PredatorsThatWalkAndTheSpider) {
     predatorRows(*this, {"snake", "mouse", "gecko", "scorpion", "cat", "spider"}, "catalogue/predators_2");
 }
 
+// A hazard the catalogue does not know still has its picture's path; with no such file either, it
+// is drawn as a plain box of its laid-out size rather than not at all.
+TEST_F(CatalogueSheet, AHazardWithNeitherRecordNorPictureIsABoxOfItsSize) {
+    auto img = std::make_shared<Image>(DataObjects::obstructionPicture("obs_99"), 120, 80);
+    place(img, 640, 360);
+    rt.step();
+    auto f = captureFrame(rt);
+    auto inside = f.at(640 - 55, 360 + 35), outside = f.at(640 + 65, 360);
+    EXPECT_NEAR(inside[0], 153, 3);
+    EXPECT_NEAR(inside[1], 153, 3);
+    EXPECT_NEAR(outside[0], 51, 3); // the page behind
+}
+
 } // namespace

@@ -18,6 +18,7 @@ constexpr double kBobSpeed = 0.015, kDriftSpeed = 0.01;
 // What the loops keep of each object: the bob's sign and the running tweens. An object's entry
 // goes when the object is removed.
 struct Loops {
+    std::weak_ptr<const engine::DisplayObject> owner; // an entry left by an object gone is not another's
     std::optional<double> sign;
     engine::TweenPtr moveLoopY, loopInOut, zoomInOut;
 };
@@ -38,12 +39,14 @@ State& state() {
     return rt().service<State>();
 }
 Loops& loopsOf(const engine::DisplayObject& obj) {
-    return state().loops[&obj];
+    Loops& l = state().loops[&obj];
+    if (l.owner.lock().get() != &obj) l = Loops{obj.weak_from_this()};
+    return l;
 }
 const Loops* findLoops(const engine::DisplayObject* obj) {
     auto& all = state().loops;
     auto it = all.find(obj);
-    return it == all.end() ? nullptr : &it->second;
+    return it == all.end() || it->second.owner.lock().get() != obj ? nullptr : &it->second;
 }
 
 struct Rest {
