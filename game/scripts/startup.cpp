@@ -14,7 +14,11 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
+#include "scripts/class/DataObjects.h"
+#include "scripts/class/Effect.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/Joystick.h"
+#include "scripts/class/Objects.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
@@ -75,8 +79,13 @@ void loadGameModules() {
     language::load();
     levelData::load();
     AdsManager::load();
+    Effect::load();
     // The shared boxes: after the texts and the sound functions, before the save files are restored.
     Control::load();
+    Joystick::load();
+    // The catalogue, then the game objects, whose loading builds their collision filters.
+    DataObjects::load();
+    Objects::load();
 }
 
 bool onBackKey(engine::Event& e) {

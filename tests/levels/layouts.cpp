@@ -1,6 +1,9 @@
 #include "layouts.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <sstream>
 
 namespace leveltest {
 
@@ -13,6 +16,18 @@ nlohmann::json readResource(const std::string& relative) {
 
 nlohmann::json layout(int level) {
     return readResource(level == 0 ? "data/menu.json" : "data/level" + std::to_string(level) + ".json");
+}
+
+const DataObjects::Catalogue& catalogue() {
+    static const DataObjects::Catalogue c = [] {
+        std::ifstream in(std::string(TZ_TEST_RES_DIR) + "/" + DataObjects::kFile);
+        std::stringstream s;
+        s << in.rdbuf();
+        auto read = DataObjects::parse(s.str());
+        EXPECT_TRUE(read.catalogue) << read.error;
+        return read.catalogue.value_or(DataObjects::Catalogue{});
+    }();
+    return c;
 }
 
 int countNamed(const nlohmann::json& list, const std::string& name) {

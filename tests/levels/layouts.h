@@ -5,12 +5,16 @@
 
 #include <string>
 
+#include "scripts/class/DataObjects.h"
+
 namespace leveltest {
 
 // The JSON of a resource file (relative to the resource folder); a null value when missing or broken.
 nlohmann::json readResource(const std::string& relative);
 // data/level<N>.json, or data/menu.json for level 0.
 nlohmann::json layout(int level);
+// The shipped object catalogue, read once (an empty one, with a test failure, when it does not read).
+const DataObjects::Catalogue& catalogue();
 // Number of records named `name` in a list (absent list: 0).
 int countNamed(const nlohmann::json& list, const std::string& name);
 

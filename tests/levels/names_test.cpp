@@ -1,5 +1,5 @@
 // Every name a layout uses resolves: terrain pieces, ornaments, background and ground pictures to a
-// picture file, terrain pieces to an outline, and the other records to names the catalogue knows.
+// picture file, terrain pieces to an outline, and the other records to records of the catalogue.
 #include "layouts.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,6 @@ namespace {
 bool picture(const std::string& path) {
     return std::filesystem::is_regular_file(std::string(TZ_TEST_RES_DIR) + "/" + path);
 }
-
-const std::set<std::string> kHazards = {
-    "stone_1", "stone_3", "stone_4", "stone_5", "stone_6", "stone_9", "tree1", "tree2",  "obs_1",  "obs_2",
-    "obs_4a",  "obs_4b",  "obs_5",   "obs_6",   "obs_7",   "obs_8",   "obs_9", "obs_10", "obs_12", "obs_13"};
-const std::set<std::string> kPredators = {"bat", "cat", "spider_1", "spider_3"};
-const std::set<std::string> kItems = {"diamond", "straw", "worm", "coin"};
 
 TEST(LayoutNames, ResolveToPicturesOutlinesAndCatalogueNames) {
     json shared = leveltest::readResource("physics_shape.json");
@@ -52,15 +46,25 @@ TEST(LayoutNames, ResolveToPicturesOutlinesAndCatalogueNames) {
         json views = ground.is_array() ? ground : ground.is_object() ? ground["view"] : json::array();
         for (const auto& g : views)
             EXPECT_TRUE(picture("images/background/" + g["name"].get<std::string>() + ".png")) << g;
-        for (const auto& o : l["obstructions"])
-            EXPECT_TRUE(kHazards.count(o["name"])) << o;
+        const auto& c = leveltest::catalogue();
+        for (const auto& o : l["obstructions"]) {
+            // A hazard without a record would still show its picture; every one placed has a record.
+            std::string name = o["name"];
+            ASSERT_TRUE(c.obstructions.count(name)) << o;
+            EXPECT_TRUE(picture(c.obstructions.at(name).img.value_or(""))) << name;
+        }
         for (const auto& b : l.value("boots", json::array()))
-            EXPECT_TRUE(kPredators.count(b["name"])) << b;
+            EXPECT_TRUE(c.boots.count(b["name"])) << b;
         for (const auto& i : l.value("items", json::array()))
-            EXPECT_TRUE(kItems.count(i["name"])) << i;
+            EXPECT_TRUE(c.items.count(i["name"])) << i;
     }
     for (const char* name : {"spider_1", "spider_3", "obs_5", "obs_6"})
         EXPECT_TRUE(shared.contains(name)) << name;
+    // The menu draws four predators of the catalogue by their "move".
+    for (const char* name : {"hawk", "bat", "cat", "snake"}) {
+        const auto& b = leveltest::catalogue().boots.at(name);
+        EXPECT_TRUE(b.sequence("move") && b.type && b.size) << name;
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ bool convexClockwise(const json& flat) {
     return true;
 }
 
-TEST(OutlineSets, EveryFixtureIsConvexClockwiseWithAtMostEightVertices) {
+TEST(OutlineSets, EveryFixtureIsACircleOrConvexClockwiseWithAtMostEightVertices) {
     for (const char* file : kSets) {
         json set = readResource(file);
         ASSERT_TRUE(set.is_object()) << file;
@@ -39,7 +39,12 @@ TEST(OutlineSets, EveryFixtureIsConvexClockwiseWithAtMostEightVertices) {
                 EXPECT_EQ(f["density"], 2);
                 EXPECT_EQ(f["bounce"], 0);
                 EXPECT_EQ(f["filter"]["groupIndex"], 0);
-                ASSERT_TRUE(f["shape"].is_array()) << file << " " << name;
+                if (f.contains("radius")) { // the turning wheels are circles
+                    EXPECT_FALSE(f.contains("shape"));
+                    EXPECT_GT(f["radius"], 0) << file << " " << name;
+                    continue;
+                }
+                ASSERT_TRUE(f.contains("shape") && f["shape"].is_array()) << file << " " << name;
                 size_t n = f["shape"].size() / 2;
                 EXPECT_GE(n, 3u);
                 EXPECT_LE(n, 8u) << file << " " << name;

@@ -1,5 +1,6 @@
 // The level-complete, game-over and pause boxes and the tester panel.
 #include "scripts/class/Control.h"
+#include "scripts/class/DataObjects.h"
 #include "widget_fixture.h"
 
 using namespace engine;
@@ -176,6 +177,24 @@ TEST_F(GameBoxesTest, TesterPanelSwitchesAreOneWayAndActWhenThePanelHasGone) {
     tapOn(*panel->btnBack);
     rt.advance(350);
     EXPECT_FALSE(panel->isVisible);
+}
+
+// The save-me box shows the coin of the object catalogue: its second frame, cut at the coin's size
+// and drawn at 45 x 40 from x 4; without a coin record the count stands alone.
+TEST_F(GameBoxesTest, TheSaveMeBoxTakesItsCoinFromTheCatalogue) {
+    EXPECT_FALSE(UI_Game::newBoxSaveme({}, {})->iconCoin);
+    DataObjects::load();
+    auto box = UI_Game::newBoxSaveme({}, {});
+    ASSERT_TRUE(box->iconCoin);
+    const auto& icon = *box->iconCoin;
+    EXPECT_EQ(icon.frameIndex(), 1);
+    EXPECT_EQ(icon.path(), "images/items/item_coin_sheet.png");
+    EXPECT_EQ(icon.sheet()->frames[1].x, 157);
+    EXPECT_EQ(icon.sheet()->frames[1].width, 157);
+    EXPECT_EQ(icon.width(), 45);
+    EXPECT_EQ(icon.height(), 40);
+    EXPECT_EQ(icon.anchorX, 0);
+    EXPECT_EQ(icon.x, 4);
 }
 
 } // namespace

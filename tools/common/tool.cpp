@@ -115,6 +115,12 @@ bool writeFile(const std::filesystem::path& path, std::span<const uint8_t> data)
     return true;
 }
 
+std::string extraValue(const Options& options, std::string_view key) {
+    for (size_t i = 0; i + 1 < options.extra.size(); ++i)
+        if (options.extra[i] == key) return options.extra[i + 1];
+    return {};
+}
+
 bool writeFile(const std::filesystem::path& path, std::string_view text) {
     return writeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

@@ -94,6 +94,7 @@ struct Stop {
 
 void roundedRectPath(cairo_t* cr, const Rect& r, double radius);
 void polygonPath(cairo_t* cr, std::span<const Point> points); // closed
+void ellipsePath(cairo_t* cr, double x, double y, double rx, double ry);
 // Sets a linear gradient from (x0, y0) to (x1, y1) as the source.
 void setLinear(cairo_t* cr, Point from, Point to, std::initializer_list<Stop> stops);
 // Sets a radial gradient around `centre` from radius r0 to r1 as the source.

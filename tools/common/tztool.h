@@ -39,6 +39,9 @@ struct Job {
     std::function<bool(const Options&)> run;
 };
 
+// The value after `key` among the tool's own arguments ("--src DIR"); empty when absent.
+std::string extraValue(const Options& options, std::string_view key);
+
 // Runs the selected jobs in parallel; on success writes the stamp. Returns the process exit code.
 int runJobs(const Options& options, std::span<const Job> jobs, std::string_view tool);
 

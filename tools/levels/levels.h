@@ -36,6 +36,7 @@ struct Sources {
     std::map<int, nlohmann::json> layouts; // 0 = the menu
     std::map<int, Cave> caves;
     nlohmann::json arena, shared;
+    nlohmann::json objects; // the object catalogue (res/data/objects.json): art sizes, predator bodies
 };
 
 inline constexpr int kCaveLevels[] = {1, 2, 6, 8, 10};
@@ -45,7 +46,7 @@ inline constexpr int kArenaLevels[] = {3, 4, 5, 7, 9};
 std::optional<Sources> loadSources(const std::filesystem::path& root);
 
 // Art size of a cave level's pieces (the catalogue's size_default).
-std::pair<double, double> caveArtSize(int level);
+std::pair<double, double> caveArtSize(const Sources& s, int level);
 
 // ---- Outline sets ------------------------------------------------------------------------------
 

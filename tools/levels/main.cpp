@@ -10,12 +10,6 @@
 
 namespace {
 
-std::filesystem::path extraArg(const tztool::Options& o, const std::string& key) {
-    for (size_t i = 0; i + 1 < o.extra.size(); ++i)
-        if (o.extra[i] == key) return o.extra[i + 1];
-    return {};
-}
-
 bool writeText(const std::filesystem::path& file, const std::string& text) {
     return tztool::writeFile(file, text);
 }
@@ -25,7 +19,8 @@ bool writeText(const std::filesystem::path& file, const std::string& text) {
 int main(int argc, char** argv) {
     auto options = tztool::parseArgs(argc, argv, "tz_levels");
     if (!options) return 2;
-    std::filesystem::path src = extraArg(*options, "--src"), view = extraArg(*options, "--view");
+    std::filesystem::path src = tztool::extraValue(*options, "--src"),
+                          view = tztool::extraValue(*options, "--view");
     auto sources = levels::loadSources(src.empty() ? std::filesystem::path(".") : src);
     if (!sources) return 1;
     const levels::Sources& s = *sources;

@@ -95,18 +95,44 @@ std::string arenaOutlineSet(const Sources& s, const std::string& set) {
     return out.dump(1) + "\n";
 }
 
+// A predator's outline: its body box with the corners cut, so the body sits inside the figure drawn
+// over that box and does not catch on edges with its corners.
+Polygon predatorOutline(const nlohmann::json& box) {
+    double hw = box.at("halfWidth"), hh = box.at("halfHeight"), x = box.value("x", 0.0),
+           y = box.value("y", 0.0);
+    double cut = std::min(hw, hh) * 0.35;
+    return {{x - hw + cut, y - hh}, {x + hw - cut, y - hh}, {x + hw, y - hh + cut}, {x + hw, y + hh - cut},
+            {x + hw - cut, y + hh}, {x - hw + cut, y + hh}, {x - hw, y + hh - cut}, {x - hw, y - hh + cut}};
+}
+
 std::string sharedOutlineSet(const Sources& s) {
     nlohmann::json out = nlohmann::json::parse(arenaOutlineSet(s, "shared"));
     for (const auto& [name, fixtures] : s.shared["shapes"].items()) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& f : fixtures) {
-            nlohmann::json j =
-                fixtureJson(polygonOf(f["shape"]), f.value("friction", 1.0), f.value("isSensor", false));
+            double friction = f.value("friction", 1.0);
+            nlohmann::json j;
+            if (f.contains("radius")) {
+                j = fixtureJson({}, friction, f.value("isSensor", false));
+                j.erase("shape");
+                j["radius"] = f["radius"];
+            } else {
+                j = fixtureJson(polygonOf(f["shape"]), friction, f.value("isSensor", false));
+            }
             if (name == "spider_1")
                 j["filter"] = {{"categoryBits", 2}, {"maskBits", 65533}, {"groupIndex", 0}};
             list.push_back(j);
         }
         out[name] = list;
+    }
+    // The defence predators' bodies follow their catalogue records: category 1, meeting the birds and
+    // the protected objects of the defence level's filters as well as every plain body.
+    for (const auto& [name, record] : s.objects.at("boots").items()) {
+        auto data = record.find("physicsData");
+        if (data == record.end() || !data->is_string() || out.contains(*data) || !record.contains("shape"))
+            continue;
+        out[data->get<std::string>()] =
+            nlohmann::json::array({fixtureJson(predatorOutline(record["shape"]), 1, false)});
     }
     return out.dump(1) + "\n";
 }

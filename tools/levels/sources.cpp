@@ -1,4 +1,5 @@
 #include "levels.h"
+#include "tzdata.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,15 +8,7 @@ namespace levels {
 
 namespace {
 
-std::optional<nlohmann::json> readJson(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!in.is_open() || j.is_discarded()) {
-        std::fprintf(stderr, "tz_levels: cannot read %s\n", p.c_str());
-        return std::nullopt;
-    }
-    return j;
-}
+using tzdata::readJson;
 
 HeightField fieldOf(const nlohmann::json& points, bool solidBelow) {
     HeightField f{.solidBelow = solidBelow};
@@ -26,19 +19,10 @@ HeightField fieldOf(const nlohmann::json& points, bool solidBelow) {
 
 } // namespace
 
-std::pair<double, double> caveArtSize(int level) {
-    switch (level) {
-    case 1:
-        return {1470, 1461};
-    case 2:
-        return {1504, 1302};
-    case 6:
-        return {1664, 1557};
-    case 8:
-        return {1753, 1714};
-    default:
-        return {1545, 1108};
-    }
+std::pair<double, double> caveArtSize(const Sources& s, int level) {
+    // Every piece of a cave shares one art size: the catalogue's size_default of its "fg1".
+    const auto& art = s.objects.at("maps").at(std::to_string(level)).at("fg1").at("size_default");
+    return {art[0].get<double>(), art[1].get<double>()};
 }
 
 Point toArt(const Piece& p, Point q) {
@@ -56,6 +40,9 @@ std::optional<Sources> loadSources(const std::filesystem::path& root) {
         if (!j) return std::nullopt;
         s.layouts[level] = *j;
     }
+    auto objects = readJson(tzdata::cataloguePath(root));
+    if (!objects) return std::nullopt;
+    s.objects = *objects;
     for (int level : kCaveLevels) {
         auto t = readJson(root / "tools/levels/terrain" / ("level" + std::to_string(level) + ".json"));
         if (!t) return std::nullopt;
@@ -63,7 +50,7 @@ std::optional<Sources> loadSources(const std::filesystem::path& root) {
         Cave c{.level = level, .width = l["width"], .height = l["height"]};
         c.ceiling = fieldOf((*t)["ceiling"], false);
         c.floor = fieldOf((*t)["floor"], true);
-        auto [aw, ah] = caveArtSize(level);
+        auto [aw, ah] = caveArtSize(s, level);
         for (const auto& m : l["maps"]) {
             double x = m["x"], y = m["y"], w = m["width"], h = m["height"];
             c.pieces.push_back({.name = m["name"],
@@ -75,7 +62,7 @@ std::optional<Sources> loadSources(const std::filesystem::path& root) {
         s.caves[level] = std::move(c);
     }
     auto arena = readJson(root / "tools/levels/terrain/arena.json");
-    auto shared = readJson(root / "tools/levels/terrain/shared.json");
+    auto shared = readJson(tzdata::sharedShapesPath(root));
     if (!arena || !shared) return std::nullopt;
     s.arena = *arena;
     s.shared = *shared;

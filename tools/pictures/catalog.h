@@ -4,7 +4,11 @@
 // The canvas comes at the row's size, fully transparent; the function draws everything in it.
 #include "tzdraw.h"
 
+#include <filesystem>
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace pictures {
 
@@ -17,5 +21,15 @@ struct Picture {
 std::span<const Picture> startupPictures();  // catalog_startup.cpp: splash and loading icon
 std::span<const Picture> particlePictures(); // catalog_particles.cpp: particle dots
 std::span<const Picture> widgetPictures();   // catalog_widgets.cpp: boxes, buttons, banner, bar
+
+// Pictures whose paths and sizes come from the game's data rather than from a table here.
+struct DynamicPicture {
+    std::string path;
+    int width, height;
+    std::function<void(tzdraw::Canvas& canvas)> draw;
+};
+// catalog_objects.cpp: the object catalogue's items, coin sheet, hazards, mask and fan, read from the
+// catalogue and the hazards' outline sources under the repository `repo`.
+std::vector<DynamicPicture> objectPictures(const std::filesystem::path& repo);
 
 } // namespace pictures

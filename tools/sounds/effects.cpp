@@ -1,16 +1,70 @@
 // The effect sounds of the two start-up lists, each a short recipe.
+#include "recipes.h"
 #include "sounds.h"
 
 #include <cmath>
 
 namespace sounds {
-namespace {
 
 using namespace synth;
 
-Envelope hit(double decay, double release = 0.05) {
+Envelope hit(double decay, double release) {
     return {.attack = 0.001, .decay = decay, .sustain = 0.3, .release = release};
 }
+
+Track thud(double seconds, double from, double to, double crunch) {
+    Track t = Track::mono(seconds + 0.1);
+    addTone(t, 0,
+            {.freq = from,
+             .freqEnd = to,
+             .seconds = seconds * 0.5,
+             .env = hit(seconds * 0.3, seconds * 0.4),
+             .volume = 0.9});
+    addNoise(t, 0,
+             {.seconds = seconds * 0.2,
+              .centre = 500,
+              .centreEnd = 200,
+              .q = 0.7,
+              .env = hit(0.03, seconds * 0.3),
+              .volume = crunch});
+    finish(t, 0.85);
+    return t;
+}
+Track rumble(double seconds, double strength, uint64_t seed) {
+    Track t = Track::mono(seconds);
+    addNoise(t, 0,
+             {.seconds = seconds * 0.55,
+              .centre = 55,
+              .q = 0.8,
+              .env = {.attack = seconds * 0.2, .decay = 0.2, .sustain = 0.9, .release = seconds * 0.4},
+              .volume = 1.6 * strength},
+             seed);
+    addTone(t, 0,
+            {.freq = 34,
+             .seconds = seconds * 0.55,
+             .env = {.attack = seconds * 0.25, .decay = 0.1, .sustain = 1, .release = seconds * 0.4},
+             .volume = 0.35 * strength,
+             .vibrato = 3,
+             .vibratoHz = 3});
+    Noise r(seed);
+    int crumbles = int(seconds * 7 * strength);
+    for (int i = 0; i < crumbles; ++i) {
+        double when = seconds * 0.1 + (r.next() * 0.5 + 0.5) * seconds * 0.7;
+        addNoise(t, when,
+                 {.seconds = 0.02,
+                  .centre = 700 + 500 * (r.next() + 1),
+                  .q = 1.5,
+                  .env = hit(0.02, 0.06),
+                  .volume = 0.12 * strength},
+                 seed + 100 + i);
+    }
+    lowPass(t, 3000);
+    finish(t, 0.9);
+    return t;
+}
+namespace {
+
+using namespace synth;
 
 // ---- Interface ----
 
@@ -89,24 +143,6 @@ Track fly2() {
     return flaps(4, 0.1, 950);
 }
 
-Track thud(double seconds, double from, double to, double crunch) {
-    Track t = Track::mono(seconds + 0.1);
-    addTone(t, 0,
-            {.freq = from,
-             .freqEnd = to,
-             .seconds = seconds * 0.5,
-             .env = hit(seconds * 0.3, seconds * 0.4),
-             .volume = 0.9});
-    addNoise(t, 0,
-             {.seconds = seconds * 0.2,
-              .centre = 500,
-              .centreEnd = 200,
-              .q = 0.7,
-              .env = hit(0.03, seconds * 0.3),
-              .volume = crunch});
-    finish(t, 0.85);
-    return t;
-}
 Track collideScreen() {
     return thud(0.25, 150, 55, 0.4);
 }
@@ -221,38 +257,6 @@ Track babyBird() {
     return t;
 }
 
-Track rumble(double seconds, double strength, uint64_t seed) {
-    Track t = Track::mono(seconds);
-    addNoise(t, 0,
-             {.seconds = seconds * 0.55,
-              .centre = 55,
-              .q = 0.8,
-              .env = {.attack = seconds * 0.2, .decay = 0.2, .sustain = 0.9, .release = seconds * 0.4},
-              .volume = 1.6 * strength},
-             seed);
-    addTone(t, 0,
-            {.freq = 34,
-             .seconds = seconds * 0.55,
-             .env = {.attack = seconds * 0.25, .decay = 0.1, .sustain = 1, .release = seconds * 0.4},
-             .volume = 0.35 * strength,
-             .vibrato = 3,
-             .vibratoHz = 3});
-    Noise r(seed);
-    int crumbles = int(seconds * 7 * strength);
-    for (int i = 0; i < crumbles; ++i) {
-        double when = seconds * 0.1 + (r.next() * 0.5 + 0.5) * seconds * 0.7;
-        addNoise(t, when,
-                 {.seconds = 0.02,
-                  .centre = 700 + 500 * (r.next() + 1),
-                  .q = 1.5,
-                  .env = hit(0.02, 0.06),
-                  .volume = 0.12 * strength},
-                 seed + 100 + i);
-    }
-    lowPass(t, 3000);
-    finish(t, 0.9);
-    return t;
-}
 Track earthquake1() {
     return rumble(2.6, 0.8, 60);
 }

@@ -1,7 +1,9 @@
 // tz_sounds: synthesises every sound of the tables and writes it as audio/mp3/<folder>/<name>.mp3
-// (command line: see tztool.h; add "-- --wav DIR" to also write the raw tracks as WAV files to listen to).
+// (command line: see tztool.h; "-- --src REPO" names the repository whose catalogue names the objects'
+// sounds; add "--wav DIR" to also write the raw tracks as WAV files to listen to).
 #include "mp3.h"
 #include "sounds.h"
+#include "tzdata.h"
 #include "tztool.h"
 
 #include <cstdio>
@@ -44,8 +46,8 @@ bool makeOne(const sounds::Sound& s, const tztool::Options& o) {
         return false;
     }
     std::string rel = std::string("audio/mp3/") + s.folder + "/" + s.name;
-    if (o.extra.size() == 2 && o.extra[0] == "--wav" &&
-        !tztool::writeFile(o.extra[1] + "/" + rel + ".wav", wav(track)))
+    if (std::string listen = tztool::extraValue(o, "--wav");
+        !listen.empty() && !tztool::writeFile(listen + "/" + rel + ".wav", wav(track)))
         return false;
     return tztool::writeFile(o.out / (rel + ".mp3"), mp3);
 }
@@ -57,7 +59,27 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     std::vector<tztool::Job> jobs;
     std::set<std::string> seen;
-    for (auto table : {sounds::musicSounds, sounds::effectSounds})
+    // The catalogue names the sounds of its objects ("-- --src REPO"): each must have a recipe, and
+    // each recipe of the objects' table must be named there, so neither side drifts.
+    if (auto catalogue = tzdata::readJson(tzdata::cataloguePath(tztool::extraValue(*options, "--src")))) {
+        std::set<std::string> named, made;
+        for (const char* section : {"items", "boots", "obstructions", "fan"})
+            for (const auto& [key, record] : (*catalogue)[section].items())
+                for (const auto& n : record.value("audioName", nlohmann::json::array()))
+                    named.insert(n.get<std::string>());
+        for (const sounds::Sound& s : sounds::objectSounds())
+            made.insert(s.name);
+        for (const auto& n : named)
+            if (!made.count(n))
+                std::fprintf(stderr, "tz_sounds: the catalogue names %s, which has no recipe\n", n.c_str());
+        for (const auto& n : made)
+            if (!named.count(n))
+                std::fprintf(stderr, "tz_sounds: %s is made but the catalogue never names it\n", n.c_str());
+        if (named != made) return 1;
+    } else {
+        return 1;
+    }
+    for (auto table : {sounds::musicSounds, sounds::effectSounds, sounds::objectSounds})
         for (const sounds::Sound& s : table()) {
             std::string name = std::string(s.folder) + "/" + s.name;
             if (!seen.insert(name).second) {

@@ -16,5 +16,6 @@ struct Sound {
 
 std::span<const Sound> effectSounds(); // effects.cpp
 std::span<const Sound> musicSounds();  // music.cpp
+std::span<const Sound> objectSounds(); // objects.cpp: every sound the object catalogue names
 
 } // namespace sounds

@@ -24,14 +24,6 @@ void flier(Canvas& c, int i, int n, Color body, Color belly, Color beak) {
     bird(c, {.at = {0, bob}, .size = 100, .body = body, .belly = belly, .beak = beak, .wing = pose});
 }
 
-void ellipsePath(cairo_t* cr, double x, double y, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void fillLine(cairo_t* cr, Color fill, Color line, double width) {
     setColor(cr, fill);
     cairo_fill_preserve(cr);
@@ -376,6 +368,15 @@ std::vector<Character> build() {
 const std::vector<Character>& characters() {
     static const std::vector<Character> all = build();
     return all;
+}
+
+Figure figureOf(const std::string& cast) {
+    for (const Character& c : characters()) {
+        std::string name = c.module.substr(c.module.rfind('/') + 1);
+        if (name == cast + "_color_sheet")
+            return [draw = c.draw](tzdraw::Canvas& canvas, int i, int n) { draw(canvas, {}, i, n); };
+    }
+    return nullptr;
 }
 
 } // namespace sprites

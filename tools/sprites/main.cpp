@@ -15,23 +15,6 @@
 namespace {
 using namespace sprites;
 
-// Ink bounds of everything drawn on a canvas (alpha above zero).
-tzdraw::Rect inkBounds(tzdraw::Canvas& c) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    int stride = cairo_image_surface_get_stride(c.surface());
-    int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < c.height(); ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < c.width(); ++x) {
-            if ((row[x] >> 24) == 0) continue;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0) return {};
-    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
-}
-
 struct Frames {
     std::vector<int> unique; // frame numbers drawn and packed
     int animation = 0;       // frames of the animation (the empty one left out)
@@ -191,5 +174,12 @@ int main(int argc, char** argv) {
     std::vector<tztool::Job> jobs;
     for (const Character& c : characters())
         jobs.push_back({c.module, [&c](const tztool::Options& o) { return makeCharacter(c, o); }});
+    // The catalogue's predator sheets and the effect sheets: "-- --src REPO" names the repository.
+    std::string src = tztool::extraValue(*options, "--src");
+    static std::vector<SheetJob> sheets;
+    sheets = gameSheets(src.empty() ? "." : src);
+    if (sheets.empty()) return 1;
+    for (const SheetJob& j : sheets)
+        jobs.push_back({j.path, [&j](const tztool::Options& o) { return j.make(o.out); }});
     return tztool::runJobs(*options, jobs, "tz_sprites");
 }

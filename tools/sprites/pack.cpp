@@ -1,8 +1,28 @@
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "sprites.h"
 
 namespace sprites {
+
+// Ink bounds of everything drawn on a canvas (alpha above zero).
+tzdraw::Rect inkBounds(tzdraw::Canvas& c) {
+    cairo_surface_flush(c.surface());
+    const unsigned char* data = cairo_image_surface_get_data(c.surface());
+    int stride = cairo_image_surface_get_stride(c.surface());
+    int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < c.height(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < c.width(); ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
 
 std::optional<std::vector<Packed>> packGrid(const Character& c, int n) {
     const int margin = 2, gap = 2;

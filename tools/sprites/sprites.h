@@ -1,6 +1,7 @@
 #pragma once
 // The twelve animated characters: what each sheet must be (counts, names, sizes, shared and
 // empty frames) and how each frame is drawn.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,10 +32,26 @@ struct Character {
 
 const std::vector<Character>& characters();
 
+// One figure of the cast, as the character sheets draw it: animation frame i of n around the origin
+// at its nominal size, facing right. Null for a name that is not a character ("hawk", "snake", ...).
+using Figure = std::function<void(tzdraw::Canvas&, int i, int n)>;
+Figure figureOf(const std::string& cast);
+
+// The predators' sheets of the object catalogue and the two effect sheets, as jobs of the tool;
+// `repo` holds the catalogue (res/data/objects.json). Empty when the catalogue cannot be read.
+struct SheetJob {
+    std::string path; // picture, relative to the resource folder
+    std::function<bool(const std::filesystem::path& out)> make;
+};
+std::vector<SheetJob> gameSheets(const std::filesystem::path& repo);
+
 struct Packed {
     int x, y, w, h; // rectangle in the sheet
     int sx, sy;     // its corner inside the cell
 };
+
+// Ink bounds of everything drawn on a canvas (alpha above zero); an empty rectangle for none.
+tzdraw::Rect inkBounds(tzdraw::Canvas& c);
 
 // Places the unique frames on the sheet in a grid: every rectangle inside its cell, at least 2
 // units inside the sheet, none overlapping; with exactExtent the grid reaches W-2 and H-2 exactly.

@@ -175,6 +175,7 @@ class BoxSaveme : public PopupBox {
     std::shared_ptr<engine::Image> frame;
     libBmf::TextPtr title, numCoin;
     engine::GroupPtr groupCoin;
+    std::shared_ptr<engine::Image> iconCoin; // the coin's second frame; none without a coin record
     std::shared_ptr<libUI::UIBar> bar;
     libUI::ButtonPtr btnSkip;
     Action onContinue, onSkip;

@@ -4,6 +4,7 @@
 
 #include "libraries/libUI/libUI.h"
 #include "libraries/runtime/runtime.h"
+#include "scripts/class/DataObjects.h"
 #include "scripts/class/UI_Game.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
@@ -238,6 +239,15 @@ BoxSavemePtr newBoxSaveme(Action onContinue, Action onSkip) {
     if (box->title) box->title->setPosition(0, -55);
     box->groupCoin = std::make_shared<Group>();
     v->insert(box->groupCoin);
+    // The coin beside the count is the item's own sheet, cut at the record's size.
+    if (const auto* coin = DataObjects::item("coin"); coin && coin->size) {
+        if (auto sheet = DataObjects::sheetOf(*coin, *coin->size); sheet && sheet->frames.size() > 1) {
+            box->iconCoin = std::make_shared<Image>(sheet, 1, 45, 40);
+            box->iconCoin->anchorX = 0;
+            box->iconCoin->x = 4;
+            box->groupCoin->insert(box->iconCoin);
+        }
+    }
     box->numCoin = libBmf::newText({.text = "1",
                                     .font = "UVN DaLat",
                                     .fontSize = 100.0,
