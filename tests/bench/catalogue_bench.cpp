@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "support/temp_folder.h"
 
@@ -32,7 +33,7 @@ void BM_PredatorSheetAndSequences(benchmark::State& state) {
     testing_support::TempFolder tmp;
     auto cfg = testing_support::testConfig(tmp);
     cfg.resourceDir = TZ_TEST_RES_DIR;
-    engine::Runtime rt(cfg);
+    engine::Runtime rt(gameConfig(cfg));
     DataObjects::load();
     const auto& snake = *DataObjects::boot("snake");
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/levelData.h"
 #include "support/temp_folder.h"
@@ -27,7 +28,7 @@ std::string soundPath(const std::string& name) {
 
 struct LevelTable : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     LevelTable() { levelData::load(); }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/display/sprite.h"
 #include "engine/physics/physics.h"
 #include "libraries/libPhysics/libPhysics.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/global.h"
@@ -24,7 +25,7 @@ struct CatalogueSheet : ::testing::Test {
     Runtime rt{[this] {
         auto cfg = testing_support::testConfig(tmp);
         cfg.resourceDir = TZ_TEST_RES_DIR;
-        return cfg;
+        return gameConfig(cfg);
     }()};
     GroupPtr page = std::make_shared<Group>();
     physics::World& world = rt.service<physics::World>();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/global.h"
@@ -86,7 +87,7 @@ struct CatalogueTest : ::testing::Test {
     engine::Runtime rt{[this] {
         auto cfg = testing_support::testConfig(tmp);
         cfg.resourceDir = TZ_TEST_RES_DIR;
-        return cfg;
+        return gameConfig(cfg);
     }()};
     CatalogueTest() {
         game::buildGlobal();
@@ -173,7 +174,7 @@ TEST_F(CatalogueTest, ARecordChangedOnAnObjectLeavesTheCatalogueAsItWas) {
 
 TEST(CatalogueLoad, AMissingFileLeavesAnEmptyCatalogue) {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     DataObjects::load();
     EXPECT_TRUE(DataObjects::loaded());
     EXPECT_TRUE(DataObjects::catalogue().boots.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Effect.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/global.h"
@@ -12,7 +13,7 @@ namespace {
 
 struct EffectTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     EffectTest() { game::buildGlobal(); }
     std::shared_ptr<engine::Rect> object(double x = 100, double y = 200) {
         auto r = std::make_shared<engine::Rect>(10, 10);

@@ -2,6 +2,7 @@
 // go, the reports, and its listeners going with it.
 #include <gtest/gtest.h>
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Joystick.h"
 #include "scripts/class/global.h"
 #include "support/temp_folder.h"
@@ -10,7 +11,7 @@ namespace {
 
 struct PadTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     std::vector<Joystick::Report> reports;
     Joystick::PadPtr pad;
 

@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics.h"
 #include "libraries/libAudio/libAudio.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/global.h"
 #include "support/sound_fixture.h"
@@ -17,7 +18,7 @@ using Obj = Objects::Actor<engine::Group>;
 
 struct ProtocolTest : ::testing::Test {
     testing_support::TempFolder tmp;
-    engine::Runtime rt{testing_support::testConfig(tmp)};
+    engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
     engine::Audio& audio = rt.service<engine::Audio>();
 
     ProtocolTest() {
