@@ -106,8 +106,9 @@ void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
     if (e.error || !e.response) return;
     auto value = engine::decodeJson(*e.response);
     if (!value || !value->is_object()) return;
+    // A null or false country names none (the reply's way of saying it does not know).
     auto country = value->find("country");
-    if (country == value->end()) return;
+    if (country == value->end() || country->is_null() || *country == false) return;
     auto& setting = global().setting;
     setting.language = country->is_string() && country->get<std::string>() == "Vietnam" ? "vi" : "en";
     Function::saveDataSetting();

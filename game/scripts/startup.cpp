@@ -64,7 +64,7 @@ void networkListenerGetAdsData(const engine::NetworkReply& reply) {
     }
     auto value = engine::decodeJson(*reply.response);
     if (!value || !value->is_object()) {
-        engine::log(*reply.response);
+        engine::log(engine::excerpt(*reply.response));
         return;
     }
     auto& ads = state().ads;

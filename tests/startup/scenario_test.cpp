@@ -21,6 +21,7 @@
 #include "scripts/scene_contract.h"
 #include "scripts/startup.h"
 #include "servers/loopback_server.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 using nlohmann::json;
@@ -85,29 +86,38 @@ TEST(StartupScenario, TheLocationReplyPicksTheLanguage) {
         {R"({"country":"France"})", "en", true},
         {R"({"country":"vietnam"})", "en", true},
         {R"({})", "vi", false},
+        {R"({"country":null})", "vi", false},
+        {R"({"country":false})", "vi", false},
         {R"("Vietnam")", "vi", false},
+        {R"({"country":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "vi", false},
     };
     for (const auto& c : cases) {
+        std::string what = c.reply.substr(0, 40);
         testing_support::LoopbackServer server;
+        testing_support::TempFolder tmp;
+        std::string settingFile = tmp.file("documents/setting.sys");
         server.server().Get("/api/location.php", [&](const httplib::Request&, httplib::Response& res) {
+            // The file exists from the start-up's restore on; only a save after the reply brings it back.
+            std::filesystem::remove(settingFile);
             res.set_content(c.reply, "application/json");
         });
         ASSERT_TRUE(server.start());
-        testing_support::TempFolder tmp;
         {
             engine::Runtime rt(config(tmp));
             rt.service<engine::Settings>().set(setting::ServerUrl, server.url());
             game::startGame();
-            ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 8000, true)) << c.reply;
-            EXPECT_EQ(game::global().setting.language, c.language) << c.reply;
-            auto file = readJson(tmp.file("documents/setting.sys"));
-            EXPECT_EQ(file["language"], c.language) << c.reply;
-            EXPECT_TRUE(rt.scenes().find("scripts.menu") || rt.scenes().previousName() == "scripts.load");
+            ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 8000, true)) << what;
+            EXPECT_EQ(game::global().setting.language, c.language) << what;
+            ASSERT_EQ(std::filesystem::exists(settingFile), c.saved) << what;
+            if (c.saved) {
+                EXPECT_EQ(readJson(settingFile)["language"], c.language) << what;
+            }
+            EXPECT_NE(rt.scenes().find("scripts.menu"), nullptr) << what; // preloaded for the opening's end
         }
         bool asked = false;
         for (const auto& r : server.requests())
             asked = asked || r.path == "/api/location.php";
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(asked) << what;
         server.stop();
     }
 }
@@ -159,6 +169,15 @@ TEST_F(AdConfigTest, FailuresKeepTheDefaults) {
     game::networkListenerGetAdsData({.isError = true});
     game::networkListenerGetAdsData({.status = 200, .response = std::string("[1,2]")});
     EXPECT_EQ(ads.kAdmob, "0");
+    // A reply nested past the JSON bound is no record: nothing walks it, and the console gets a
+    // short excerpt of it, not the whole body.
+    testing_support::LogCapture log;
+    game::networkListenerGetAdsData(
+        {.status = 200,
+         .response = R"({"jAdsNetwork":)" + std::string(100000, '[') + std::string(100000, ']') + "}"});
+    EXPECT_EQ(ads.kAdsNetwork, "1");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_LT(log.lines[0].size(), 250u);
 }
 
 // A scene that counts the back keys it gets.
