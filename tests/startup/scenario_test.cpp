@@ -7,10 +7,12 @@
 #include <fstream>
 #include <thread>
 
+#include <SDL.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/network/scripted/scripted_transport.h"
+#include "engine/render/renderer.h"
 #include "engine/settings/settings.h"
 #include "libraries/libKeyboard/libKeyboard.h"
 #include "libraries/runtime/description.h"
@@ -21,6 +23,7 @@
 #include "scripts/scene_contract.h"
 #include "scripts/startup.h"
 #include "servers/loopback_server.h"
+#include "support/frame.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -180,26 +183,37 @@ TEST_F(AdConfigTest, FailuresKeepTheDefaults) {
     EXPECT_LT(log.lines[0].size(), 250u);
 }
 
-// A scene that counts the back keys it gets.
+// A scene that counts the back keys it gets and notes the orientation changes and system hooks that
+// reach it; of the three hooks it offers only pauseGame.
 struct Probe : game::GameScene {
     int* count;
-    explicit Probe(int* c) : count(c) {}
+    std::vector<std::string>* seen;
+    Probe(int* c, std::vector<std::string>* s) : count(c), seen(s) {}
     bool backPressed(engine::Event&) override {
         ++*count;
         return true;
     }
+    void orientationChange(engine::Event& e) override {
+        seen->push_back(sceneName() + " " + e.type + (e.isSystem ? " (system)" : ""));
+    }
+    bool hasPauseGame() const override { return true; }
+    void pauseGame(engine::Event&) override { seen->push_back(sceneName() + " pause"); }
+    void resumeGame(engine::Event&) override { seen->push_back(sceneName() + " resume"); }
+    void exitGame(engine::Event&) override { seen->push_back(sceneName() + " exit"); }
 };
 
 struct BackKeyTest : ::testing::Test {
     testing_support::TempFolder tmp;
     int scene = 0, overlay = 0;
+    std::vector<std::string> seen;
     std::unique_ptr<engine::Runtime> rt;
     void boot(const std::string& platform = "Linux", const std::string& environment = "device") {
         rt = std::make_unique<engine::Runtime>(config(tmp, platform, environment));
         game::startGame();
         rt->advance(50); // into the loading scene
-        rt->scenes().registerScene("probe", [this] { return std::make_unique<Probe>(&scene); });
-        rt->scenes().registerScene("probe.overlay", [this] { return std::make_unique<Probe>(&overlay); });
+        rt->scenes().registerScene("probe", [this] { return std::make_unique<Probe>(&scene, &seen); });
+        rt->scenes().registerScene("probe.overlay",
+                                   [this] { return std::make_unique<Probe>(&overlay, &seen); });
     }
     bool press(const std::string& key = "back") { return rt->input().key(key, "down"); }
 };
@@ -279,6 +293,73 @@ TEST_F(BackKeyTest, NoListenerOnIPhoneOS) {
     rt->step();
     EXPECT_FALSE(press());
     EXPECT_EQ(scene, 0);
+}
+
+// An orientation is acted on only when it differs from the current one (upside-down portrait is
+// portrait): the globals are set again and the scene, then the overlay, hear of it.
+TEST_F(BackKeyTest, OrientationChangesReachTheScenesOnlyWhenTheyChangeSomething) {
+    boot();
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    rt->scenes().showOverlay("probe.overlay");
+    rt->step();
+    auto& sc = game::screen();
+    ASSERT_EQ(sc.currentOrientation, "landscapeRight");
+    sc.W = 1; // a stale global, to see it set again
+    auto turn = [&](const char* type) {
+        engine::Event e;
+        e.name = "orientation";
+        e.type = type;
+        return rt->dispatchEvent(e);
+    };
+    for (const char* same : {"landscapeRight", "faceUp"})
+        EXPECT_TRUE(turn(same));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(sc.W, 1);
+    EXPECT_TRUE(turn("portraitUpsideDown"));
+    EXPECT_TRUE(turn("portrait"));
+    EXPECT_EQ(sc.currentOrientation, "portrait");
+    EXPECT_EQ(sc.W, 1280);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe portrait (system)", "probe.overlay portrait (system)"}));
+}
+
+// A resized window stretches the content anew: the scale factors follow the window and the scene is
+// laid out again, its orientation kept.
+TEST_F(BackKeyTest, AResizedWindowSetsTheScaleFactorsAgain) {
+    boot();
+    ASSERT_TRUE(testing_support::startOffscreenVideo(*rt, engine::VideoOptions{.driver = "software"}));
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    auto& sc = game::screen();
+    ASSERT_EQ(sc.dyScale, 1);
+    SDL_Window* window = rt->service<engine::Renderer>().window();
+    SDL_SetWindowSize(window, 1280, 360); // 720 content units on 360 points: stretched twice as tall
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_PushEvent(&e);
+    engine::pumpVideoEvents(*rt);
+    EXPECT_DOUBLE_EQ(sc.dxScale, 0.5);
+    EXPECT_DOUBLE_EQ(sc.dyScale, 1);
+    EXPECT_DOUBLE_EQ(sc.dScale, 0.5);
+    EXPECT_EQ(sc.currentOrientation, "landscapeRight");
+    EXPECT_EQ(seen, std::vector<std::string>{"probe landscapeRight (system)"});
+}
+
+// Each system event reaches a scene only through the hook of its own that the scene offers.
+TEST_F(BackKeyTest, SystemEventsCallOnlyTheHooksTheScenesOffer) {
+    boot();
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    for (const char* type :
+         {"applicationSuspend", "applicationResume", "applicationExit", "applicationStart"}) {
+        engine::Event e;
+        e.name = "system";
+        e.type = type;
+        rt->dispatchEvent(e);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"probe pause"});
 }
 
 // A target that records the parameters it was built and entered with.
