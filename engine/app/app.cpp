@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 #include "engine/app/script.h"
@@ -22,9 +24,10 @@ std::string helpText(const AppDescription& app) {
     return "Usage: " + id.name +
            " [options]\n"
            "  --headless            run without a window (no display needed)\n"
+           "  --realtime            with --headless: pace frames to the clock, 60 a second (real servers)\n"
            "  --frames N            stop after N frames (60 a second of game time)\n"
-           "  --script FILE         play a scenario script (wait, tap, touch, drag, key, scene, screenshot, "
-           "quit)\n"
+           "  --script FILE         play a scenario script (wait, until scene, tap, touch, drag, key, scene, "
+           "screenshot, quit)\n"
            "  --screenshot FILE     write what the screen shows as a PNG, then stop\n"
            "  --at MS               ... at this game time in ms (default: after the last frame, or 1000)\n"
            "  --bench NAME          run a benchmark (" +
@@ -67,21 +70,40 @@ ParseResult parseArgs(const std::vector<std::string>& args) {
             out = std::strtod(s.c_str(), &end);
             return end && *end == '\0' && !s.empty() && std::isfinite(out) && out >= 0;
         };
+        // Digits only, at most max: "1.5", "1e3", "-1" and anything past max are refused, never cut.
+        auto whole = [&](unsigned long long max, unsigned long long& out) {
+            std::string s;
+            if (!value(s) || s.empty() || s.size() > 20) return false;
+            out = 0;
+            for (char c : s) {
+                if (c < '0' || c > '9') return false;
+                unsigned digit = unsigned(c - '0');
+                if (out > (max - digit) / 10) return false;
+                out = out * 10 + digit;
+            }
+            return true;
+        };
         double n = 0;
+        unsigned long long w = 0;
         std::string s;
         if (a == "--help" || a == "-h") {
             r.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--frames") {
-            if (!number(n)) return fail("--frames needs a whole number of frames");
-            o.frames = static_cast<long>(n);
+            if (!whole(std::numeric_limits<long>::max(), w))
+                return fail("--frames needs a whole number of frames");
+            o.frames = static_cast<long>(w);
         } else if (a == "--at") {
             if (!number(n)) return fail("--at needs a time in ms");
             o.screenshotAtMs = n;
         } else if (a == "--seed") {
-            if (!number(n)) return fail("--seed needs a number");
-            o.seed = static_cast<unsigned>(n);
+            if (!whole(std::numeric_limits<unsigned>::max(), w))
+                return fail("--seed needs a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<unsigned>::max()));
+            o.seed = static_cast<unsigned>(w);
         } else if (a == "--script" || a == "--screenshot" || a == "--bench" || a == "--platform" ||
                    a == "--environment" || a == "--res" || a == "--data" || a == "--cache") {
             if (!value(s)) return fail(a + " needs a value");
@@ -177,6 +199,12 @@ int runApp(int argc, char** argv, const AppDescription& app) {
     // beside the program before anything (the renderer included) reads it.
     if (rt.config().resourceDir.empty())
         rt.mutableConfig().resourceDir = rt.service<Files>().folderPath(Folder::Resource);
+    // Without it every picture, sound and font is missing: say so once, before any window opens.
+    if (!std::filesystem::is_directory(rt.config().resourceDir)) {
+        std::cerr << name << ": the resource folder " << rt.config().resourceDir
+                  << " is missing; build the game first, or give its folder with --res DIR\n";
+        return 1;
+    }
 
     if (wantPictures && !startVideo(rt, {.windowed = !opt.headless, .draw = true, .driveFrames = true})) {
         std::cerr << name << ": could not start video\n";
@@ -188,7 +216,7 @@ int runApp(int argc, char** argv, const AppDescription& app) {
     // Video pumps the window's events at a frame's first stage and shows the frame at its last.
     auto frame = [&] {
         rt.step();
-        if (!opt.headless) pacer.wait();
+        if (!opt.headless || opt.realtime) pacer.wait();
     };
     auto shoot = [&](const std::string& path) { return saveScreenshot(rt, path); };
 

@@ -13,6 +13,7 @@ namespace engine {
 
 struct AppOptions {
     bool headless = false;
+    bool realtime = false;      // headless frames paced to the wall clock too (for real servers)
     long frames = -1;           // stop after this many frames (-1: run until closed or quit)
     std::string script;         // plain-text script to play (see script.h)
     std::string screenshot;     // write what the screen shows to this PNG

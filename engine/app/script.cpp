@@ -46,6 +46,16 @@ bool parseLine(const std::vector<std::string>& w, ScriptStep& st, std::string& w
         if (st.ms < 0) return why = "a wait cannot be negative", false;
         return true;
     }
+    if (cmd == "until") {
+        st.kind = ScriptStep::Until;
+        if (!need(2, 3)) return false;
+        if (w[1] != "scene") return why = "\"until\" waits for a scene: until scene NAME [MS]", false;
+        st.word = w[2];
+        st.ms = 10000;
+        if (w.size() == 4 && !nums(3, 1, {&st.ms})) return false;
+        if (st.ms < 0) return why = "a time-out cannot be negative", false;
+        return true;
+    }
     if (cmd == "tap") {
         st.kind = ScriptStep::Tap;
         return need(2, 2) && nums(1, 2, {&st.a, &st.b});
@@ -151,6 +161,17 @@ bool Script::run(Runtime& rt, std::ostream& out, const std::function<void()>& st
         case ScriptStep::Wait:
             if (s.ms > 0) frames(s.ms);
             break;
+        case ScriptStep::Until: {
+            double end = rt.now() + s.ms;
+            while (rt.scenes().currentName() != s.word && rt.now() < end && !rt.quitRequested())
+                stepFrame();
+            if (rt.scenes().currentName() != s.word) {
+                out << "line " << s.line << ": scene " << s.word << " not reached in " << s.ms
+                    << " ms (current: " << rt.scenes().currentName() << ")\n";
+                return false;
+            }
+            break;
+        }
         case ScriptStep::Tap:
             rt.input().touch("began", s.a, s.b, 0);
             stepFrame();

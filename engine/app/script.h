@@ -1,7 +1,9 @@
 #pragma once
 // Plain-text scenario scripts, one step a line, in content coordinates and engine time:
-//   wait MS | tap X Y | touch began|moved|ended X Y [ID] | drag X1 Y1 X2 Y2 MS
-//   key NAME [down|up] | scene | screenshot FILE | quit
+//   wait MS | until scene NAME [MS] | tap X Y | touch began|moved|ended X Y [ID]
+//   drag X1 Y1 X2 Y2 MS | key NAME [down|up] | scene | screenshot FILE | quit
+// "until scene" runs frames until NAME is the current scene; when MS of game time (default 10000)
+// pass first, the run fails there and the steps after it do not run.
 // Blank lines and lines starting with '#' are skipped. The whole script is checked before any
 // step runs; a bad line is reported with its number and the reason.
 #include <functional>
@@ -14,9 +16,9 @@ namespace engine {
 class Runtime;
 
 struct ScriptStep {
-    enum Kind { Wait, Tap, Touch, Drag, Key, Scene, Screenshot, Quit } kind;
+    enum Kind { Wait, Until, Tap, Touch, Drag, Key, Scene, Screenshot, Quit } kind;
     int line = 0;
-    std::string word;  // touch phase, key name, file
+    std::string word;  // touch phase, key name, scene name, file
     std::string phase; // key phase ("" = down then up)
     double a = 0, b = 0, c = 0, d = 0, ms = 0;
     int id = 0;
@@ -31,7 +33,8 @@ class Script {
     bool wantsScreenshots() const;
 
     // Plays the steps on the runtime. Frames run through stepFrame (the runner draws there).
-    // "scene" prints to out. Returns false when a step failed (a screenshot not written).
+    // "scene" prints to out, and so does a failed step. Returns false when a step failed (a
+    // screenshot not written, a scene not reached in time).
     bool run(Runtime& rt, std::ostream& out, const std::function<void()>& stepFrame,
              const std::function<bool(const std::string&)>& screenshot) const;
 

@@ -22,6 +22,31 @@ void log(const std::string& line) {
     }
 }
 
+std::string excerpt(std::string_view outside, size_t maxBytes) {
+    size_t cut = outside.size();
+    if (cut > maxBytes) {
+        cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(outside[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 character
+    }
+    std::string out;
+    out.reserve(cut + 16);
+    for (unsigned char c : outside.substr(0, cut)) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (cut < outside.size()) out += "... (" + std::to_string(outside.size()) + " bytes)";
+    return out;
+}
+
 LogSink setLogSink(LogSink sink) {
     std::lock_guard lock(g_mutex);
     LogSink old = std::move(g_sink);

@@ -5,10 +5,16 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 void log(const std::string& line);
+
+// Text from outside the program (a reply body, a file's content) as a log line may show it: at most
+// the first maxBytes bytes, cut at a character boundary and marked with the full size when cut, with
+// control characters written as escapes so nothing from outside can steer the terminal.
+std::string excerpt(std::string_view outside, size_t maxBytes = 200);
 // Replaces the sink (default: stderr). Returns the previous one. Pass nullptr to restore stderr.
 using LogSink = std::function<void(const std::string&)>;
 LogSink setLogSink(LogSink sink);

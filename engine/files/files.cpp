@@ -1,10 +1,13 @@
 #include "engine/files/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,18 +91,64 @@ bool isPlainFileName(std::string_view name) {
     return isSafeRelativeName(name) && name.find('/') == std::string_view::npos && name.front() != '.';
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+} // namespace
+
+bool isOwnTemporaryName(std::string_view name) {
+    // mkstemp fills the last six characters with letters and digits.
+    constexpr size_t kRandom = 6;
+    if (name.size() < 1 + 1 + kTemporaryMark.size() + kRandom || name.front() != '.') return false;
+    std::string_view tail = name.substr(name.size() - kRandom);
+    for (char c : tail)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return name.substr(name.size() - kRandom - kTemporaryMark.size(), kTemporaryMark.size()) ==
+           kTemporaryMark;
+}
+
+int removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (dirent* e = readdir(dir)) {
+        if (!isOwnTemporaryName(e->d_name)) continue;
+        std::string path = folder + "/" + e->d_name;
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        // A live writer holds the lock; a dead one's lock went with it.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            unlink(path.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(dir);
+    return removed;
+}
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string folder = folderOf(path);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = folder + "/." + base + ".XXXXXX";
+    std::string tmp = folder + "/." + base + std::string(kTemporaryMark) + "XXXXXX";
     int fd = mkstemp(tmp.data()); // 0600
     if (fd < 0) return false;
+    // Held until the file is closed; tells removeStaleTemporaries that this writer is alive.
+    flock(fd, LOCK_EX | LOCK_NB);
     bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        int why = errno; // for the caller's report, past the clean-up
         unlink(tmp.c_str());
+        errno = why;
         return false;
     }
     // Make the rename itself durable; a failure here does not undo a write that is in place.
@@ -140,14 +189,27 @@ bool Files::ensureFolder(Folder folder) const {
     if (folder == Folder::Resource) return false;
     std::string path = folderPath(folder);
     if (makeFolders(path)) return true;
-    rt_.logOnce("files-folder:" + path, "files: cannot create folder " + path + ": " + std::strerror(errno));
+    reportUnwritable(path, errno);
     return false;
+}
+
+// Once per folder and run: a player whose save folder is unwritable learns it, and which folder it
+// is, without a line at every save; the game plays on.
+void Files::reportUnwritable(const std::string& folder, int error) const {
+    rt_.logOnce("files-unwritable:" + folder, "files: cannot save in " + folder + ": " +
+                                                  std::strerror(error) +
+                                                  "; the game plays on without saving there");
 }
 
 std::optional<std::string> Files::writablePath(std::string_view name, Folder folder) const {
     if (folder == Folder::Resource) return std::nullopt;
     auto path = pathFor(name, folder);
     if (!path || !ensureFolder(folder)) return std::nullopt;
+    std::string dir = folderOf(*path);
+    if (cleanedFolders_.insert(dir).second) {
+        int n = removeStaleTemporaries(dir);
+        if (n > 0) log("files: removed " + std::to_string(n) + " unfinished write(s) left in " + dir);
+    }
     return path;
 }
 
@@ -181,7 +243,10 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(std::string_view name,
 
 bool Files::writeText(std::string_view name, std::string_view text, Folder folder) const {
     auto path = writablePath(name, folder);
-    return path && writeFileAtomic(*path, text);
+    if (!path) return false;
+    if (writeFileAtomic(*path, text)) return true;
+    reportUnwritable(folderOf(*path), errno);
+    return false;
 }
 
 bool Files::writeBytes(std::string_view name, const std::vector<std::uint8_t>& bytes, Folder folder) const {
@@ -203,27 +268,6 @@ std::optional<nlohmann::json> Files::readJson(std::string_view name, Folder fold
 
 bool Files::writeJson(std::string_view name, const nlohmann::json& value, Folder folder) const {
     return writeText(name, encodeJson(value), folder);
-}
-
-std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* error) {
-    auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        if (error) {
-            // Ask again with exceptions on, only to learn where it broke; caught right here.
-            try {
-                auto again = nlohmann::json::parse(text.begin(), text.end());
-                (void)again;
-            } catch (const nlohmann::json::exception& e) {
-                *error = e.what();
-            }
-        }
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string encodeJson(const nlohmann::json& value, int indent) {
-    return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace engine

@@ -16,16 +16,19 @@
 // over the old file: a write reports success only when all of that succeeded, and a failed write
 // leaves the old content untouched.
 //
-// JSON: decodeJson never throws; a text that is not JSON gives nullopt. nlohmann::json is only
-// forward-declared here; include <nlohmann/json.hpp> in the .cpp that uses the values.
+// JSON goes through decodeJson (engine/core/json.h): a text that is not JSON, or nests deeper than
+// its bound, reads as missing. nlohmann::json is only forward-declared here; include
+// <nlohmann/json.hpp> in the .cpp that uses the values.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/json.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -40,6 +43,13 @@ bool isPlainFileName(std::string_view name);
 // Writes bytes to path through a temporary file in the same folder (flush, fsync, rename). The file
 // is created readable and writable by the owner alone. True only when every step succeeded.
 bool writeFileAtomic(const std::string& path, std::string_view bytes);
+// The temporary files writeFileAtomic makes: "." + the file's name + ".tmp-" + six letters or digits.
+// A writer holds a lock on its temporary while it writes, so one without the lock was left by a
+// writer that died (a kill, a crash, power lost) and is only litter.
+bool isOwnTemporaryName(std::string_view name);
+// Deletes the litter of dead writers in a folder (only names of our own pattern, only unlocked ones);
+// the number deleted.
+int removeStaleTemporaries(const std::string& folder);
 
 class Files : public Service {
   public:
@@ -56,7 +66,8 @@ class Files : public Service {
     bool exists(std::string_view name, Folder folder) const;
     std::optional<std::string> readText(std::string_view name, Folder folder) const;
     std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name, Folder folder) const;
-    // Atomic replace of the whole file. Refused (false) in the resource folder.
+    // Atomic replace of the whole file. Refused (false) in the resource folder. The first write into
+    // a folder in a run first clears the temporaries that killed writers left there.
     bool writeText(std::string_view name, std::string_view text, Folder folder) const;
     bool writeBytes(std::string_view name, const std::vector<std::uint8_t>& bytes, Folder folder) const;
     // Deletes a file; true when it existed and is gone. Refused in the resource folder.
@@ -68,14 +79,12 @@ class Files : public Service {
 
   private:
     std::optional<std::string> writablePath(std::string_view name, Folder folder) const;
+    void reportUnwritable(const std::string& folder, int error) const;
     Runtime& rt_;
+    mutable std::set<std::string> cleanedFolders_;
 };
 
-// JSON text -> value; nullopt (and, when asked, the reason) for anything that is not one JSON value.
-std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* error = nullptr);
 // $var/folder, or ~/fallback/folder when var is unset or not an absolute path (the XDG rule).
 std::string xdgFolder(const char* var, const char* fallback, const std::string& folder);
-// Value -> compact JSON text (indent >= 0 pretty-prints). Invalid UTF-8 in strings is replaced, never thrown.
-std::string encodeJson(const nlohmann::json& value, int indent = -1);
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/core/json.h"
 #include "engine/particles/emitter.h"
 
 namespace engine {
@@ -73,9 +74,8 @@ const std::pair<const char*, std::string P::*> kTexts[] = {
 
 bool parseEmitterParams(const std::string& text, EmitterParams& out) {
     out = {};
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return false;
-    return parseEmitterParams(j, out);
+    auto j = decodeJson(text);
+    return j && parseEmitterParams(*j, out);
 }
 
 bool parseEmitterParams(const nlohmann::json& j, EmitterParams& out) {

@@ -40,8 +40,10 @@ class Scene {
     // The operations the game's global listeners call.
     virtual bool backPressed(Event& e) { return false; }
     virtual void orientationChange(Event& e) {}
-    // Hooks offered only by scenes that have them.
+    // Hooks offered only by scenes that have them: each is called only where its has... says so.
     virtual bool hasPauseGame() const { return false; }
+    virtual bool hasResumeGame() const { return false; }
+    virtual bool hasExitGame() const { return false; }
     virtual void pauseGame(Event&) {}
     virtual void resumeGame(Event&) {}
     virtual void exitGame(Event&) {}

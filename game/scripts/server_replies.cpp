@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files/files.h"
+#include "engine/core/json.h"
 
 namespace game {
 
@@ -41,7 +41,8 @@ std::optional<std::string> readCountry(std::string_view body) {
     auto value = engine::decodeJson(body);
     if (!value || !value->is_object()) return std::nullopt;
     auto country = value->find("country");
-    if (country == value->end()) return std::nullopt;
+    // A null or false country names none (the reply's way of saying it does not know).
+    if (country == value->end() || country->is_null() || *country == false) return std::nullopt;
     return country->is_string() ? country->get<std::string>() : std::string();
 }
 

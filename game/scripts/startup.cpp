@@ -67,7 +67,7 @@ void networkListenerGetAdsData(const engine::NetworkReply& reply) {
     }
     auto flags = readAdFlags(*reply.response);
     if (!flags) {
-        engine::log(*reply.response);
+        engine::log(engine::excerpt(*reply.response));
         return;
     }
     auto& ads = state().ads;
@@ -110,13 +110,32 @@ bool onBackKey(engine::Event& e) {
 bool onSystemEvent(engine::Event& e) {
     auto& scenes = rt().scenes();
     for (auto* scene : {scenes.current(), scenes.overlay()}) {
-        if (!scene || !scene->hasPauseGame()) continue;
-        if (e.type == "applicationExit") scene->exitGame(e);
-        if (e.type == "applicationSuspend") scene->pauseGame(e);
-        if (e.type == "applicationResume") scene->resumeGame(e);
+        if (!scene) continue;
+        if (e.type == "applicationExit" && scene->hasExitGame()) scene->exitGame(e);
+        if (e.type == "applicationSuspend" && scene->hasPauseGame()) scene->pauseGame(e);
+        if (e.type == "applicationResume" && scene->hasResumeGame()) scene->resumeGame(e);
     }
     return false;
 }
+
+namespace {
+
+// The screen globals and scale factors anew, then everything that lays itself out by them.
+void relayout(engine::Event& e) {
+    auto& sc = screen();
+    fillScreenGlobals();
+    if (auto& bg = state().GroupBackground) {
+        libFunction::setScale(*bg);
+        libFunction::setPosition(*bg, sc.W / 2, 0);
+    }
+    if (state().controlSetOrientation) state().controlSetOrientation(e.type);
+    if (auto kb = state().Key_board.lock(); kb && kb->isLive()) kb->setOrientation(e.type);
+    auto& scenes = rt().scenes();
+    for (auto* scene : {scenes.current(), scenes.overlay()})
+        if (scene) scene->orientationChange(e);
+}
+
+} // namespace
 
 bool onOrientation(engine::Event& e) {
     std::string type = e.type == "portraitUpsideDown" ? "portrait" : e.type;
@@ -127,17 +146,22 @@ bool onOrientation(engine::Event& e) {
     e.isSystem = true;
     e.type = type;
     sc.currentOrientation = type;
-    fillScreenGlobals();
-    if (auto& bg = state().GroupBackground) {
-        libFunction::setScale(*bg);
-        libFunction::setPosition(*bg, sc.W / 2, 0);
-    }
-    if (state().controlSetOrientation) state().controlSetOrientation(type);
-    if (auto kb = state().Key_board.lock(); kb && kb->isLive()) kb->setOrientation(type);
-    auto& scenes = rt().scenes();
-    for (auto* scene : {scenes.current(), scenes.overlay()})
-        if (scene) scene->orientationChange(e);
+    relayout(e);
     return true;
+}
+
+// A resized window stretches the content anew: the scale factors change while the orientation
+// stays, and the screens lay themselves out again as after a turn of the device.
+bool onResize(engine::Event&) {
+    auto now = libFunction::getScale();
+    auto& sc = screen();
+    if (now.dxScale == sc.dxScale && now.dyScale == sc.dyScale) return false;
+    engine::Event e;
+    e.name = "orientation";
+    e.type = sc.currentOrientation;
+    e.isSystem = true;
+    relayout(e);
+    return false;
 }
 
 void startGame() {
@@ -177,6 +201,7 @@ void startGame() {
     if (st.device.Platform_Name != "iPhone OS") rt.addEventListener("key", onBackKey);
     rt.addEventListener("system", onSystemEvent);
     rt.addEventListener("orientation", onOrientation);
+    rt.addEventListener("resize", onResize);
     if (st.device.Platform_Name == "WinPhone")
         rt.addEventListener("deviceInfo", [](engine::Event& e) {
             auto& d = state().device;

@@ -1,5 +1,5 @@
 #pragma once
-// The game's start-up in its fixed order, and the three listeners that live for the whole run.
+// The game's start-up in its fixed order, and the listeners that live for the whole run.
 #include "engine/network/network.h"
 
 namespace game {
@@ -14,6 +14,8 @@ void loadGameModules();
 bool onBackKey(engine::Event& e);
 bool onSystemEvent(engine::Event& e);
 bool onOrientation(engine::Event& e);
+// The window's "resize": the screen is laid out again for the new scale factors, orientation kept.
+bool onResize(engine::Event& e);
 void networkListenerGetAdsData(const engine::NetworkReply& reply);
 
 } // namespace game

@@ -203,7 +203,7 @@ void TableView::releaseRow(Row& r) {
 }
 
 void TableView::createRow(Row& r, bool rebuild, bool force) {
-    if (!force && !nearBand(r, 2)) return;
+    if (r._deleting || (!force && !nearBand(r, 2))) return;
     if (rebuild) releaseRow(r);
     if (r._view) return;
     auto v = std::make_shared<RowView>();
@@ -239,11 +239,11 @@ void TableView::createRow(Row& r, bool rebuild, bool force) {
     if (!r.isCategory) {
         std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
         std::weak_ptr<RowView> wv = v;
-        v->addEventListener("touch", [weak](Event& e) {
+        v->_touchListener = v->addEventListener("touch", [weak](Event& e) {
             if (auto tv = weak.lock()) tv->handleTouch(e);
             return true;
         });
-        v->addEventListener("tap", [weak, wv](Event&) {
+        v->_tapListener = v->addEventListener("tap", [weak, wv](Event&) {
             auto tv = weak.lock();
             auto rv = wv.lock();
             return tv && rv ? tv->handleTap(rv) : false;
@@ -299,7 +299,7 @@ void TableView::manageRowLifeCycle() {
     if (currentCategory_) currentCategory_->y = -H / 2;
     for (int i = 1; i <= highestIndex(); ++i) {
         Row* r = rows_[i].get();
-        if (!r) continue;
+        if (!r || r->_deleting) continue;
         layoutRow(*r, false);
         double h = r->_height, cy = *r->y;
         if (!r->_view && -H / 2 < cy + P + h && cy + P - h < H / 2) createRow(*r, false, false);

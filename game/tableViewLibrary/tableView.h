@@ -30,6 +30,7 @@ class RowView : public engine::Group {
     bool isCategory = false, isTouchRow = true;
     double _width = 0, _height = 0;
     bool _wasTouched = false, _cannotTap = false;
+    engine::ListenerId _touchListener = 0, _tapListener = 0; // taken off when the row slides out
     // What a caller starts on a row view; releasing the row view cancels them.
     engine::TweenPtr tween;
     engine::TimerPtr timer;
@@ -52,6 +53,9 @@ struct Row {
     RowViewPtr _view;
     std::optional<double> y;
     double _top = 0;
+    // Being deleted: it slides out (or waits for its gap to close) and is neither rendered nor
+    // released by anything but its deletion.
+    bool _deleting = false;
 };
 
 struct RowOptions {
@@ -149,6 +153,8 @@ class TableView : public engine::Container {
     const std::shared_ptr<ScrollContent>& contentGroup() const { return content_; }
     MomentumScroller& scroller() { return scroller_; }
     bool isDeletingRow() const { return isDeletingRow_; }
+    // Whether the focus of that touch is held by this view or by something inside it.
+    bool holdsFocus(int touchId) const;
     std::shared_ptr<engine::Group> categoryHeader() const { return currentCategory_; }
 
   private:
@@ -165,6 +171,7 @@ class TableView : public engine::Container {
     void renderCategory(Row& r, bool force);
     void placeView(Row& r);
     bool nearBand(const Row& r, double below) const;
+    void stopTouches(RowView& v);
     void closeGaps(const std::vector<std::shared_ptr<Row>>& slid, DeleteTimes times);
     void finishDeletion(std::function<void()> onComplete);
     std::function<void()> afterScroll(std::function<void()> onComplete);

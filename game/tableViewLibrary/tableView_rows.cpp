@@ -93,14 +93,12 @@ void TableView::deleteRows(const std::vector<int>& indexes, DeleteTimes times,
         auto r = rows_[i];
         if (std::find(all.begin(), all.end(), r) != all.end()) continue;
         all.push_back(r);
+        r->_deleting = true;
         --numberOfRows_;
         content_->_scrollHeight -= r->_height;
         if (content_->_scrollBar) content_->_scrollBar->repositionY(*content_);
-        if (r->_view) {
-            // A sliding row takes no more touches (the engine drops its listeners when removed;
-            // until then a swallowing stand-in keeps touches off it).
-            RowViewPtr v = r->_view;
-            v->_cell->isHitTestable = false;
+        if (RowViewPtr v = r->_view) {
+            stopTouches(*v);
             slide.push_back(r);
         }
     }
@@ -123,6 +121,22 @@ void TableView::deleteRows(const std::vector<int>& indexes, DeleteTimes times,
                               closeGaps(all, times);
                               finishDeletion(onComplete);
                           }});
+    }
+}
+
+// A row that slides out takes no more touches and taps. A touch that rests on it goes on with the
+// list (no row phases), so the list still sees the finger lift, and it is forgotten as the row of the
+// current touch, so its press gets no late release.
+void TableView::stopTouches(RowView& v) {
+    v.removeEventListener("touch", v._touchListener);
+    v.removeEventListener("tap", v._tapListener);
+    v._touchListener = v._tapListener = 0;
+    if (content_->_isFocus && rt().input().focus(content_->_focusId).get() == &v)
+        rt().input().setFocus(content_, content_->_focusId);
+    if (targetRow_.lock().get() == &v) {
+        targetRow_.reset();
+        newPhase_.clear();
+        initialTouch_ = false;
     }
 }
 
@@ -173,6 +187,8 @@ void TableView::finishDeletion(std::function<void()> onComplete) {
 void TableView::deleteAllRows() {
     numberOfRows_ = 0;
     content_->_velocity = 0;
+    // A deletion still sliding ends with its rows: nothing is left to close.
+    isDeletingRow_ = false;
     for (auto& r : rows_)
         if (r) releaseRow(*r);
     rows_.assign(1, nullptr);

@@ -150,10 +150,20 @@ void TableView::setFocus(Event& e) {
     c._tween.reset();
     rt().input().setFocus(content_, e.id);
     c._isFocus = true;
+    c._focusId = e.id;
+}
+
+bool TableView::holdsFocus(int touchId) const {
+    auto focus = rt().input().focus(touchId);
+    for (const DisplayObject* o = focus.get(); o; o = o->parent())
+        if (o == this) return true;
+    return false;
 }
 
 void TableView::clearFocus() {
-    rt().input().setFocus(nullptr, 0);
+    // Only the touch this view follows, and only while it still holds it.
+    if (content_->_isFocus && holdsFocus(content_->_focusId))
+        rt().input().setFocus(nullptr, content_->_focusId);
     content_->_isFocus = false;
     content_->_trackVelocity = false;
     content_->_lastTime = rt().now();

@@ -102,6 +102,7 @@ void MomentumScroller::touch(ScrollContent& c, Event& e) {
         c._tween.reset();
         if (auto t = e.targetObject()) rt().input().setFocus(t, e.id);
         c._isFocus = true;
+        c._focusId = e.id;
         return;
     }
     if (!c._isFocus) return;

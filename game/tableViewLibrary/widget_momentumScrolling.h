@@ -54,6 +54,7 @@ class ScrollContent : public engine::Group {
     double _startXPos = 0, _startYPos = 0, _prevXPos = 0, _prevYPos = 0, _prevX = 0, _prevY = 0;
     double _delta = 0, _prevDeltaY = 0, _velocity = 0, _prevTime = 0, _lastTime = 0, _timeHeld = 0;
     bool _trackVelocity = false, _updateRuntime = false, _isFocus = false;
+    int _focusId = 0; // the touch followed while _isFocus
     bool _hasHitTopLimit = false, _hasHitBottomLimit = false;
     std::string _moveDirection;
     engine::TweenPtr _tween;

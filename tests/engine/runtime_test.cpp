@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "engine/settings/settings.h"
+#include "support/log_capture.h"
 
 using namespace engine;
 
@@ -22,11 +23,7 @@ void writePngHeader(const std::string& path, unsigned char w, unsigned char h) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
-    ~LogCapture() { setLogSink(previous); }
-};
+using testing_support::LogCapture;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/app/app.h"
@@ -19,6 +20,8 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         {"wait -5", "line 1: a wait cannot be negative"},
         {"drag 1 2 3 x 100", "line 1: \"x\" is not a number"},
         {"key back sideways", "line 1: key phase must be down or up"},
+        {"until screen scripts.menu", "line 1: \"until\" waits for a scene: until scene NAME [MS]"},
+        {"until scene scripts.menu soon", "line 1: \"soon\" is not a number"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -56,6 +59,23 @@ TEST(Script, StepsDriveTheRuntime) {
     EXPECT_LT(rt.now(), 1000); // quit stopped the script
 }
 
+// A scene reached in time lets the script go on; one not reached fails the run after its time-out,
+// in game time, and the steps after it do not run.
+TEST(Script, UntilSceneWaitsForTheSceneInGameTime) {
+    Runtime rt;
+    rt.scenes().registerScene("menu", [] { return std::make_unique<Scene>(); });
+    rt.timers().performWithDelay(500, [&] { rt.scenes().gotoScene("menu"); });
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("until scene menu 2000\nscene\nuntil scene chapter 300\nscene", err)) << err;
+    std::ostringstream out;
+    EXPECT_FALSE(s.run(
+        rt, out, [&] { rt.step(); }, [](const std::string&) { return true; }));
+    EXPECT_EQ(out.str(),
+              "scene: menu overlay: \nline 3: scene chapter not reached in 300 ms (current: menu)\n");
+    EXPECT_NEAR(rt.now(), 500 + 300, 2 * Runtime::kFrameMs);
+}
+
 TEST(AppArgs, OptionsAndErrors) {
     auto ok = parseArgs({"--headless", "--frames", "120", "--set", "server=http://x", "--platform", "tvOS"});
     ASSERT_TRUE(ok.ok);
@@ -68,4 +88,38 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--frames"}).ok);
     EXPECT_FALSE(parseArgs({"--set", "novalue"}).ok);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
+    // Whole numbers are whole and in range, or refused with a reason; nothing is cut or wrapped.
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--frames", "1.5"},
+                                         {"--frames", "1e3"},
+                                         {"--frames", "99999999999999999999"},
+                                         {"--seed", "1e99"},
+                                         {"--seed", "4294967296"},
+                                         {"--seed", "-1"}}) {
+        auto r = parseArgs(bad);
+        EXPECT_FALSE(r.ok) << bad[0] << " " << bad[1];
+        EXPECT_EQ(r.error.rfind(bad[0] + " needs a whole number", 0), 0u) << r.error;
+    }
+    auto edge = parseArgs({"--seed", "4294967295", "--realtime"});
+    ASSERT_TRUE(edge.ok);
+    EXPECT_EQ(edge.options.seed, 4294967295u);
+    EXPECT_TRUE(edge.options.realtime);
+}
+
+// A missing resource folder is said once, naming it, and the program stops before the game boots
+// or a window opens.
+TEST(AppRun, AMissingResourceFolderStopsTheRunBeforeTheGameBoots) {
+    AppDescription app;
+    bool booted = false;
+    app.boot = [&](Runtime&, const AppOptions&) { booted = true; };
+    std::vector<std::string> args{"tz", "--headless", "--frames", "1", "--res", "/nonexistent/tz-res"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    int code = runApp(int(argv.size()), argv.data(), app);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0);
+    EXPECT_FALSE(booted);
+    EXPECT_NE(said.find("/nonexistent/tz-res"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }

@@ -220,6 +220,7 @@ TEST(LibString, FormatNumberAndPatternVariable) {
         {"{2} stays", {V("x"), V(false)}, "{2} stays"},
         {"{1} inserted literally", {V("{2}"), V("no")}, "{2} inserted literally"},
         {"{0} {x} {12", {V("a")}, "{0} {x} {12"},
+        {"{01} and {1}", {V("a")}, "{01} and a"},
         {"{1}", {V(true)}, "true"},
     };
     for (const auto& c : cases)

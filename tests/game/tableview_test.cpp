@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "libraries/runtime/runtime.h"
 #include "tableViewLibrary/tableView.h"
@@ -147,6 +149,75 @@ TEST_F(TableViewTest, DeletingRowsLeavesGapsAndUnrenderedOnesFinishAtOnce) {
     EXPECT_TRUE(done);
     EXPECT_FALSE(tv->isDeletingRow());
     EXPECT_EQ(tv->getNumRows(), 97);
+}
+
+// A deletion runs to its end whatever happens during the slide, and a sliding row takes no touch.
+TEST_F(TableViewTest, ADeletionEndsWhateverHappensDuringItsSlide) {
+    struct Case {
+        const char* what;
+        std::function<void(TableViewTest&)> during;
+        std::vector<std::string> phases;
+    } cases[] = {
+        {"a tap on the sliding row",
+         [](TableViewTest& t) {
+             t.touch("began", 100, t.rowY(2));
+             t.rt.step();
+             t.touch("ended", 100, t.rowY(2));
+         },
+         {}},
+        {"a rest on the sliding row", [](TableViewTest& t) { t.touch("began", 100, t.rowY(2)); }, {}},
+        {"its view rebuilt", [](TableViewTest& t) { t.tv->reloadData(true); }, {}},
+        {"the list scrolled far away", [](TableViewTest& t) { t.tv->scrollToY(-3000, 0); }, {}},
+        {"the list resized", [](TableViewTest& t) { t.tv->setSize(400, 500, true); }, {}},
+    };
+    for (const auto& c : cases) {
+        make(100);
+        phases.clear();
+        int done = 0;
+        tv->deleteRows({2}, {}, [&] { ++done; });
+        rt.advance(100);
+        c.during(*this);
+        rt.advance(100);
+        EXPECT_EQ(phases, c.phases) << c.what;
+        rt.advance(400);
+        touch("ended", 100, rowY(2)); // a touch still down lifts
+        rt.step();
+        EXPECT_EQ(done, 1) << c.what;
+        EXPECT_FALSE(tv->isDeletingRow()) << c.what;
+        EXPECT_EQ(tv->getRows()[2], nullptr) << c.what;
+        EXPECT_EQ(*tv->getRows()[3]->y, *tv->getRows()[1]->y + 40) << c.what; // the gap closed
+        tv->removeSelf();
+    }
+}
+
+TEST_F(TableViewTest, DeletingAllRowsDuringASlideLetsTheNextDeletionRun) {
+    make(20);
+    tv->deleteRows({2});
+    rt.advance(100);
+    tv->deleteAllRows();
+    EXPECT_FALSE(tv->isDeletingRow());
+    for (int i = 0; i < 5; ++i)
+        tv->insertRow({});
+    rt.step();
+    bool done = false;
+    tv->deleteRows({3}, {}, [&] { done = true; });
+    rt.advance(600);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(tv->getNumRows(), 4);
+}
+
+// clearFocus lets go of the touch the list follows, and of no other.
+TEST_F(TableViewTest, ClearFocusReleasesTheTouchItHolds) {
+    make(20);
+    auto other = std::make_shared<Rect>(10, 10);
+    rt.stage()->insert(other);
+    rt.input().setFocus(other, 0);
+    rt.input().touch("began", 100, rowY(4), 3);
+    rt.step();
+    ASSERT_NE(rt.input().focus(3), nullptr);
+    tv->clearFocus();
+    EXPECT_EQ(rt.input().focus(3), nullptr);
+    EXPECT_EQ(rt.input().focus(0), other);
 }
 
 TEST_F(TableViewTest, InsertAtAnIndexRenumbersAndScrollToIndexReportsItsDirection) {

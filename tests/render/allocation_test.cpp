@@ -16,7 +16,11 @@ std::atomic<long> g_news{0};
 thread_local bool t_counting = false;
 } // namespace
 
-// Every plain form of new and delete, so each pair meets its own kind.
+// Every plain form of new and delete, so each pair meets its own kind. They are malloc and free
+// underneath; GCC sees the inlined free of a new'd pointer and warns, though the pair is ours.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 static void* counted(std::size_t n) noexcept {
     if (t_counting) ++g_news;
     return std::malloc(n ? n : 1);

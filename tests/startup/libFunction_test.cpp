@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/display/text.h"
+#include "libraries/libBmf/libBmf.h"
 #include "libraries/libFunction/libFunction.h"
 #include "libraries/runtime/runtime.h"
+#include "support/game/bmf_fixture.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 using namespace libFunction;
@@ -214,24 +219,37 @@ TEST_F(LibFunctionTest, MultiPathLegTimes) {
     EXPECT_TRUE(otherDone);
 }
 
-TEST_F(LibFunctionTest, CountdownClock) {
-    int ticks = 0, increases = 0, ended = 0;
-    auto text = rect(0, 0);
-    auto clock = countdownClock(
-        text, 3, [&] { ++ended; },
-        [&](const CountdownTick& t) {
-            ++ticks;
-            increases += t.increase;
-        });
-    EXPECT_EQ(text->fields.getString("text"), "00:03");
-    clock->start();
-    rt.advance(2950);
-    EXPECT_EQ(ended, 0);
-    rt.advance(100);
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(ticks, 30);
-    EXPECT_EQ(increases, 3);
-    EXPECT_EQ(text->fields.getString("text"), "00:00");
+// The clock shows its time in a text in the system fonts and in a bitmap text alike.
+TEST(CountdownClockTest, ShowsItsTimeInEitherKindOfText) {
+    testing_support::TempFolder tmp;
+    Runtime rt{gameConfig(testing_support::testConfig(tmp))};
+    auto font = testing_support::loadMiniFont();
+    auto system = std::make_shared<Text>(rt.host(), TextOptions{.text = "--:--", .fontSize = 30});
+    auto bitmap = libBmf::newText({.text = "--:--", .font = font});
+    rt.stage()->insert(system);
+    rt.stage()->insert(bitmap);
+    for (auto [text, shown] :
+         {std::pair<ObjectPtr, std::function<std::string()>>{system, [&] { return system->text(); }},
+          {bitmap, [&] { return bitmap->text(); }}}) {
+        int ticks = 0, increases = 0, ended = 0;
+        auto clock = countdownClock(
+            text, 3, [&] { ++ended; },
+            [&](const CountdownTick& t) {
+                ++ticks;
+                increases += t.increase;
+            });
+        EXPECT_EQ(shown(), "00:03");
+        clock->start();
+        rt.advance(1050);
+        EXPECT_EQ(shown(), "00:02");
+        rt.advance(1900);
+        EXPECT_EQ(ended, 0);
+        rt.advance(100);
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(ticks, 30);
+        EXPECT_EQ(increases, 3);
+        EXPECT_EQ(shown(), "00:00");
+    }
 
     auto ten = countdownClock(nullptr, 10);
     ten->setValue(5, 1);
@@ -242,6 +260,53 @@ TEST_F(LibFunctionTest, CountdownClock) {
     ten->addValue(-0.5);
     EXPECT_EQ(ten->getValue(), 4);
     EXPECT_EQ(ten->getStar(), 3);
+}
+
+// help names every operation of the library, in its order, one numbered line each.
+TEST(LibFunctionHelp, ListsEveryOperation) {
+    testing_support::LogCapture log;
+    help();
+    const char* names[] = {"removeTimer",
+                           "pauseTimer",
+                           "resumeTimer",
+                           "removeArrayTimer",
+                           "pauseArrayTimer",
+                           "resumeArrayTimer",
+                           "removeTransition",
+                           "pauseTransition",
+                           "resumeTransition",
+                           "removeArrayTransition",
+                           "pauseArrayTransition",
+                           "resumeArrayTransition",
+                           "removeObject",
+                           "objectIsExist",
+                           "getGlovalXY",
+                           "posisionInObject",
+                           "hasCollided",
+                           "setImage",
+                           "addEventListener",
+                           "removeEventListener",
+                           "addSet",
+                           "getScale",
+                           "networkRequest",
+                           "networkCancel",
+                           "networkDownload",
+                           "isNetworkConnection",
+                           "transitionMultiPath",
+                           "hex2rgb",
+                           "resizeImage",
+                           "isDevice",
+                           "createPathImage",
+                           "convertSecondsToMin",
+                           "countdownClock",
+                           "newEmbossedText2",
+                           "newStrokeText",
+                           "newEmbossedText",
+                           "help"};
+    ASSERT_EQ(log.lines.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(log.lines[i].rfind("[" + std::to_string(i + 1) + "." + names[i] + "]: ", 0), 0u)
+            << log.lines[i];
 }
 
 } // namespace

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/network/scripted/scripted_transport.h"
+#include "engine/settings/settings.h"
 #include "libraries/libFunction/libFunction.h"
+#include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 #include "support/temp_folder.h"
 
@@ -105,10 +112,25 @@ TEST_F(WinPhoneNetworkTest, RequestsBlock) {
     EXPECT_TRUE(called);
 }
 
-TEST(ConnectionProbe, RefusedOrUnnamedHostsAreFalse) {
+// The probe reaches a listening host by name or address, from the setting when no host is given, and
+// answers false for a closed port. Nothing leaves the machine.
+TEST(ConnectionProbe, ReachesAListeningHostByNameOrAddress) {
     engine::Runtime rt{gameConfig()};
-    EXPECT_FALSE(isNetworkConnection("", 80));
-    EXPECT_FALSE(isNetworkConnection("127.0.0.1", 1));
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof at;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+    int port = ntohs(at.sin_port);
+    EXPECT_TRUE(isNetworkConnection("127.0.0.1", port));
+    EXPECT_TRUE(isNetworkConnection("localhost", port));
+    rt.service<engine::Settings>().set(setting::ProbeHost, "localhost");
+    EXPECT_TRUE(isNetworkConnection("", port));
+    close(listener);
+    EXPECT_FALSE(isNetworkConnection("127.0.0.1", port));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 using nlohmann::json;
@@ -82,13 +83,28 @@ TEST_F(SaveTest, LanguageOutsideTheTwoTakesVietnamese) {
 }
 
 TEST_F(SaveTest, CorruptFilesAreKeptAsBadAndTheDefaultsWritten) {
-    for (const char* text : {"{not json", "42"}) {
-        put("setting.sys", text);
+    // Nesting past the JSON bound is malformed too, however deep: the file is not walked.
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char *file, *key;
+        std::string text;
+        json defaultValue;
+    } cases[] = {
+        {"setting.sys", "language", "{not json", "vi"},
+        {"setting.sys", "language", "42", "vi"},
+        {"setting.sys", "language", R"({"language":"en","theme":)" + deep + "}", "vi"},
+        {"data_game.sys", "isFirstGame", R"({"isFirstGame":false,"x":)" + deep + "}", true},
+        {"data_level.sys", "", R"([{"id":1,"isActive":true,"x":)" + deep + "}]", 10},
+    };
+    for (const auto& c : cases) {
+        put(c.file, c.text);
         Function::load_data_state();
-        std::ifstream bad(docs + "/setting.sys.bad");
+        std::ifstream bad(docs + "/" + c.file + ".bad");
         std::string kept((std::istreambuf_iterator<char>(bad)), {});
-        EXPECT_EQ(kept, text);
-        EXPECT_EQ(stored("setting.sys")["language"], "vi");
+        EXPECT_EQ(kept, c.text) << c.file;
+        auto file = stored(c.file);
+        EXPECT_EQ(*c.key ? file[c.key] : json(file.size()), c.defaultValue) << c.file;
+        std::filesystem::remove(docs + "/" + c.file);
     }
 }
 
@@ -151,15 +167,36 @@ TEST_F(SaveTest, ResetWritesTheDefaultsAndTheNextStartIsAFirstRun) {
 }
 
 TEST_F(SaveTest, AFailedWriteReportsFalseAndLeavesTheOldFileWhole) {
-    if (testing_support::runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
     Function::load_data_state();
     std::string before = stored("setting.sys").dump();
-    std::filesystem::permissions(docs,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     game::global().setting.language = "en";
-    EXPECT_FALSE(Function::saveDataSetting());
-    std::filesystem::permissions(docs, std::filesystem::perms::owner_all);
+    {
+        testing_support::FileSizeLimit full(8); // a full disk, for root as for anyone
+        EXPECT_FALSE(Function::saveDataSetting());
+    }
     EXPECT_EQ(stored("setting.sys").dump(), before);
+    EXPECT_EQ(game::global().setting.language, "en");
+}
+
+// A save folder that cannot be made (its parent is a file: no rights lift that) is named once on the
+// console; every save reports false and the game goes on with what it holds.
+TEST(SaveFolder, AnUnwritableFolderIsNamedOnceAndTheGamePlaysOn) {
+    TempFolder tmp;
+    std::ofstream(tmp.file("blocker")) << "a file, not a folder";
+    auto cfg = gameConfig(testing_support::testConfig(tmp));
+    cfg.documentsDir = tmp.file("blocker/documents");
+    engine::Runtime rt{cfg};
+    game::fillDeviceGlobals();
+    game::buildGlobal();
+    levelData::load();
+    testing_support::LogCapture log;
+    Function::load_data_state();
+    game::global().setting.isMusic = false;
+    EXPECT_FALSE(Function::saveDataSetting());
+    EXPECT_FALSE(game::global().setting.isMusic);
+    EXPECT_EQ(game::global().levelData->size(), 10u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(tmp.file("blocker/documents")), std::string::npos) << log.lines[0];
 }
 
 TEST_F(SaveTest, AWriteKilledHalfwayLeavesTheOldFileWhole) {

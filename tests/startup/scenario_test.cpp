@@ -7,10 +7,12 @@
 #include <fstream>
 #include <thread>
 
+#include <SDL.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/network/scripted/scripted_transport.h"
+#include "engine/render/renderer.h"
 #include "engine/settings/settings.h"
 #include "libraries/libKeyboard/libKeyboard.h"
 #include "libraries/runtime/description.h"
@@ -21,6 +23,8 @@
 #include "scripts/scene_contract.h"
 #include "scripts/startup.h"
 #include "servers/loopback_server.h"
+#include "support/frame.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 using nlohmann::json;
@@ -85,29 +89,38 @@ TEST(StartupScenario, TheLocationReplyPicksTheLanguage) {
         {R"({"country":"France"})", "en", true},
         {R"({"country":"vietnam"})", "en", true},
         {R"({})", "vi", false},
+        {R"({"country":null})", "vi", false},
+        {R"({"country":false})", "vi", false},
         {R"("Vietnam")", "vi", false},
+        {R"({"country":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "vi", false},
     };
     for (const auto& c : cases) {
+        std::string what = c.reply.substr(0, 40);
         testing_support::LoopbackServer server;
+        testing_support::TempFolder tmp;
+        std::string settingFile = tmp.file("documents/setting.sys");
         server.server().Get("/api/location.php", [&](const httplib::Request&, httplib::Response& res) {
+            // The file exists from the start-up's restore on; only a save after the reply brings it back.
+            std::filesystem::remove(settingFile);
             res.set_content(c.reply, "application/json");
         });
         ASSERT_TRUE(server.start());
-        testing_support::TempFolder tmp;
         {
             engine::Runtime rt(config(tmp));
             rt.service<engine::Settings>().set(setting::ServerUrl, server.url());
             game::startGame();
-            ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 8000, true)) << c.reply;
-            EXPECT_EQ(game::global().setting.language, c.language) << c.reply;
-            auto file = readJson(tmp.file("documents/setting.sys"));
-            EXPECT_EQ(file["language"], c.language) << c.reply;
-            EXPECT_TRUE(rt.scenes().find("scripts.menu") || rt.scenes().previousName() == "scripts.load");
+            ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 8000, true)) << what;
+            EXPECT_EQ(game::global().setting.language, c.language) << what;
+            ASSERT_EQ(std::filesystem::exists(settingFile), c.saved) << what;
+            if (c.saved) {
+                EXPECT_EQ(readJson(settingFile)["language"], c.language) << what;
+            }
+            EXPECT_NE(rt.scenes().find("scripts.menu"), nullptr) << what; // preloaded for the opening's end
         }
         bool asked = false;
         for (const auto& r : server.requests())
             asked = asked || r.path == "/api/location.php";
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(asked) << what;
         server.stop();
     }
 }
@@ -159,28 +172,48 @@ TEST_F(AdConfigTest, FailuresKeepTheDefaults) {
     game::networkListenerGetAdsData({.isError = true});
     game::networkListenerGetAdsData({.status = 200, .response = std::string("[1,2]")});
     EXPECT_EQ(ads.kAdmob, "0");
+    // A reply nested past the JSON bound is no record: nothing walks it, and the console gets a
+    // short excerpt of it, not the whole body.
+    testing_support::LogCapture log;
+    game::networkListenerGetAdsData(
+        {.status = 200,
+         .response = R"({"jAdsNetwork":)" + std::string(100000, '[') + std::string(100000, ']') + "}"});
+    EXPECT_EQ(ads.kAdsNetwork, "1");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_LT(log.lines[0].size(), 250u);
 }
 
-// A scene that counts the back keys it gets.
+// A scene that counts the back keys it gets and notes the orientation changes and system hooks that
+// reach it; of the three hooks it offers only pauseGame.
 struct Probe : game::GameScene {
     int* count;
-    explicit Probe(int* c) : count(c) {}
+    std::vector<std::string>* seen;
+    Probe(int* c, std::vector<std::string>* s) : count(c), seen(s) {}
     bool backPressed(engine::Event&) override {
         ++*count;
         return true;
     }
+    void orientationChange(engine::Event& e) override {
+        seen->push_back(sceneName() + " " + e.type + (e.isSystem ? " (system)" : ""));
+    }
+    bool hasPauseGame() const override { return true; }
+    void pauseGame(engine::Event&) override { seen->push_back(sceneName() + " pause"); }
+    void resumeGame(engine::Event&) override { seen->push_back(sceneName() + " resume"); }
+    void exitGame(engine::Event&) override { seen->push_back(sceneName() + " exit"); }
 };
 
 struct BackKeyTest : ::testing::Test {
     testing_support::TempFolder tmp;
     int scene = 0, overlay = 0;
+    std::vector<std::string> seen;
     std::unique_ptr<engine::Runtime> rt;
     void boot(const std::string& platform = "Linux", const std::string& environment = "device") {
         rt = std::make_unique<engine::Runtime>(config(tmp, platform, environment));
         game::startGame();
         rt->advance(50); // into the loading scene
-        rt->scenes().registerScene("probe", [this] { return std::make_unique<Probe>(&scene); });
-        rt->scenes().registerScene("probe.overlay", [this] { return std::make_unique<Probe>(&overlay); });
+        rt->scenes().registerScene("probe", [this] { return std::make_unique<Probe>(&scene, &seen); });
+        rt->scenes().registerScene("probe.overlay",
+                                   [this] { return std::make_unique<Probe>(&overlay, &seen); });
     }
     bool press(const std::string& key = "back") { return rt->input().key(key, "down"); }
 };
@@ -260,6 +293,73 @@ TEST_F(BackKeyTest, NoListenerOnIPhoneOS) {
     rt->step();
     EXPECT_FALSE(press());
     EXPECT_EQ(scene, 0);
+}
+
+// An orientation is acted on only when it differs from the current one (upside-down portrait is
+// portrait): the globals are set again and the scene, then the overlay, hear of it.
+TEST_F(BackKeyTest, OrientationChangesReachTheScenesOnlyWhenTheyChangeSomething) {
+    boot();
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    rt->scenes().showOverlay("probe.overlay");
+    rt->step();
+    auto& sc = game::screen();
+    ASSERT_EQ(sc.currentOrientation, "landscapeRight");
+    sc.W = 1; // a stale global, to see it set again
+    auto turn = [&](const char* type) {
+        engine::Event e;
+        e.name = "orientation";
+        e.type = type;
+        return rt->dispatchEvent(e);
+    };
+    for (const char* same : {"landscapeRight", "faceUp"})
+        EXPECT_TRUE(turn(same));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(sc.W, 1);
+    EXPECT_TRUE(turn("portraitUpsideDown"));
+    EXPECT_TRUE(turn("portrait"));
+    EXPECT_EQ(sc.currentOrientation, "portrait");
+    EXPECT_EQ(sc.W, 1280);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe portrait (system)", "probe.overlay portrait (system)"}));
+}
+
+// A resized window stretches the content anew: the scale factors follow the window and the scene is
+// laid out again, its orientation kept.
+TEST_F(BackKeyTest, AResizedWindowSetsTheScaleFactorsAgain) {
+    boot();
+    ASSERT_TRUE(testing_support::startOffscreenVideo(*rt, engine::VideoOptions{.driver = "software"}));
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    auto& sc = game::screen();
+    ASSERT_EQ(sc.dyScale, 1);
+    SDL_Window* window = rt->service<engine::Renderer>().window();
+    SDL_SetWindowSize(window, 1280, 360); // 720 content units on 360 points: stretched twice as tall
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_PushEvent(&e);
+    engine::pumpVideoEvents(*rt);
+    EXPECT_DOUBLE_EQ(sc.dxScale, 0.5);
+    EXPECT_DOUBLE_EQ(sc.dyScale, 1);
+    EXPECT_DOUBLE_EQ(sc.dScale, 0.5);
+    EXPECT_EQ(sc.currentOrientation, "landscapeRight");
+    EXPECT_EQ(seen, std::vector<std::string>{"probe landscapeRight (system)"});
+}
+
+// Each system event reaches a scene only through the hook of its own that the scene offers.
+TEST_F(BackKeyTest, SystemEventsCallOnlyTheHooksTheScenesOffer) {
+    boot();
+    rt->scenes().gotoScene("probe");
+    rt->step();
+    for (const char* type :
+         {"applicationSuspend", "applicationResume", "applicationExit", "applicationStart"}) {
+        engine::Event e;
+        e.name = "system";
+        e.type = type;
+        rt->dispatchEvent(e);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"probe pause"});
 }
 
 // A target that records the parameters it was built and entered with.

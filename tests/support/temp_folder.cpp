@@ -1,8 +1,10 @@
 #include "support/temp_folder.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -36,8 +38,21 @@ engine::RuntimeConfig testConfig(const TempFolder& folder, const std::string& pl
     return cfg;
 }
 
-bool runningAsRoot() {
-    return geteuid() == 0;
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    oldLimit_ = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = oldLimit_; // the hard limit never moved, so the old soft one is allowed back
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 } // namespace testing_support

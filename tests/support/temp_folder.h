@@ -25,7 +25,19 @@ class TempFolder {
 
 engine::RuntimeConfig testConfig(const TempFolder& folder, const std::string& platform = "Linux");
 
-// True when the tests run with root rights (permission checks do not apply to root).
-bool runningAsRoot();
+// While one lives, no file this process writes can grow past `bytes`: a write beyond the limit fails
+// (EFBIG) instead of killing the process. Unlike permissions, the limit binds root too, so a test of
+// a failed write fails the write whoever runs it.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    unsigned long oldLimit_;
+    void (*oldHandler_)(int);
+};
 
 } // namespace testing_support

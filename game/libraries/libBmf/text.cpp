@@ -1,6 +1,7 @@
 // Building, laying out and cutting bitmap texts.
 #include "libraries/libBmf/text.h"
 
+#include "engine/display/text.h"
 #include "libraries/libBmf/symbols.h"
 #include "libraries/utf8/utf8.h"
 
@@ -356,6 +357,18 @@ bool BmfText::clearLines(int n) {
     }
     if (font_) assign(rebuilt, false);
     return true;
+}
+
+bool setTextOf(engine::DisplayObject& object, std::string_view text) {
+    if (auto* b = dynamic_cast<BmfText*>(&object)) {
+        b->setText(text);
+        return true;
+    }
+    if (auto* t = dynamic_cast<engine::Text*>(&object)) {
+        t->setText(std::string(text));
+        return true;
+    }
+    return false;
 }
 
 } // namespace libBmf

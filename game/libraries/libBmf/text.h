@@ -36,6 +36,10 @@ using TextPtr = std::shared_ptr<BmfText>;
 
 TextPtr newText(const TextOptions& options);
 
+// Shows a text in whichever kind of text object this is: a bitmap text or a text in the system fonts.
+// False (and nothing changed) for any other object.
+bool setTextOf(engine::DisplayObject& object, std::string_view text);
+
 // One letter: a glyph picture or a space cell (an all but transparent box that takes room).
 struct Letter {
     engine::ObjectPtr object;  // engine::Image for a glyph, engine::Rect for a space cell

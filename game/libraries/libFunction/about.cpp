@@ -44,6 +44,9 @@ void help() {
         {"createPathImage", "numbered or named image paths"},
         {"convertSecondsToMin", "seconds as mm:ss"},
         {"countdownClock", "a countdown clock shown in a text object"},
+        {"newEmbossedText2", "a text over one black shadow copy"},
+        {"newStrokeText", "an outlined text"},
+        {"newEmbossedText", "a text with a block shadow"},
         {"help", "this list"},
     };
     int n = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "libraries/libBmf/text.h"
 #include "libraries/libFunction/conversions.h"
 #include "libraries/libFunction/timers.h"
 #include "libraries/runtime/runtime.h"
@@ -16,7 +17,7 @@ CountdownClock::CountdownClock(std::weak_ptr<DisplayObject> text, int seconds, s
 
 void CountdownClock::showValue() {
     auto obj = text_.lock();
-    if (obj && obj->isLive()) obj->fields.set("text", convertSecondsToMin(remaining_));
+    if (obj && obj->isLive()) libBmf::setTextOf(*obj, convertSecondsToMin(remaining_));
 }
 
 void CountdownClock::start() {

@@ -1,5 +1,5 @@
 #pragma once
-// A countdown clock shown in a text object.
+// A countdown clock shown in a text object: a bitmap text or a text in the system fonts.
 #include <functional>
 #include <memory>
 

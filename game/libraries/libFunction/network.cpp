@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,11 @@ engine::Network& network() {
 bool takesBlockingPath(bool blocking, bool forbid) {
     return (rt().config().platform == "WinPhone" || blocking) && !forbid;
 }
+
+// Where the probe knocks when neither its caller nor the settings name a host: a public web host
+// that is always up.
+constexpr const char* kDefaultProbeHost = "example.com";
+constexpr int kProbeWaitMs = 300;
 } // namespace
 
 NetworkEvent classifyReply(const engine::NetworkReply& reply) {
@@ -100,17 +106,25 @@ engine::RequestHandle networkDownload(const std::string& url, const std::string&
 
 bool isNetworkConnection(const std::string& hostIn, int port) {
     std::string host = hostIn.empty() ? rt().service<engine::Settings>().get(setting::ProbeHost) : hostIn;
-    if (host.empty()) return false;
+    if (host.empty()) host = kDefaultProbeHost;
     addrinfo hints{}, *found = nullptr;
     hints.ai_socktype = SOCK_STREAM;
-    // Only numeric addresses: a name lookup could block the frame.
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+    hints.ai_flags = AI_NUMERICSERV;
+    if (port < 1 || port > 65535 ||
+        getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return false;
     bool ok = false;
-    int fd = socket(found->ai_family, SOCK_STREAM, 0);
+    int fd = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd >= 0) {
-        fcntl(fd, F_SETFL, O_NONBLOCK);
+        // A connection is never made "at once", not even on loopback: the answer gets a short moment.
         ok = connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+        if (!ok && errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t len = sizeof error;
+            ok = poll(&p, 1, kProbeWaitMs) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 &&
+                 error == 0;
+        }
         close(fd);
     }
     freeaddrinfo(found);

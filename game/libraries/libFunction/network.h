@@ -47,8 +47,9 @@ engine::RequestHandle networkDownload(const std::string& url, const std::string&
                                       engine::Folder folder = engine::Folder::Documents,
                                       bool blocking = false, bool forbidBlocking = false);
 
-// One immediate TCP connection attempt; true only when it succeeded at once. The host defaults to
-// the probe-host setting.
+// One TCP connection attempt, given a short moment to be answered (nothing in the game waits on it);
+// true only when it was accepted. The host is a name or an address; it defaults to the probe-host
+// setting, and to a public web host when that is unset.
 bool isNetworkConnection(const std::string& host = "", int port = 80);
 
 } // namespace libFunction

@@ -30,8 +30,7 @@ std::string keyGlyph(const std::string& label) {
 } // namespace
 
 void Label::setText(const std::string& text) {
-    if (auto* b = asBitmap(object)) b->setText(keyGlyph(text));
-    if (auto* t = asSystem(object)) t->setText(keyGlyph(text));
+    if (object) libBmf::setTextOf(*object, keyGlyph(text));
 }
 
 void Label::setSize(double size) {
@@ -158,8 +157,7 @@ void KeyCursor::remove() {
 // The input.
 
 void KeyboardInput::showText(const std::string& text) {
-    if (auto* b = asBitmap(display)) b->setText(text);
-    if (auto* t = asSystem(display)) t->setText(text);
+    if (display) libBmf::setTextOf(*display, text);
 }
 
 std::string KeyboardInput::shown() const {

@@ -160,7 +160,9 @@ std::string patternVariable(std::string_view text, const std::vector<Value>& val
     for (std::size_t i = 0; i < text.size();) {
         std::size_t close = text[i] == '{' ? text.find('}', i) : std::string_view::npos;
         std::size_t n = 0;
-        bool digits = close != std::string_view::npos && close > i + 1 && close - i <= 10;
+        // A position is written as its own number: "{1}" is the first value, "{01}" stays as it is.
+        bool digits =
+            close != std::string_view::npos && close > i + 1 && close - i <= 10 && text[i + 1] != '0';
         for (std::size_t k = i + 1; digits && k < close; ++k) {
             digits = text[k] >= '0' && text[k] <= '9';
             n = n * 10 + (text[k] - '0');

@@ -31,7 +31,7 @@ const std::vector<engine::SettingInfo>& settingsTable() {
          "second ad network: app signature (other platforms)", true},
         {StoreUrl, "TZ_STORE_URL", "app store address (its search page is opened)"},
         {PageUrl, "TZ_PAGE_URL", "the maker's page on the social network"},
-        {ProbeHost, "TZ_PROBE_HOST", "host the connection probe tries (port 80)"},
+        {ProbeHost, "TZ_PROBE_HOST", "host the connection probe tries (port 80; default example.com)"},
     };
     return table;
 }
