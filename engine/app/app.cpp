@@ -9,6 +9,7 @@
 
 #include "engine/app/script.h"
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "engine/render/render.h"
 #include "engine/runtime/runtime.h"
 
@@ -74,14 +75,16 @@ ParseResult parseArgs(const std::vector<std::string>& args) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            if (!number(n)) return fail("--frames needs a whole number of frames");
-            o.frames = static_cast<long>(n);
+            auto frames = number(n) ? wholeIn<int>(n) : std::nullopt;
+            if (!frames) return fail("--frames needs a whole number of frames");
+            o.frames = *frames;
         } else if (a == "--at") {
             if (!number(n)) return fail("--at needs a time in ms");
             o.screenshotAtMs = n;
         } else if (a == "--seed") {
-            if (!number(n)) return fail("--seed needs a number");
-            o.seed = static_cast<unsigned>(n);
+            auto seed = number(n) ? wholeIn<unsigned>(n) : std::nullopt;
+            if (!seed) return fail("--seed needs a whole number");
+            o.seed = *seed;
         } else if (a == "--script" || a == "--screenshot" || a == "--bench" || a == "--platform" ||
                    a == "--environment" || a == "--res" || a == "--data" || a == "--cache") {
             if (!value(s)) return fail(a + " needs a value");

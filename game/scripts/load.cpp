@@ -102,14 +102,19 @@ void LoadScene::leave() {
         "", 5.0);
 }
 
+std::optional<std::string> languageOfLocationReply(const std::string& body) {
+    auto value = engine::decodeJson(body);
+    if (!value || !value->is_object()) return std::nullopt;
+    auto country = value->find("country");
+    if (country == value->end() || !country->is_string()) return std::nullopt;
+    return country->get<std::string>() == "Vietnam" ? "vi" : "en";
+}
+
 void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
     if (e.error || !e.response) return;
-    auto value = engine::decodeJson(*e.response);
-    if (!value || !value->is_object()) return;
-    auto country = value->find("country");
-    if (country == value->end()) return;
-    auto& setting = global().setting;
-    setting.language = country->is_string() && country->get<std::string>() == "Vietnam" ? "vi" : "en";
+    auto language = languageOfLocationReply(*e.response);
+    if (!language) return;
+    global().setting.language = *language;
     Function::saveDataSetting();
 }
 
