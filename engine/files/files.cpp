@@ -1,5 +1,6 @@
 #include "engine/files/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -205,16 +206,31 @@ bool Files::writeJson(std::string_view name, const nlohmann::json& value, Folder
     return writeText(name, encodeJson(value), folder);
 }
 
+namespace {
+// "line L, column C" of the byte (counted from 1, as the parser counts it) in the text.
+std::string textPosition(std::string_view text, std::size_t byte) {
+    std::size_t end = std::min(text.size(), byte > 0 ? byte - 1 : 0);
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') ++line, lineStart = i + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+}
+} // namespace
+
 std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* error) {
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
         if (error) {
-            // Ask again with exceptions on, only to learn where it broke; caught right here.
+            // Ask again with exceptions on, only to learn where it broke; caught right here. The
+            // parser's own message quotes the text around the fault, which may be a secret (a key in
+            // the settings file): only the place is kept.
+            *error = "not JSON";
             try {
                 auto again = nlohmann::json::parse(text.begin(), text.end());
                 (void)again;
-            } catch (const nlohmann::json::exception& e) {
-                *error = e.what();
+            } catch (const nlohmann::json::parse_error& e) {
+                *error = "not JSON at " + textPosition(text, e.byte);
+            } catch (const nlohmann::json::exception&) {
             }
         }
         return std::nullopt;

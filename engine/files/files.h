@@ -71,7 +71,8 @@ class Files : public Service {
     Runtime& rt_;
 };
 
-// JSON text -> value; nullopt (and, when asked, the reason) for anything that is not one JSON value.
+// JSON text -> value; nullopt for anything that is not one JSON value. The reason, when asked for,
+// names the place where the text broke off ("not JSON at line 3, column 14") and quotes none of it.
 std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* error = nullptr);
 // $var/folder, or ~/fallback/folder when var is unset or not an absolute path (the XDG rule).
 std::string xdgFolder(const char* var, const char* fallback, const std::string& folder);

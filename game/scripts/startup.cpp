@@ -14,6 +14,7 @@
 #include "libraries/libPhysics/libPhysics.h"
 #include "libraries/libString/libString.h"
 #include "libraries/runtime/runtime.h"
+#include "libraries/utf8/utf8.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/Function.h"
@@ -51,6 +52,34 @@ void sendAdConfigurationRequest() {
     rt().service<engine::Network>().request(st.linkadsbrindlewick, opt, networkListenerGetAdsData);
 }
 
+// What of a reply body may reach the console: its first 200 bytes (whole characters), with every
+// control character and every byte that is no UTF-8 shown as \xNN, so a huge or hostile reply can
+// neither flood the console nor drive the terminal.
+std::string bodyForLog(std::string_view body) {
+    constexpr std::size_t kShown = 200;
+    std::string out;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        utf8::Char c = utf8::next(body, at);
+        if (at + c.size > kShown) break;
+        bool control = !c.valid() || c.code < 0x20 || (c.code >= 0x7F && c.code < 0xA0);
+        for (std::size_t i = 0; i < c.size; ++i) {
+            auto byte = static_cast<unsigned char>(body[at + i]);
+            if (!control) {
+                out += char(byte);
+                continue;
+            }
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+        at += c.size;
+    }
+    if (at < body.size()) out += "... (" + std::to_string(body.size()) + " bytes)";
+    return out;
+}
+
 } // namespace
 
 void networkListenerGetAdsData(const engine::NetworkReply& reply) {
@@ -64,14 +93,15 @@ void networkListenerGetAdsData(const engine::NetworkReply& reply) {
     }
     auto value = engine::decodeJson(*reply.response);
     if (!value || !value->is_object()) {
-        engine::log(*reply.response);
+        engine::log(bodyForLog(*reply.response));
         return;
     }
     auto& ads = state().ads;
-    // A key the reply lacks leaves its flag unset; values are taken as text as they stand.
+    // A key the reply lacks leaves its flag unset; texts are taken as they stand, a number or a
+    // boolean as its text. A list or a record is no flag and leaves it unset too.
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = value->find(key);
-        if (it == value->end() || it->is_null()) return std::nullopt;
+        if (it == value->end() || it->is_null() || it->is_structured()) return std::nullopt;
         return it->is_string() ? it->get<std::string>() : it->dump();
     };
     ads.kAdsNetwork = text("jAdsNetwork");
