@@ -19,6 +19,8 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         {"wait -5", "line 1: a wait cannot be negative"},
         {"drag 1 2 3 x 100", "line 1: \"x\" is not a number"},
         {"key back sideways", "line 1: key phase must be down or up"},
+        {"touch began 1 2 1e20", "line 1: touch id must be a whole number from 0"}, // no int holds it
+        {"touch began 1 2 -1", "line 1: touch id must be a whole number from 0"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -67,5 +69,8 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--frames", "-3"}).ok);
     EXPECT_FALSE(parseArgs({"--frames"}).ok);
     EXPECT_FALSE(parseArgs({"--set", "novalue"}).ok);
+    EXPECT_FALSE(parseArgs({"--frames", "1e300"}).ok); // past what the frame count holds
+    EXPECT_FALSE(parseArgs({"--seed", "1e20"}).ok);
+    EXPECT_EQ(parseArgs({"--seed", "4294967295"}).options.seed, 4294967295u);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
 }
