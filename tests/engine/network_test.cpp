@@ -250,6 +250,8 @@ TEST_F(NetworkTest, RedirectsKeepToTheirOrigin) {
         std::optional<std::string> body; // nothing: the redirect is refused, an error
     } cases[] = {
         {"same origin", "/here", {}, "hello"},
+        {"same origin, blocking", "/here", {.blocking = true}, "hello"},
+        {"another host, blocking", "/away", {.blocking = true}, std::nullopt},
         {"307 keeps the POST and its body", "/keep", {.method = "POST", .body = "a=1"}, "a=1"},
         {"303 goes on as a GET without the body", "/see", {.method = "POST", .body = "a=1"}, "GET:"},
         {"a GET to another host", "/away", {}, std::nullopt},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -27,6 +28,9 @@ struct CurlTransport::Transfer {
     bool chunked = false;
     bool refusedAddress = false; // a connection to an address inside this network was refused
     int hops = 0;                // redirects followed so far
+    // The time-out covers every hop together, as it would with libcurl following them itself.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    double budgetMs = -1; // the job's time-out as given, once a hop has shortened it
     HttpHeaders headers;
 
     ~Transfer() {
@@ -225,13 +229,15 @@ bool restart(CurlTransport::Transfer& t, const std::string& userAgent) {
     t.bytes = 0;
     t.headers.clear();
     t.chunked = t.tooLarge = t.sinkFailed = false;
+    if (t.budgetMs < 0) t.budgetMs = t.job.timeoutMs;
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - t.started;
+    t.job.timeoutMs = std::max(1.0, t.budgetMs - spent.count());
     return prepare(t, userAgent);
 }
 
 TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code, const std::string& refusal = {}) {
     TransferResult r;
     r.id = t.job.id;
-    if (!refusal.empty()) code = CURLE_TOO_MANY_REDIRECTS; // only an error with a reason of its own
     if (t.sink) {
         // On the disk before the file is renamed into place, so a crash never leaves a short file
         // under the final name.
@@ -239,7 +245,7 @@ TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code, const std::st
         if (std::fclose(t.sink) != 0 || !flushed) t.sinkFailed = true;
         t.sink = nullptr;
     }
-    if (code != CURLE_OK || t.sinkFailed) {
+    if (code != CURLE_OK || t.sinkFailed || !refusal.empty()) {
         if (!refusal.empty())
             r.error = refusal;
         else if (t.refusedAddress)
