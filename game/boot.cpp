@@ -15,8 +15,7 @@ engine::AppDescription appDescription() {
     app.settings = settingsTable();
     app.boot = [](engine::Runtime& rt, const engine::AppOptions& options) {
         auto& settings = rt.service<engine::Settings>();
-        std::string error;
-        if (!settings.loadFile(settings.defaultFilePath(), &error)) engine::log(error);
+        settings.loadFile(settings.defaultFilePath()); // a broken file is reported there, once
         settings.applyEnvironment();
         for (const auto& [key, value] : options.settings)
             if (!settings.set(key, value)) engine::log("Unknown setting: " + key);

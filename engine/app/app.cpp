@@ -11,6 +11,7 @@
 
 #include "engine/app/script.h"
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "engine/render/render.h"
 #include "engine/runtime/runtime.h"
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/numbers.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -69,9 +70,9 @@ bool parseLine(const std::vector<std::string>& w, ScriptStep& st, std::string& w
         if (!nums(2, 2, {&st.a, &st.b})) return false;
         if (w.size() == 5) {
             double id;
-            if (!number(w[4], id) || id < 0 || id != std::floor(id))
-                return why = "touch id must be a whole number", false;
-            st.id = static_cast<int>(id);
+            auto whole = number(w[4], id) && id == std::floor(id) ? wholeIn<int>(id, 0) : std::nullopt;
+            if (!whole) return why = "touch id must be a whole number from 0", false;
+            st.id = *whole;
         }
         return true;
     }

@@ -11,6 +11,7 @@
 // Back ends: headless runtimes (tests, CI) get the simulated mixer, which plays nothing and knows each
 // sound's length from its file; windowed runs get SDL_mixer, which falls back to SDL's dummy driver
 // and then to the simulated mixer (muted) when there is no audio device, saying so once.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,5 +134,7 @@ class Audio : public Service {
 
 // A sound file's length in ms from its headers (WAV, MP3, Ogg Vorbis/Opus); -1 when unknown.
 double soundFileLengthMs(const std::string& path);
+// The same from the file's bytes.
+double soundLengthMs(const std::vector<std::uint8_t>& bytes);
 
 } // namespace engine

@@ -34,7 +34,8 @@ double wavLength(const Bytes& b) {
             double bytes = std::min<double>(size, double(b.size() - (i + 8)));
             return bytes * 1000.0 / byteRate;
         }
-        i += 8 + size + (size & 1);
+        // Counted in 64 bits: a chunk size near 4 GB must not wrap the offset back onto this chunk.
+        i += 8 + std::uint64_t(size) + (size & 1);
     }
     return -1;
 }
@@ -130,6 +131,10 @@ double soundFileLengthMs(const std::string& path) {
     Bytes b(static_cast<size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(b.data()), size)) return -1;
+    return soundLengthMs(b);
+}
+
+double soundLengthMs(const std::vector<std::uint8_t>& b) {
     if (tagAt(b, 0, "RIFF") && tagAt(b, 8, "WAVE")) return wavLength(b);
     if (tagAt(b, 0, "OggS")) return oggLength(b);
     return mp3Length(b);

@@ -1,5 +1,7 @@
 #include "engine/core/json.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -32,6 +34,15 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+// "line L, column C" of the byte (counted from 1, as the parser counts it) in the text.
+std::string textPosition(std::string_view text, std::size_t byte) {
+    std::size_t end = std::min(text.size(), byte > 0 ? byte - 1 : 0);
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') ++line, lineStart = i + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+}
+
 } // namespace
 
 std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* error) {
@@ -42,12 +53,16 @@ std::optional<nlohmann::json> decodeJson(std::string_view text, std::string* err
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
         if (error) {
-            // Ask again with exceptions on, only to learn where it broke; caught right here.
+            // Ask again with exceptions on, only to learn where it broke; caught right here. The
+            // parser's own message quotes the text around the fault, which may be a secret (a key in
+            // the settings file): only the place is kept.
+            *error = "not JSON";
             try {
                 auto again = nlohmann::json::parse(text.begin(), text.end());
                 (void)again;
-            } catch (const nlohmann::json::exception& e) {
-                *error = e.what();
+            } catch (const nlohmann::json::parse_error& e) {
+                *error = "not JSON at " + textPosition(text, e.byte);
+            } catch (const nlohmann::json::exception&) {
             }
         }
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "engine/files/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>

@@ -1,11 +1,15 @@
 #include "engine/network/network.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
 #include <cstdio>
 #include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <curl/curl.h>
 
 #include "engine/core/log.h"
 #include "engine/network/curl/curl_transport.h"
@@ -41,6 +45,68 @@ std::string redactUrl(const std::string& url) {
         if (at != std::string::npos) out.erase(start, at + 1);
     }
     return hadQuery ? out + "?..." : out;
+}
+
+namespace {
+
+// The parts of an http(s) address as libcurl reads them (the reading the transfer itself uses).
+struct UrlPieces {
+    std::string scheme, host, port;
+};
+std::optional<UrlPieces> urlPieces(const std::string& url) {
+    if (!isHttpUrl(url)) return std::nullopt;
+    CURLU* u = curl_url();
+    if (!u) return std::nullopt;
+    std::optional<UrlPieces> out;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        auto part = [u](CURLUPart which, unsigned flags) {
+            char* text = nullptr;
+            std::string got;
+            if (curl_url_get(u, which, &text, flags) == CURLUE_OK && text) got = text;
+            curl_free(text);
+            for (auto& c : got)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            return got;
+        };
+        UrlPieces p{part(CURLUPART_SCHEME, 0), part(CURLUPART_HOST, 0),
+                    part(CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+        if (!p.scheme.empty() && !p.host.empty()) out = std::move(p);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+} // namespace
+
+std::string originOf(const std::string& url) {
+    auto p = urlPieces(url);
+    return p ? p->scheme + "://" + p->host + ":" + p->port : std::string();
+}
+
+std::string hostOf(const std::string& url) {
+    auto p = urlPieces(url);
+    if (!p) return {};
+    std::string host = p->host;
+    if (host.size() > 1 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return host;
+}
+
+bool isInternalAddress(const std::string& numericAddress) {
+    unsigned char a[16];
+    auto v4 = [](const unsigned char* b) {
+        return b[0] == 0 || b[0] == 10 || b[0] == 127 || (b[0] == 100 && (b[1] & 0xC0) == 64) ||
+               (b[0] == 169 && b[1] == 254) || (b[0] == 172 && (b[1] & 0xF0) == 16) ||
+               (b[0] == 192 && b[1] == 168) || b[0] >= 224; // multicast, reserved and broadcast
+    };
+    if (inet_pton(AF_INET, numericAddress.c_str(), a) == 1) return v4(a);
+    if (inet_pton(AF_INET6, numericAddress.c_str(), a) != 1) return false;
+    static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::equal(a, a + 12, mapped)) return v4(a + 12);
+    bool zeroToLast = std::all_of(a, a + 15, [](unsigned char b) { return b == 0; });
+    if (zeroToLast && a[15] <= 1) return true;        // :: and ::1
+    return (a[0] & 0xFE) == 0xFC ||                   // unique local fc00::/7
+           (a[0] == 0xFE && (a[1] & 0xC0) == 0x80) || // link-local fe80::/10
+           a[0] == 0xFF;                              // multicast
 }
 
 bool probeConnection(const std::string& host, int port) {
@@ -100,6 +166,8 @@ RequestHandle Network::request(const std::string& url, const RequestOptions& opt
                                ReplyListener listener) {
     TransferJob job = jobFor(url, options.method, options.headers, options.timeoutSeconds);
     job.body = options.body;
+    job.redirects = options.redirects;
+    job.trustedHosts = options.trustedHosts;
     Pending p;
     p.listener = std::move(listener);
     return submit(std::move(job), std::move(p), options.blocking);
@@ -108,6 +176,8 @@ RequestHandle Network::request(const std::string& url, const RequestOptions& opt
 RequestHandle Network::download(const std::string& url, const DownloadOptions& options,
                                 ReplyListener listener) {
     TransferJob job = jobFor(url, options.method, options.headers, options.timeoutSeconds);
+    job.redirects = options.redirects;
+    job.trustedHosts = options.trustedHosts;
     Pending p;
     p.listener = std::move(listener);
     p.download = options;

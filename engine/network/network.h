@@ -5,9 +5,16 @@
 // (the one phone platform whose client blocks; callers decide when to ask for it).
 //
 // What every request gets: only absolute http:// and https:// addresses with a host are sent (anything
-// else, an empty server setting included, fails at once as a network error), at most 5 redirects,
-// certificates verified, a time-out (10 s unless given), replies capped at 10 MB. Addresses are logged
-// without their query (where keys and tokens travel) and bodies are never logged.
+// else, an empty server setting included, fails at once as a network error), certificates verified, a
+// time-out (10 s unless given), replies capped at 10 MB. Addresses are logged without their query
+// (where keys and tokens travel) and bodies are never logged.
+//
+// Redirects: a request follows at most 5, and by default only to its own scheme, host and port, so
+// a body, a key or a token is never carried to another host. A 307 or 308 keeps the method and the
+// body; a 303 (and a 301 or 302 after a POST) goes on as a GET without body. A plain GET of a
+// picture may ask to follow redirects to other hosts (Redirects::PublicPicture); every connection
+// it makes is then checked, and one to a loopback, private, link-local or multicast address is
+// refused unless the host is one the caller trusts. A redirect that may not be followed is an error.
 //
 // Downloads write into "<name>.part" in the folder and rename it to the name once the whole reply
 // (status 2xx) is in; a failed or cancelled download leaves no file behind and the old one, if any,
@@ -49,12 +56,19 @@ struct NetworkReply {
 };
 using ReplyListener = std::function<void(const NetworkReply&)>;
 
+enum class Redirects {
+    SameOrigin,    // only to the request's own scheme, host and port (every request unless it asks)
+    PublicPicture, // a GET without body: to any host whose address is public, or that is trusted
+};
+
 struct RequestOptions {
     std::string method = "GET";
     HttpHeaders headers;
     std::string body;           // sent when not empty
     double timeoutSeconds = 10; // <= 0 means the default 10 s
     bool blocking = false;      // run to the end inside the call; the listener runs before it returns
+    Redirects redirects = Redirects::SameOrigin;
+    std::vector<std::string> trustedHosts; // PublicPicture: hosts that may lie inside this network
 };
 
 struct DownloadOptions {
@@ -64,6 +78,8 @@ struct DownloadOptions {
     std::string fileName; // a plain file name
     Folder folder = Folder::Documents;
     bool blocking = false;
+    Redirects redirects = Redirects::SameOrigin;
+    std::vector<std::string> trustedHosts;
 };
 
 // A small handle: copies share one state. A default handle is "no request".
@@ -94,6 +110,8 @@ struct TransferJob {
     double timeoutMs = 10000;
     std::string sinkPath; // when set, the body goes into this file instead of memory
     size_t maxBytes = 0;  // abort past this many body bytes (0: no cap)
+    Redirects redirects = Redirects::SameOrigin;
+    std::vector<std::string> trustedHosts;
 };
 
 struct TransferResult {
@@ -170,6 +188,17 @@ class Network : public Service {
 bool isHttpUrl(const std::string& url);
 // The address as it may appear in a log: no user part, no query, no fragment.
 std::string redactUrl(const std::string& url);
+// "scheme://host:port" of an http(s) address, the scheme and host in lower case and the port always
+// written (80, 443 when the address gives none); empty for anything else. Two addresses of one
+// origin are one place for the redirect rules.
+std::string originOf(const std::string& url);
+// The host of an http(s) address in lower case (an IPv6 address without its brackets); empty for
+// anything else.
+std::string hostOf(const std::string& url);
+// True for a numeric IPv4 or IPv6 address inside this machine or network: loopback, private,
+// link-local, multicast, unspecified or broadcast (an IPv4 address mapped into IPv6 counts as itself).
+// False for a public address and for anything that is not a numeric address.
+bool isInternalAddress(const std::string& numericAddress);
 // Tries one TCP connection without waiting: true only when it was established at once. Any failure, an
 // attempt still under way or an empty host gives false. (Resolving a host name may still take time.)
 bool probeConnection(const std::string& host, int port = 80);

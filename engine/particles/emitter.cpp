@@ -39,6 +39,11 @@ double spread(std::mt19937* rng) {
 double unit(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
+// The most particles alive at once, whole and within the engine's bound (a NaN gives none).
+double particleLimit(double maxParticles) {
+    if (!(maxParticles > 0)) return 0;
+    return std::floor(std::min(maxParticles, static_cast<double>(kMaxLiveParticles)));
+}
 constexpr double kRad = M_PI / 180.0;
 
 } // namespace
@@ -174,12 +179,14 @@ void ParticleEmitter::update(double dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.lifeLeft <= 0; });
     if (state_ != State::Emitting) return;
     elapsed_ += dt;
-    double maxCount = std::max(0.0, std::floor(k.maxParticles));
+    double maxCount = particleLimit(k.maxParticles);
     double rate = k.particleLifespan > 0 ? maxCount / k.particleLifespan : maxCount;
     emitCarry_ += rate * dt;
     auto host = this->host();
     std::mt19937* rng = host ? &host->random() : nullptr;
-    while (emitCarry_ >= 1 && particles_.size() < maxCount) {
+    // Births that draw no life make no particle: count tries, not particles, so a record whose lives
+    // all come out at 0 (or whose rate is endless) still ends its frame after at most maxCount tries.
+    for (double tries = 0; emitCarry_ >= 1 && particles_.size() < maxCount && tries < maxCount; ++tries) {
         emitOne(rng);
         emitCarry_ -= 1;
     }

@@ -20,11 +20,17 @@ namespace engine {
 
 class Runtime;
 
+// More live particles than this add nothing a screen can show (the door's glow, the largest record
+// the game ships, keeps 2000): a record asking for more is held to it, which also bounds the memory
+// an emitter takes and the births of one frame.
+inline constexpr int kMaxLiveParticles = 10000;
+
 struct EmitterParams {
     // Emission and life. An empty record keeps these defaults, which give a small white fountain.
-    int emitterType = 0;       // 0 gravity, 1 radial
-    double maxParticles = 100; // also the rate: maxParticles / particleLifespan per second
-    double duration = -1;      // seconds of emission; -1 forever
+    int emitterType = 0; // 0 gravity, 1 radial
+    double maxParticles =
+        100; // also the rate: maxParticles / particleLifespan per second; at most kMaxLiveParticles
+    double duration = -1; // seconds of emission; -1 forever
     double particleLifespan = 1, particleLifespanVariance = 0.2;
     double sourcePositionVariancex = 0, sourcePositionVariancey = 0;
     bool absolutePosition = false; // true: particles stay where they were born when the emitter moves

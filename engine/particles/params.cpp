@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/json.h"
+#include "engine/core/numbers.h"
 #include "engine/particles/emitter.h"
 
 namespace engine {
@@ -83,9 +84,10 @@ bool parseEmitterParams(const nlohmann::json& j, EmitterParams& out) {
     if (!j.is_object()) return false;
     for (auto& [key, field] : kNumbers)
         if (auto it = j.find(key); it != j.end() && it->is_number()) out.*field = it->get<double>();
+    // A whole number that does not fit keeps the default, as a value of the wrong type does.
     for (auto& [key, field] : kWholes)
         if (auto it = j.find(key); it != j.end() && it->is_number())
-            out.*field = static_cast<int>(it->get<double>());
+            out.*field = wholeIn<int>(it->get<double>()).value_or(out.*field);
     for (auto& [key, field] : kTexts)
         if (auto it = j.find(key); it != j.end() && it->is_string()) out.*field = it->get<std::string>();
     if (auto it = j.find("absolutePosition"); it != j.end()) {

@@ -1,6 +1,7 @@
 // From the game's fixture records to convex pieces the physics library can build. Everything is
 // checked here, before the library sees it, because the library stops the program on a polygon of
 // more than 8 vertices, a degenerate one, or a box or circle of no size.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -15,6 +16,10 @@ constexpr double kMinHalfSize = 0.25;
 
 bool finite(double v) {
     return std::isfinite(v);
+}
+// Finite and within the bounds of a shape (which also keeps it inside the library's float).
+bool inBounds(double v) {
+    return finite(v) && std::fabs(v) <= kMaxShapeCoordinate;
 }
 
 b2PolygonShape polygonPiece(const PointList& piece) {
@@ -36,8 +41,9 @@ void addPolygon(PreparedElement& out, const std::vector<double>& flat) {
 bool addBox(PreparedElement& out, BoxShape box) {
     bool mirrored = (box.halfWidth < 0) != (box.halfHeight < 0);
     double hw = std::fabs(box.halfWidth), hh = std::fabs(box.halfHeight);
-    double angle = mirrored ? -box.angle : box.angle;
-    if (!finite(hw) || !finite(hh) || !finite(box.x) || !finite(box.y) || !finite(angle)) return false;
+    double angle = std::fmod(mirrored ? -box.angle : box.angle, 360.0); // NaN for an infinite one
+    if (!inBounds(hw) || !inBounds(hh) || !inBounds(box.x) || !inBounds(box.y) || !finite(angle))
+        return false;
     if (hw < kMinHalfSize || hh < kMinHalfSize) return false;
     b2PolygonShape shape;
     shape.SetAsBox(static_cast<float>(hw / kPixelsPerMetre), static_cast<float>(hh / kPixelsPerMetre),
@@ -48,7 +54,8 @@ bool addBox(PreparedElement& out, BoxShape box) {
 
 bool addCircle(PreparedElement& out, double radius, Point offset) {
     radius = std::fabs(radius);
-    if (!finite(radius) || radius < kMinHalfSize || !finite(offset.x) || !finite(offset.y)) return false;
+    if (!inBounds(radius) || radius < kMinHalfSize || !inBounds(offset.x) || !inBounds(offset.y))
+        return false;
     b2CircleShape shape;
     shape.m_radius = static_cast<float>(radius / kPixelsPerMetre);
     shape.m_p = toMetres(offset.x, offset.y);
@@ -65,8 +72,11 @@ BoxShape defaultBox(const DisplayObject& object) {
             cx * object.xScale, cy * object.yScale, 0};
 }
 
+// Far past any real material; keeps what outline files give within what the library's floats hold.
+constexpr double kMaxMaterial = 1e6;
+
 double clampUnit(double v, double fallback) {
-    return finite(v) ? std::fmax(0.0, v) : fallback;
+    return finite(v) ? std::clamp(v, 0.0, kMaxMaterial) : fallback;
 }
 
 } // namespace

@@ -136,8 +136,14 @@ std::vector<Triangle> triangulate(const PointList& p) {
 }
 
 // Points along every edge longer than maxEdge, so that long straight edges (the bottom of a floor)
-// do not make pieces that reach across the whole outline.
+// do not make pieces that reach across the whole outline. The points added stay within a fixed
+// number: a very large outline gets longer pieces instead, so cutting it stays quick.
+constexpr double kMaxAddedPoints = 4096;
 PointList subdivideLongEdges(const PointList& p, double maxEdge) {
+    double perimeter = 0;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i)
+        perimeter += dist(p[i], p[(i + 1) % n]);
+    maxEdge = std::max(maxEdge, perimeter / kMaxAddedPoints);
     PointList out;
     for (std::size_t i = 0, n = p.size(); i < n; ++i) {
         const Point &a = p[i], &b = p[(i + 1) % n];
@@ -307,8 +313,13 @@ PointList cleanOutline(const PointList& pts, double weld) {
 
 std::vector<PointList> convexPieces(const PointList& outline, std::size_t maxVertices) {
     maxVertices = std::max<std::size_t>(3, maxVertices);
-    PointList p = cleanOutline(outline);
     std::vector<PointList> out;
+    if (outline.size() > kMaxOutlinePoints) return out;
+    for (const Point& q : outline) // (points that are not finite are dropped below, as ever)
+        if ((std::isfinite(q.x) && std::fabs(q.x) > kMaxShapeCoordinate) ||
+            (std::isfinite(q.y) && std::fabs(q.y) > kMaxShapeCoordinate))
+            return out;
+    PointList p = cleanOutline(outline);
     if (p.size() < 3 || signedArea(p) < kMinPieceArea) return out;
     if (isConvex(p)) {
         if (p.size() <= maxVertices) {

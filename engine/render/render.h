@@ -25,8 +25,12 @@ struct ContentScale {
     double pixelsX = 1, pixelsY = 1;
 };
 
-// Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure.
+// Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure. A
+// leak-checked build keeps the GL driver loaded first (keepGlDriverLoaded).
 bool startVideo(Runtime& rt, const VideoOptions& opt);
+// Keeps the GL driver's libraries loaded until the process ends, so a leak report at exit can name
+// (and the suppressions match) what the driver leaks inside itself. Idempotent.
+void keepGlDriverLoaded();
 // Feeds window, mouse, touch, key and controller events into the runtime's input (the Pump stage
 // of a frame does it when video drives the frames). Returns false once the window was closed.
 bool pumpVideoEvents(Runtime& rt);

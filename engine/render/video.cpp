@@ -6,8 +6,17 @@
 
 namespace engine {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool kLeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 bool startVideo(Runtime& rt, const VideoOptions& opt) {
     if (!opt.draw) return true; // nothing to show: the run stays free of SDL video
+    if (kLeakChecked) keepGlDriverLoaded();
     return rt.service<Renderer>().open(opt);
 }
 

@@ -69,7 +69,9 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
     std::string why;
     auto doc = decodeJson(buf.str(), &why);
     if (!doc || !doc->is_object()) {
-        std::string msg = "settings: " + path + " is not a JSON object" + (why.empty() ? "" : ": " + why);
+        // The file's name and where it broke, never its text: it holds the secret settings.
+        std::string msg =
+            "settings: " + path + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")");
         log(msg);
         if (error) *error = msg;
         return false;

@@ -1,5 +1,6 @@
 #include "data/outline_set.h"
 
+#include "engine/core/numbers.h"
 #include "engine/files/files.h"
 
 #include <nlohmann/json.hpp>
@@ -43,9 +44,13 @@ std::optional<OutlineSet> physicsData(std::string_view text, double scale) {
             fx.bounce = number(f, "bounce", 0);
             fx.isSensor = f.contains("isSensor") && f["isSensor"].is_boolean() && f["isSensor"].get<bool>();
             if (auto flt = f.find("filter"); flt != f.end() && flt->is_object()) {
-                fx.filter.categoryBits = std::uint16_t(number(*flt, "categoryBits", 1));
-                fx.filter.maskBits = std::uint16_t(number(*flt, "maskBits", 0xFFFF));
-                fx.filter.groupIndex = std::int16_t(number(*flt, "groupIndex", 0));
+                // Bits that do not fit the 16-bit filter keep the default, as a missing entry does.
+                fx.filter.categoryBits =
+                    engine::wholeIn<std::uint16_t>(number(*flt, "categoryBits", 1)).value_or(1);
+                fx.filter.maskBits =
+                    engine::wholeIn<std::uint16_t>(number(*flt, "maskBits", 0xFFFF)).value_or(0xFFFF);
+                fx.filter.groupIndex =
+                    engine::wholeIn<std::int16_t>(number(*flt, "groupIndex", 0)).value_or(0);
             }
             if (auto s = f.find("shape"); s != f.end() && s->is_array()) {
                 fx.shape.reserve(s->size());

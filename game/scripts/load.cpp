@@ -93,12 +93,17 @@ void LoadScene::leave() {
         "", 5.0);
 }
 
+std::optional<std::string> languageOfLocationReply(const std::string& body) {
+    auto country = readCountry(body);
+    if (!country) return std::nullopt;
+    return *country == "Vietnam" ? "vi" : "en";
+}
+
 void LoadScene::takeCountry(const libFunction::NetworkEvent& e) {
     if (e.error || !e.response) return;
-    auto country = readCountry(*e.response);
-    if (!country) return;
-    auto& setting = global().setting;
-    setting.language = *country == "Vietnam" ? "vi" : "en";
+    auto language = languageOfLocationReply(*e.response);
+    if (!language) return;
+    global().setting.language = *language;
     Function::saveDataSetting();
 }
 

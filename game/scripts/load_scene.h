@@ -1,6 +1,8 @@
 #pragma once
 // The loading scene and the background group it leaves behind for the rest of the run.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/runtime/runtime.h"
 #include "libraries/libFunction/libFunction.h"
@@ -14,6 +16,10 @@ class BackgroundGroup : public engine::Group {
     void hide(); // transparent; its bird's animations end
     engine::ObjectPtr bird;
 };
+
+// The language a location reply's body asks for: "vi" when its "country" is "Vietnam", "en" for
+// any other country; nothing when the body is no JSON record or names no country as a text.
+std::optional<std::string> languageOfLocationReply(const std::string& body);
 
 class LoadScene : public engine::Scene {
   public:

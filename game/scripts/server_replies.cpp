@@ -11,7 +11,8 @@ std::optional<libAdmob::AdFlags> readAdFlags(std::string_view body) {
     if (!value || !value->is_object()) return std::nullopt;
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto it = value->find(key);
-        if (it == value->end() || it->is_null()) return std::nullopt;
+        // A list or a record is no flag and leaves it unset, as a missing key does.
+        if (it == value->end() || it->is_null() || it->is_structured()) return std::nullopt;
         return it->is_string() ? it->get<std::string>() : it->dump();
     };
     libAdmob::AdFlags ads;
@@ -41,9 +42,9 @@ std::optional<std::string> readCountry(std::string_view body) {
     auto value = engine::decodeJson(body);
     if (!value || !value->is_object()) return std::nullopt;
     auto country = value->find("country");
-    // A null or false country names none (the reply's way of saying it does not know).
-    if (country == value->end() || country->is_null() || *country == false) return std::nullopt;
-    return country->is_string() ? country->get<std::string>() : std::string();
+    // Only a text names a country: null, false or anything else is the reply's way of not knowing.
+    if (country == value->end() || !country->is_string()) return std::nullopt;
+    return country->get<std::string>();
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 // written out here (not taken from the tool that made them), and the packing rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include "libraries/runtime/runtime.h"
 #include "libraries/sheetDescriptor/sheetDescriptor.h"
 #include "resource_lists.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -183,6 +185,25 @@ TEST(SheetReader, EmptyFramesAreKeptButNeverPlayedAndEachLoadIsFresh) {
     auto again = game::loadSheetDescriptor("images/boots/bat_color_sheet");
     EXPECT_EQ(again->sheet->frames.size(), 21u);
     EXPECT_FALSE(game::loadSheetDescriptor("images/boots/unicorn_color_sheet"));
+}
+
+TEST(SheetReader, EveryEntryIsCheckedBeforeItIsRead) {
+    testing_support::TempFolder tmp;
+    auto cfg = gameConfig(testing_support::testConfig(tmp));
+    engine::Runtime rt(cfg);
+    auto write = [&](const std::string& text) {
+        std::filesystem::create_directories(tmp.file("res/images"));
+        std::ofstream(tmp.file("res/images/x_sheet.json")) << text;
+        std::ofstream(tmp.file("res/images/x_sheet.png")) << "";
+        return game::loadSheetDescriptor("images/x_sheet");
+    };
+    for (const char* bad : {R"({"sheet":{}})", R"({"sheet":{"frames":{}}})", R"({"sheet":[]})", R"([])"})
+        EXPECT_FALSE(write(bad)) << bad;
+    // Frame numbers count from 1: one that is no such whole number names no frame.
+    auto d = write(R"({"sheet":{"frames":[{"x":0,"y":0,"width":4,"height":4}],"sheetContentWidth":8,
+        "sheetContentHeight":8},"frameIndex":{"a":1,"b":-2147483648,"c":1e10,"d":99999999999,"e":0}})");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->frameIndex, (std::map<std::string, int>{{"a", 1}}));
 }
 
 TEST(DoorEmitter, ParametersHoldTheFiftyFourKeys) {

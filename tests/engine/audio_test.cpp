@@ -63,6 +63,10 @@ TEST(SoundLength, ReadFromHeaders) {
     EXPECT_NEAR(engine::soundFileLengthMs(tmp.file("b.mp3")), 100 * 1152 * 1000.0 / 44100, 0.01);
     EXPECT_EQ(engine::soundFileLengthMs(tmp.file("c.mp3")), -1);
     EXPECT_EQ(engine::soundFileLengthMs(tmp.file("none.mp3")), -1);
+    // A chunk that claims nearly 4 GB: the offset must not wrap back onto it (it looped for ever).
+    std::vector<std::uint8_t> wraps = {'R', 'I', 'F', 'F', 12,  0,   0,    0,    'W',  'A',
+                                       'V', 'E', 'J', 'U', 'N', 'K', 0xF8, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(engine::soundLengthMs(wraps), -1);
 }
 
 TEST_F(AudioTest, FreeChannelSearchHonoursTheReservation) {

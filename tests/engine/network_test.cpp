@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 #include <httplib.h>
@@ -52,8 +53,21 @@ struct NetworkTest : ::testing::Test {
         s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body, "text/plain");
         });
+        // Redirects: within the server, and to `away` (another host, set by the test).
+        s.Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        s.Get("/away", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(away); });
+        s.Post("/away",
+               [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(away, 307); });
+        s.Post("/keep",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo", 307); });
+        s.Post("/see",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/method", 303); });
+        s.Get("/method", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + ":" + req.body, "text/plain");
+        });
         ASSERT_TRUE(server.start());
     }
+    std::string away;
 
     // Steps frames until the listener has answered (or 5 s of real time pass).
     NetworkReply fetch(const std::string& url, RequestOptions options = {}) {
@@ -202,6 +216,103 @@ TEST_F(NetworkTest, DownloadsLandWholeOrNotAtAll) {
         EXPECT_TRUE(got->isError) << bad;
     }
     EXPECT_FALSE(std::filesystem::exists(tmp.file("x.png")));
+}
+
+TEST_F(NetworkTest, DownloadsAreTheOwnersAlone) {
+    mode_t before = umask(0); // whatever the umask would allow
+    std::optional<NetworkReply> got;
+    net.download(server.url("/ok"), {.fileName = "1_2_activity.png", .folder = engine::Folder::Temporary},
+                 [&](const NetworkReply& r) { got = r; });
+    waitFor([&] { return got.has_value(); });
+    umask(before);
+    ASSERT_TRUE(got && !got->isError);
+    auto perms = std::filesystem::status(got->filePath).permissions();
+    EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// Redirects keep a request to its own scheme, host and port; only a plain GET of a picture may go on
+// to other hosts, and then only to public ones or those it trusts.
+TEST_F(NetworkTest, RedirectsKeepToTheirOrigin) {
+    LoopbackServer other;
+    other.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("there", "text/plain");
+    });
+    other.server().Post("/ok", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("there", "text/plain");
+    });
+    ASSERT_TRUE(other.start());
+    away = "http://localhost:" + std::to_string(other.port()) + "/ok";
+    using engine::Redirects;
+    struct Case {
+        const char* what;
+        std::string path;
+        RequestOptions options;
+        std::optional<std::string> body; // nothing: the redirect is refused, an error
+    } cases[] = {
+        {"same origin", "/here", {}, "hello"},
+        {"same origin, blocking", "/here", {.blocking = true}, "hello"},
+        {"another host, blocking", "/away", {.blocking = true}, std::nullopt},
+        {"307 keeps the POST and its body", "/keep", {.method = "POST", .body = "a=1"}, "a=1"},
+        {"303 goes on as a GET without the body", "/see", {.method = "POST", .body = "a=1"}, "GET:"},
+        {"a GET to another host", "/away", {}, std::nullopt},
+        {"a POST and its body to another host",
+         "/away",
+         {.method = "POST", .body = "secret=1"},
+         std::nullopt},
+        {"a picture to a host inside this network",
+         "/away",
+         {.redirects = Redirects::PublicPicture, .trustedHosts = {"127.0.0.1"}},
+         std::nullopt},
+        {"a picture with a body",
+         "/away",
+         {.method = "POST",
+          .body = "a=1",
+          .redirects = Redirects::PublicPicture,
+          .trustedHosts = {"127.0.0.1", "localhost"}},
+         std::nullopt},
+        {"a picture from trusted hosts",
+         "/away",
+         {.redirects = Redirects::PublicPicture, .trustedHosts = {"127.0.0.1", "LocalHost"}},
+         "there"},
+        {"a picture that starts inside this network",
+         "/ok",
+         {.redirects = Redirects::PublicPicture},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        NetworkReply r = fetch(server.url(c.path), c.options);
+        EXPECT_EQ(r.response, c.body) << c.what;
+        EXPECT_EQ(r.isError, !c.body) << c.what;
+    }
+    size_t reached = 0;
+    for (const auto& seen : other.requests())
+        reached += seen.method == "GET";
+    EXPECT_EQ(other.requests().size(), 1u) << "only the trusted picture went to the other host";
+    EXPECT_EQ(reached, 1u);
+}
+
+TEST(NetworkAddresses, OriginsAndInternalAddresses) {
+    struct Origin {
+        const char* url;
+        const char* origin;
+    } origins[] = {
+        {"http://Example.COM/a?b", "http://example.com:80"},
+        {"https://user@example.com:8443/x", "https://example.com:8443"},
+        {"https://example.com", "https://example.com:443"},
+        {"http://[::1]:81/", "http://[::1]:81"},
+        {"ftp://example.com/", ""},
+        {"example.com/x", ""},
+    };
+    for (const auto& o : origins)
+        EXPECT_EQ(engine::originOf(o.url), o.origin) << o.url;
+    EXPECT_EQ(engine::hostOf("http://[::1]:81/"), "::1");
+    for (const char* inside : {"127.0.0.1", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1",
+                               "169.254.1.1", "100.64.0.1", "0.0.0.0", "224.0.0.1", "255.255.255.255", "::1",
+                               "::", "fd00::1", "fe80::1", "ff02::1", "::ffff:192.168.0.1"})
+        EXPECT_TRUE(engine::isInternalAddress(inside)) << inside;
+    for (const char* outside : {"8.8.8.8", "172.32.0.1", "100.128.0.1", "2001:4860:4860::8888",
+                                "::ffff:8.8.8.8", "localhost", "not an address", ""})
+        EXPECT_FALSE(engine::isInternalAddress(outside)) << outside;
 }
 
 TEST_F(NetworkTest, ConnectionProbeNeverWaits) {

@@ -85,6 +85,12 @@ TEST(PhysicsBodies, NoShapeNoBody) {
     dot.radius = 0;
     EXPECT_EQ(w.world.addBody(c, BodyType::Static, {thin, dot}), nullptr);
     EXPECT_EQ(c->physicsBody, nullptr);
+    // Sizes no float of the library can hold, or far past any picture, make no body either.
+    Fixture hugeBox, hugeCircle;
+    hugeBox.box = BoxShape{1e300, 10, 0, 0, 0};
+    hugeCircle.radius = 10;
+    hugeCircle.offset = {0, 1e39};
+    EXPECT_EQ(w.world.addBody(c, BodyType::Static, {hugeBox, hugeCircle}), nullptr);
 }
 
 // A shape and its mirror image must behave as mirror images: a ball rolling off a slope.

@@ -48,6 +48,8 @@ TEST(PhysicsShapes, SplitsIntoSmallConvexPiecesCoveringTheOutline) {
         {"five-pointed star", star(5, 50, 20), 6},
         {"outline with repeats, a straight corner and a closing point",
          pointsFromFlat({0, 0, 0, 0, 5, 0, 10, 0, 10, 10, 0, 10, 0, 0}), 1},
+        // Long edges are cut into a bounded number of points, however long they are.
+        {"floor near the size bound", pointsFromFlat({0, 0, 99000, 0, 99000, 100, 49500, 50, 0, 100}), 2000},
     };
     for (const Case& c : cases) {
         auto pieces = convexPieces(c.outline);
@@ -72,6 +74,19 @@ TEST(PhysicsShapes, DegenerateOutlinesGiveNothing) {
         pointsFromFlat({0, 0, 10, 0, 20, 0}),     // a line
         pointsFromFlat({0, 0, 0.1, 0, 0.1, 0.1}), // a speck
         pointsFromFlat({0, 0, NAN, 1, 10, 0}),    // a bad number leaves a line
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(convexPieces(c).empty());
+}
+
+// Outlines come from files: past the bounds they give no body at all rather than seconds of work
+// (a 5-point outline 400 000 px wide) or all the memory (1e10 px).
+TEST(PhysicsShapes, OutlinesPastTheBoundsGiveNothing) {
+    const PointList cases[] = {
+        pointsFromFlat({0, 0, 400000, 0, 400000, 100, 200000, 50, 0, 100}),
+        pointsFromFlat({0, 0, 1e10, 0, 1e10, 100, 5e9, 50, 0, 100}),
+        pointsFromFlat({0, 0, 10, 0, 10, -kMaxShapeCoordinate * 2, 0, 10}),
+        star(int(kMaxOutlinePoints), 500, 400), // twice the points allowed
     };
     for (const auto& c : cases)
         EXPECT_TRUE(convexPieces(c).empty());

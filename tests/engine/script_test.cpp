@@ -22,6 +22,8 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         {"key back sideways", "line 1: key phase must be down or up"},
         {"until screen scripts.menu", "line 1: \"until\" waits for a scene: until scene NAME [MS]"},
         {"until scene scripts.menu soon", "line 1: \"soon\" is not a number"},
+        {"touch began 1 2 1e20", "line 1: touch id must be a whole number from 0"}, // no int holds it
+        {"touch began 1 2 -1", "line 1: touch id must be a whole number from 0"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -87,6 +89,9 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--frames", "-3"}).ok);
     EXPECT_FALSE(parseArgs({"--frames"}).ok);
     EXPECT_FALSE(parseArgs({"--set", "novalue"}).ok);
+    EXPECT_FALSE(parseArgs({"--frames", "1e300"}).ok); // past what the frame count holds
+    EXPECT_FALSE(parseArgs({"--seed", "1e20"}).ok);
+    EXPECT_EQ(parseArgs({"--seed", "4294967295"}).options.seed, 4294967295u);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
     // Whole numbers are whole and in range, or refused with a reason; nothing is cut or wrapped.
     for (std::vector<std::string> bad : {std::vector<std::string>{"--frames", "1.5"},

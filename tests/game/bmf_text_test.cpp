@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -358,6 +359,16 @@ TEST_F(BmfTextTest, FontRegistryReadsDescriptors) {
     EXPECT_EQ(bare->info.space, 14);
     EXPECT_EQ(bare->info.size, 100);
     EXPECT_EQ(bare->isSymbolChat, false);
+
+    // A frame number that is no frame (the lowest int once overflowed here) names no glyph.
+    std::ofstream(rt.config().resourceDir + "/bitfont/odd.json")
+        << R"({"sheet":{"frames":[{"x":0,"y":0,"width":4,"height":4}]},
+              "frameIndex":{"65":-2147483648,"66":4294967297,"67":1}})";
+    auto odd = libBmf::loadFont("Odd", "bitfont/odd");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->frameFor("65"), -1);
+    EXPECT_EQ(odd->frameFor("66"), -1);
+    EXPECT_EQ(odd->frameFor("67"), 0);
 
     EXPECT_FALSE(libBmf::loadFont("Gone", "bitfont/none"));
     EXPECT_FALSE(libBmf::loadFont("Out", "../bitfont/mini"));

@@ -29,6 +29,20 @@ TEST(OutlineLoader, ScalesEveryCoordinateAndKeepsTheRest) {
     EXPECT_FALSE(set->get("b"));
 }
 
+TEST(OutlineLoader, FilterBitsThatDoNotFitKeepTheirDefaults) {
+    auto set = outlines::physicsData(
+        R"({"a": [{"filter": {"categoryBits": 1e10, "maskBits": -5, "groupIndex": 70000}, "radius": 5},
+                  {"filter": {"categoryBits": 4, "maskBits": 65535.5, "groupIndex": -32768}, "radius": 5}]})");
+    ASSERT_TRUE(set);
+    const auto& a = *set->get("a");
+    EXPECT_EQ(a[0].filter.categoryBits, 1);
+    EXPECT_EQ(a[0].filter.maskBits, 0xFFFF);
+    EXPECT_EQ(a[0].filter.groupIndex, 0);
+    EXPECT_EQ(a[1].filter.categoryBits, 4);
+    EXPECT_EQ(a[1].filter.maskBits, 0xFFFF);
+    EXPECT_EQ(a[1].filter.groupIndex, -32768);
+}
+
 TEST(OutlineLoader, RefusesWhatIsNotAnOutlineSet) {
     for (const char* bad : {"", "[]", R"({"a": 3})", R"({"a": [{"shape": [1, "x", 2]}]})"})
         EXPECT_FALSE(outlines::physicsData(bad)) << bad;

@@ -51,6 +51,42 @@ TEST(EmitterParams, ReadsTheDoorsRecord) {
     EXPECT_EQ(bad.maxParticles, EmitterParams{}.maxParticles);
 }
 
+TEST(EmitterParams, WholeNumbersThatDoNotFitKeepTheirDefaults) {
+    EmitterParams p;
+    ASSERT_TRUE(
+        parseEmitterParams(R"({"emitterType":1e10,"blendFuncSource":-1e12,"blendFuncDestination":1})", p));
+    EXPECT_EQ(p.emitterType, 0);
+    EXPECT_EQ(p.blendFuncSource, 770);
+    EXPECT_EQ(p.blendFuncDestination, 1);
+}
+
+// Records from files may ask for anything: an emitter keeps to what a screen can show, and every
+// frame ends however many births the record asks for.
+TEST(Emitter, RecordsAskingTooMuchAreHeldToTheBound) {
+    struct Case {
+        const char* what;
+        const char* record;
+        size_t atLeast;
+    } cases[] = {
+        {"a hundred million particles",
+         R"({"maxParticles":1e8,"particleLifespan":1,"particleLifespanVariance":0})",
+         size_t(kMaxLiveParticles) * 9 / 10},
+        {"endless births that never live",
+         R"({"maxParticles":1e300,"particleLifespan":0,"particleLifespanVariance":0})", 0},
+        {"births faster than any frame", R"({"maxParticles":1e300,"particleLifespan":1e-300})", 0},
+    };
+    for (const auto& c : cases) {
+        Runtime rt;
+        EmitterParams p;
+        ASSERT_TRUE(parseEmitterParams(c.record, p)) << c.what;
+        auto e = ParticleEmitter::create(rt, p);
+        rt.stage()->insert(e);
+        rt.advance(950);
+        EXPECT_LE(e->particleCount(), size_t(kMaxLiveParticles)) << c.what;
+        EXPECT_GE(e->particleCount(), c.atLeast) << c.what;
+    }
+}
+
 TEST(Emitter, DoorEmitsAThousandASecondWithinItsRanges) {
     Runtime rt;
     auto e = ParticleEmitter::create(rt, door());

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "libraries/libFile/libFile.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
@@ -150,6 +151,16 @@ TEST_F(SaveTest, StoredRecordValuesAreChecked) {
     EXPECT_EQ(got[2].id, 3);      // a non-record takes its position's default
 }
 
+TEST_F(SaveTest, ALevelNumberThatIsNoLevelNumberKeepsItsPlacesNumber) {
+    put("data_level.sys", R"([{"id":1e10,"isActive":true},{"id":-2147483648},{"id":0},{"id":4.0}])");
+    Function::load_data_state();
+    const auto& got = *game::global().levelData;
+    EXPECT_EQ(got[0].id, 1);
+    EXPECT_EQ(got[1].id, 2);
+    EXPECT_EQ(got[2].id, 3);
+    EXPECT_EQ(got[3].id, 4);
+}
+
 TEST_F(SaveTest, ResetWritesTheDefaultsAndTheNextStartIsAFirstRun) {
     put("setting.sys", R"({"language":"en","isMusic":false})");
     put("data_game.sys", R"({"isFirstGame":false})");
@@ -197,6 +208,38 @@ TEST(SaveFolder, AnUnwritableFolderIsNamedOnceAndTheGamePlaysOn) {
     EXPECT_EQ(game::global().levelData->size(), 10u);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(tmp.file("blocker/documents")), std::string::npos) << log.lines[0];
+}
+
+// Waits for the nesting bound of JSON from outside (a value nested past 64 levels is malformed):
+// until then writing the unknown key back recurses past the stack.
+TEST_F(SaveTest, DISABLED_ADeeplyNestedFileIsKeptAsBad) {
+    put("setting.sys",
+        R"({"language":"en","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    Function::load_data_state();
+    EXPECT_EQ(game::global().setting.language, "vi");
+    EXPECT_TRUE(std::filesystem::exists(docs + "/setting.sys.bad"));
+}
+
+TEST_F(SaveTest, AFailedSaveSaysSoOnceAndLeavesTheOldFileWhole) {
+    Function::load_data_state();
+    std::string before = stored("setting.sys").dump();
+    // A full disk, as the file-size limit makes one: every write fails (with the signal ignored).
+    auto saveOnAFullDisk = [] {
+        std::vector<std::string> lines;
+        engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        game::global().setting.language = "en";
+        bool saved = Function::saveDataSetting() || Function::saveDataSetting() || Function::saveDataLevel();
+        size_t told = 0;
+        for (const auto& l : lines)
+            told += l.find("Could not save setting.sys") != std::string::npos;
+        std::_Exit(!saved && told == 1 && lines.size() == 2 ? 0 : 1); // once per file
+    };
+    EXPECT_EXIT(saveOnAFullDisk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(stored("setting.sys").dump(), before);
 }
 
 TEST_F(SaveTest, AWriteKilledHalfwayLeavesTheOldFileWhole) {

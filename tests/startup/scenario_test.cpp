@@ -2,6 +2,7 @@
 // ad configuration, the back key and the reloading scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/network/scripted/scripted_transport.h"
 #include "engine/render/renderer.h"
 #include "engine/settings/settings.h"
@@ -93,6 +95,7 @@ TEST(StartupScenario, TheLocationReplyPicksTheLanguage) {
         {R"({"country":false})", "vi", false},
         {R"("Vietnam")", "vi", false},
         {R"({"country":)" + std::string(100000, '[') + std::string(100000, ']') + "}", "vi", false},
+        {R"({"country":["France"]})", "vi", false}, // a country that is no text names none
     };
     for (const auto& c : cases) {
         std::string what = c.reply.substr(0, 40);
@@ -181,6 +184,32 @@ TEST_F(AdConfigTest, FailuresKeepTheDefaults) {
     EXPECT_EQ(ads.kAdsNetwork, "1");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_LT(log.lines[0].size(), 250u);
+}
+
+TEST_F(AdConfigTest, AListOrARecordIsNoFlag) {
+    auto& ads =
+        run({.body = std::string(R"({"jAdsNetwork":2,"jAdmob":{"a":[1]},"jpro":[true],"jRevmod":false})")});
+    EXPECT_EQ(ads.kAdsNetwork, "2");
+    EXPECT_FALSE(ads.kAdmob.has_value());
+    EXPECT_FALSE(ads.kpro.has_value());
+    EXPECT_EQ(ads.kRevmod, "false");
+}
+
+// A reply that is no record is printed, as the Part says, but only its first 200 bytes, with control
+// characters escaped: 6 MB lines and terminal escapes never reach the console.
+TEST_F(AdConfigTest, ABodyThatIsNoRecordIsLoggedCutAndEscaped) {
+    std::vector<std::string> lines;
+    auto previous = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    std::string body = "\x1b]0;owned\x07\x1b[2J\xc2\x9b" + std::string(6 * 1024 * 1024, 'A') + "\r\n";
+    run({.body = body});
+    engine::setLogSink(previous);
+    auto shown = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.find("owned") != l.npos; });
+    ASSERT_NE(shown, lines.end());
+    EXPECT_EQ(shown->rfind("\\x1b]0;owned\\x07\\x1b[2J\\xc2\\x9bAAA", 0), 0u) << *shown;
+    EXPECT_LT(shown->size(), 300u);
+    EXPECT_NE(shown->find("(" + std::to_string(body.size()) + " bytes)"), std::string::npos);
+    for (unsigned char c : *shown)
+        EXPECT_GE(c, 0x20);
 }
 
 // A scene that counts the back keys it gets and notes the orientation changes and system hooks that

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "boot.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
 #include "libraries/runtime/description.h"
@@ -68,6 +69,28 @@ TEST_F(SettingsTest, BadInputIsReportedNotFatal) {
     EXPECT_NE(error.find("serverURL"), std::string::npos);
     EXPECT_EQ(settings.get(setting::PageUrl), "http://p");
     EXPECT_FALSE(settings.set("noSuchKey", "v"));
+}
+
+// The file holds secrets: a broken one is named with the place where it broke, once, and its text
+// (the parser's own message quotes it) never reaches the console.
+TEST_F(SettingsTest, ABrokenFileIsNamedByItsPlaceNeverItsText) {
+    setenv("XDG_CONFIG_HOME", tmp.path().c_str(), 1); // keeps the user's own config.json out
+    std::filesystem::create_directories(tmp.file("tarrik-zuve"));
+    std::ofstream(tmp.file("tarrik-zuve/config.json"))
+        << "{\n  \"feedKey\": \"s3cret-feed-key\",\n  \"serverUrl\": ";
+    rt.mutableConfig().resourceDir = TZ_TEST_RES_DIR;
+    game::appDescription().boot(rt, {});
+    unsetenv("XDG_CONFIG_HOME");
+    size_t named = 0;
+    for (const auto& l : logged) {
+        EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+        if (l.find("config.json") != std::string::npos) {
+            ++named;
+            EXPECT_NE(l.find("line 3, column"), std::string::npos) << l;
+        }
+    }
+    EXPECT_EQ(named, 1u);
+    EXPECT_EQ(settings.get(setting::FeedKey), "");
 }
 
 TEST_F(SettingsTest, StartUpReadsTheUsersConfigFile) {

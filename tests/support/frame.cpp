@@ -1,7 +1,6 @@
 #include "support/frame.h"
 
 #include <SDL_image.h>
-#include <dlfcn.h>
 
 #include <array>
 #include <cstdlib>
@@ -19,23 +18,8 @@ std::array<int, 4> Frame::at(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-namespace {
-// The GL driver libraries are unloaded when video stops, and the leak report at exit can then no
-// longer name them, so their own leaks would escape the suppressions. Keeping them loaded keeps
-// their names in the report.
-void pinGlLibraries() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    for (const char* lib :
-         {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-}
-} // namespace
-
 bool startOffscreenVideo(engine::Runtime& rt, const engine::VideoOptions& opt) {
-    pinGlLibraries();
+    engine::keepGlDriverLoaded();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::VideoOptions o = opt;
     o.windowed = false;

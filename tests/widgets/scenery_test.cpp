@@ -75,6 +75,17 @@ TEST_F(SceneryTest, OnlyAsManyLayerNumbersAsEntriesAreLookedAt) {
     EXPECT_TRUE(UI_Game::newParallaxs(parent, json::object()).empty());
 }
 
+TEST_F(SceneryTest, ANameThatIsNoTextIsAMissingPicture) {
+    json layout =
+        json::parse(R"({"background":{"parallax1":{"objects":[{"name":5,"x":1},{"name":"rect"}]}}})");
+    std::map<int, UI_Game::ParallaxLayerPtr> layers;
+    ASSERT_NO_THROW(layers = UI_Game::newParallaxs(parent, layout));
+    ASSERT_EQ(layers.at(1)->numChildren(), 2u);
+    auto picture = std::dynamic_pointer_cast<engine::Image>(layers.at(1)->children()[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->path(), "images/background/.png");
+}
+
 struct BannerTest : SceneryTest {
     Audio& audio = rt.service<Audio>();
     BannerTest() {

@@ -1,9 +1,16 @@
 #include "engine/network/curl/curl_transport.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <netinet/in.h>
 #include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <curl/curl.h>
 
@@ -19,6 +26,11 @@ struct CurlTransport::Transfer {
     bool tooLarge = false;
     bool sinkFailed = false;
     bool chunked = false;
+    bool refusedAddress = false; // a connection to an address inside this network was refused
+    int hops = 0;                // redirects followed so far
+    // The time-out covers every hop together, as it would with libcurl following them itself.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    double budgetMs = -1; // the job's time-out as given, once a hop has shortened it
     HttpHeaders headers;
 
     ~Transfer() {
@@ -90,22 +102,57 @@ bool hasHeader(const HttpHeaders& headers, const char* wanted) {
     return false;
 }
 
+// A picture from anywhere connects only to public addresses, or to a host the caller trusts.
+curl_socket_t openSocket(void* user, curlsocktype purpose, curl_sockaddr* address) {
+    auto* t = static_cast<CurlTransport::Transfer*>(user);
+    if (purpose == CURLSOCKTYPE_IPCXN && (address->family == AF_INET || address->family == AF_INET6)) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* raw =
+            address->family == AF_INET
+                ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&address->addr)->sin_addr)
+                : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&address->addr)->sin6_addr);
+        inet_ntop(address->family, raw, text, sizeof text);
+        const auto& trusted = t->job.trustedHosts;
+        std::string host = hostOf(t->job.url);
+        bool isTrusted = std::any_of(trusted.begin(), trusted.end(), [&](const std::string& h) {
+            return strcasecmp(h.c_str(), host.c_str()) == 0;
+        });
+        if (isInternalAddress(text) && !isTrusted) {
+            t->refusedAddress = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 // Sets up the easy handle of a transfer. False when the download file cannot be opened.
 bool prepare(CurlTransport::Transfer& t, const std::string& userAgent) {
     const TransferJob& job = t.job;
     if (!job.sinkPath.empty()) {
-        t.sink = std::fopen(job.sinkPath.c_str(), "wb");
-        if (!t.sink) return false;
+        // Readable by the owner alone, like every file the game keeps, whatever the umask says.
+        int fd = ::open(job.sinkPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        t.sink = fdopen(fd, "wb");
+        if (!t.sink) {
+            ::close(fd);
+            return false;
+        }
     }
     CURL* e = t.easy = curl_easy_init();
     if (!e) return false;
     curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(job.timeoutMs));
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(Network::kMaxRedirects));
+    // Redirects are followed here, one hop at a time, by the rules of network.h (nextHop below).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (job.redirects == Redirects::PublicPicture) {
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
+        // A connection kept from another transfer was never checked for this one.
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    }
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
@@ -137,15 +184,73 @@ bool prepare(CurlTransport::Transfer& t, const std::string& userAgent) {
     return true;
 }
 
-TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code) {
+enum class Hop { Done, Follow, Refused };
+
+// What a finished hop leads to. A 3xx reply with a Location goes on when the rules allow it (the
+// job then holds the next address, method and body); one they refuse ends the transfer as an error
+// with the reason in `why`. Anything else is the transfer's answer.
+Hop nextHop(CurlTransport::Transfer& t, CURLcode code, std::string& why) {
+    if (code != CURLE_OK) return Hop::Done;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return Hop::Done;
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return Hop::Done; // no address to go to: the 3xx reply is the answer
+    std::string next = location;
+    TransferJob& job = t.job;
+    bool plainGet = job.method == "GET" && job.body.empty();
+    if (!isHttpUrl(next))
+        why = "redirect to an address that is not http or https";
+    else if (t.hops >= Network::kMaxRedirects)
+        why = "more than " + std::to_string(Network::kMaxRedirects) + " redirects";
+    else if (originOf(next) != originOf(job.url) && !(job.redirects == Redirects::PublicPicture && plainGet))
+        why = "redirect to another host not followed";
+    if (!why.empty()) return Hop::Refused;
+    if ((status == 303 && job.method != "HEAD") ||
+        ((status == 301 || status == 302) && job.method == "POST")) {
+        job.method = "GET";
+        job.body.clear();
+    }
+    job.url = std::move(next);
+    ++t.hops;
+    return Hop::Follow;
+}
+
+// Sets the transfer up again for its next hop: a new handle, nothing kept of the last reply.
+bool restart(CurlTransport::Transfer& t, const std::string& userAgent) {
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+    curl_slist_free_all(t.headerList);
+    t.headerList = nullptr;
+    if (t.sink) std::fclose(t.sink);
+    t.sink = nullptr;
+    t.body.clear();
+    t.bytes = 0;
+    t.headers.clear();
+    t.chunked = t.tooLarge = t.sinkFailed = false;
+    if (t.budgetMs < 0) t.budgetMs = t.job.timeoutMs;
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - t.started;
+    t.job.timeoutMs = std::max(1.0, t.budgetMs - spent.count());
+    return prepare(t, userAgent);
+}
+
+TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code, const std::string& refusal = {}) {
     TransferResult r;
     r.id = t.job.id;
     if (t.sink) {
-        if (std::fclose(t.sink) != 0) t.sinkFailed = true;
+        // On the disk before the file is renamed into place, so a crash never leaves a short file
+        // under the final name.
+        bool flushed = std::fflush(t.sink) == 0 && fsync(fileno(t.sink)) == 0;
+        if (std::fclose(t.sink) != 0 || !flushed) t.sinkFailed = true;
         t.sink = nullptr;
     }
-    if (code != CURLE_OK || t.sinkFailed) {
-        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    if (code != CURLE_OK || t.sinkFailed || !refusal.empty()) {
+        if (!refusal.empty())
+            r.error = refusal;
+        else if (t.refusedAddress)
+            r.error = "the host lies inside this network; not asked";
+        else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             r.error = "reply larger than " + std::to_string(t.job.maxBytes / (1024 * 1024)) + " MB";
         else if (t.sinkFailed)
             r.error = "cannot write the download file";
@@ -216,7 +321,13 @@ std::vector<TransferResult> CurlTransport::poll() {
         CURLcode code = msg->data.result;
         long id = t->job.id;
         curl_multi_remove_handle(multi, msg->easy_handle);
-        done.push_back(resultOf(*t, code));
+        std::string why;
+        Hop hop = nextHop(*t, code, why);
+        if (hop == Hop::Follow && restart(*t, userAgent_) &&
+            curl_multi_add_handle(multi, t->easy) == CURLM_OK)
+            continue; // the next hop runs on; its end comes in a later message
+        if (hop == Hop::Follow) why = "cannot follow the redirect";
+        done.push_back(resultOf(*t, code, why));
         running_.erase(id);
     }
     return done;
@@ -231,7 +342,13 @@ TransferResult CurlTransport::perform(const TransferJob& job) {
         r.error = "cannot start the transfer";
         return r;
     }
-    return resultOf(t, curl_easy_perform(t.easy));
+    for (;;) {
+        CURLcode code = curl_easy_perform(t.easy);
+        std::string why;
+        Hop hop = nextHop(t, code, why);
+        if (hop != Hop::Follow) return resultOf(t, code, why);
+        if (!restart(t, userAgent_)) return resultOf(t, code, "cannot follow the redirect");
+    }
 }
 
 } // namespace engine

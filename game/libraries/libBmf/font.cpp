@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "engine/files/files.h"
 #include "engine/runtime/runtime.h"
 #include "libraries/libBmf/font.h"
@@ -50,16 +51,17 @@ double number(const json& obj, const char* key, double fallback) {
 std::shared_ptr<const Descriptor> parseDescriptor(const json& doc, std::string& error) {
     if (!doc.is_object()) return error = "not a JSON object", nullptr;
     auto sheet = doc.find("sheet");
-    if (sheet == doc.end() || !sheet->is_object() || !sheet->contains("frames") ||
-        !(*sheet)["frames"].is_array())
-        return error = "no sheet.frames list", nullptr;
+    const json* frames = nullptr;
+    if (sheet != doc.end() && sheet->is_object())
+        if (auto it = sheet->find("frames"); it != sheet->end() && it->is_array()) frames = &*it;
+    if (!frames) return error = "no sheet.frames list", nullptr;
     auto index = doc.find("frameIndex");
     if (index == doc.end() || !index->is_object()) return error = "no frameIndex record", nullptr;
 
     auto d = std::make_shared<Descriptor>();
     d->sheetWidth = number(*sheet, "sheetContentWidth", 0);
     d->sheetHeight = number(*sheet, "sheetContentHeight", 0);
-    for (const json& f : (*sheet)["frames"]) {
+    for (const json& f : *frames) {
         engine::SheetFrame fr;
         if (f.is_object()) {
             fr.x = number(f, "x", 0);
@@ -76,8 +78,10 @@ std::shared_ptr<const Descriptor> parseDescriptor(const json& doc, std::string& 
         }
         d->frames.push_back(fr); // a frame that is not a record stays empty: never drawn
     }
+    // Frame numbers count from 1 (frameFor subtracts one): anything else names no glyph.
     for (auto it = index->begin(); it != index->end(); ++it)
-        if (it->is_number_integer()) d->mapping[it.key()] = it->get<int>();
+        if (auto n = it->is_number_integer() ? engine::wholeIn<int>(it->get<double>(), 1) : std::nullopt)
+            d->mapping[it.key()] = *n;
     if (auto info = doc.find("info"); info != doc.end() && info->is_object()) {
         d->info.lineHeight = number(*info, "lineHeight", d->info.lineHeight);
         d->info.base = number(*info, "base", d->info.base);

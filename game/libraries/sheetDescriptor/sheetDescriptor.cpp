@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "engine/files/files.h"
 #include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
@@ -30,14 +31,19 @@ std::optional<SheetDescriptor> loadSheetDescriptor(const std::string& module) {
         return std::nullopt;
     };
     if (!json || !json->is_object()) return bad("no descriptor");
-    const auto& sheet = (*json)["sheet"];
-    if (!sheet.is_object() || !sheet["frames"].is_array()) return bad("no frame table");
+    // Every entry is looked up with find and checked for its type before it is read.
+    auto sheetIt = json->find("sheet");
+    if (sheetIt == json->end() || !sheetIt->is_object()) return bad("no frame table");
+    const auto& sheet = *sheetIt;
+    auto frames = sheet.find("frames");
+    if (frames == sheet.end() || !frames->is_array()) return bad("no frame table");
     SheetDescriptor d;
     d.sheet = std::make_shared<engine::ImageSheet>();
     auto num = [](const nlohmann::json& o, const char* k) {
-        return o.contains(k) && o[k].is_number() ? o[k].get<double>() : 0.0;
+        auto it = o.find(k);
+        return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
     };
-    for (const auto& f : sheet["frames"]) {
+    for (const auto& f : *frames) {
         if (!f.is_object()) return bad("a frame is not a record");
         engine::SheetFrame fr;
         fr.x = num(f, "x");
@@ -58,9 +64,11 @@ std::optional<SheetDescriptor> loadSheetDescriptor(const std::string& module) {
         if (!fr.empty() && (fr.x < 0 || fr.y < 0 || fr.x + fr.width > d.sheet->sheetContentWidth ||
                             fr.y + fr.height > d.sheet->sheetContentHeight))
             fr.width = fr.height = 0;
-    if (json->contains("frameIndex") && (*json)["frameIndex"].is_object())
-        for (auto& [name, n] : (*json)["frameIndex"].items())
-            if (n.is_number_integer()) d.frameIndex[name] = n.get<int>();
+    // Frame numbers count from 1; one that is not a whole number of that kind names no frame.
+    if (auto index = json->find("frameIndex"); index != json->end() && index->is_object())
+        for (auto& [name, n] : index->items())
+            if (auto number = n.is_number_integer() ? engine::wholeIn<int>(n.get<double>(), 1) : std::nullopt)
+                d.frameIndex[name] = *number;
     const std::string& platform = rt().config().platform;
     bool pngOnly = platform == "iPhone OS" || platform == "tvOS";
     for (const char* ext : {".jpg", ".png"}) {

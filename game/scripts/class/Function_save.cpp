@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "libraries/libFile/libFile.h"
+#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
@@ -89,7 +91,9 @@ json progressJson(const std::vector<game::LevelProgress>& list) {
 
 game::LevelProgress readProgress(const json& j, game::LevelProgress p) {
     if (!j.is_object()) return p;
-    if (auto it = j.find("id"); it != j.end() && it->is_number()) p.id = static_cast<int>(it->get<double>());
+    // A level number is whole and from 1; any other keeps the number of the level at this place.
+    if (auto it = j.find("id"); it != j.end() && it->is_number())
+        p.id = engine::wholeIn<int>(it->get<double>(), 1).value_or(p.id);
     readBool(j, "isActive", p.isActive);
     double star = p.star;
     readNumber(j, "star", star, 0, 3);
@@ -111,11 +115,19 @@ std::optional<json> readSave(const std::string& name, bool wantList) {
     return std::nullopt;
 }
 
+// Writes one save file. A failed write (a full disk, a folder that cannot be written) leaves the old
+// file whole; the player's console hears of it once per file and run, not at every later save.
+bool save(const json& value, const std::string& name) {
+    if (libFile::saveTableToFile(value, name, state().dirFileSave)) return true;
+    rt().logOnce("save-failed:" + name, "Could not save " + name + "; the file keeps what it held before");
+    return false;
+}
+
 } // namespace
 
 bool saveDataSetting() {
     auto& g = global();
-    if (!libFile::saveTableToFile(settingJson(g.setting), g.settingFile, state().dirFileSave)) return false;
+    if (!save(settingJson(g.setting), g.settingFile)) return false;
     state().isSound = g.setting.isSound;
     return true;
 }
@@ -125,13 +137,13 @@ bool saveDataGame() {
     json j = json::object();
     writeOthers(g.DataGame.otherKeys, j);
     j["isFirstGame"] = g.DataGame.isFirstGame;
-    return libFile::saveTableToFile(j, g.datagameFile, state().dirFileSave);
+    return save(j, g.datagameFile);
 }
 
 bool saveDataLevel() {
     auto& g = global();
     if (!g.levelData) return false;
-    return libFile::saveTableToFile(progressJson(*g.levelData), g.levelFile, state().dirFileSave);
+    return save(progressJson(*g.levelData), g.levelFile);
 }
 
 void save_data_state() {

@@ -68,7 +68,7 @@ void GameGroup::complete(int star, double score) {
     g.Score = score;
     if (g.levelData) {
         auto& list = *g.levelData;
-        int i = g.Level - 1;
+        long i = long(g.Level) - 1; // widened: no Level, however low, overflows here
         if (i >= 0 && static_cast<size_t>(i) < list.size()) {
             list[i].star = std::max(list[i].star, star);
             list[i].score = std::max(list[i].score, score);

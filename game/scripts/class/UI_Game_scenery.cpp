@@ -33,9 +33,15 @@ double number(const json& record, const char* key, double fallback) {
     return it != record.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+// A name that is not a text names no picture (the record then shows the box of a missing one).
+std::string text(const json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 ObjectPtr layerObject(const json& o, const json& block, bool fixed, bool fromBackgroundFolder) {
     auto& sc = screen();
-    std::string name = o.value("name", "");
+    std::string name = text(o, "name");
     double alpha = number(o, "alpha", 1);
     if (name == "rect") {
         std::shared_ptr<Rect> r;
