@@ -131,8 +131,8 @@ TEST(KillTest, EverySaveFileStaysWholeWhateverTheMomentOfTheKill) {
     killEverywhere(tmp);
 }
 
-// Waits for the clean-up of stale temporary files at start-up.
-TEST(KillTest, DISABLED_NoTemporaryFileOutlivesTheNextStart) {
+// The next start clears what the killed writers left half-written.
+TEST(KillTest, NoTemporaryFileOutlivesTheNextStart) {
     testing_support::TempFolder tmp;
     killEverywhere(tmp);
     for (int lane = 0; lane < kLanes; ++lane) {

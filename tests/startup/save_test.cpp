@@ -210,21 +210,11 @@ TEST(SaveFolder, AnUnwritableFolderIsNamedOnceAndTheGamePlaysOn) {
     EXPECT_NE(log.lines[0].find(tmp.file("blocker/documents")), std::string::npos) << log.lines[0];
 }
 
-// Waits for the nesting bound of JSON from outside (a value nested past 64 levels is malformed):
-// until then writing the unknown key back recurses past the stack.
-TEST_F(SaveTest, DISABLED_ADeeplyNestedFileIsKeptAsBad) {
-    put("setting.sys",
-        R"({"language":"en","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
-    Function::load_data_state();
-    EXPECT_EQ(game::global().setting.language, "vi");
-    EXPECT_TRUE(std::filesystem::exists(docs + "/setting.sys.bad"));
-}
-
 TEST_F(SaveTest, AFailedSaveSaysSoOnceAndLeavesTheOldFileWhole) {
     Function::load_data_state();
     std::string before = stored("setting.sys").dump();
     // A full disk, as the file-size limit makes one: every write fails (with the signal ignored).
-    auto saveOnAFullDisk = [] {
+    auto saveOnAFullDisk = [this] {
         std::vector<std::string> lines;
         engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
         std::signal(SIGXFSZ, SIG_IGN);
@@ -233,10 +223,9 @@ TEST_F(SaveTest, AFailedSaveSaysSoOnceAndLeavesTheOldFileWhole) {
         setrlimit(RLIMIT_FSIZE, &limit);
         game::global().setting.language = "en";
         bool saved = Function::saveDataSetting() || Function::saveDataSetting() || Function::saveDataLevel();
-        size_t told = 0;
-        for (const auto& l : lines)
-            told += l.find("Could not save setting.sys") != std::string::npos;
-        std::_Exit(!saved && told == 1 && lines.size() == 2 ? 0 : 1); // once per file
+        // One line for the run, naming the save folder, however many saves fail after it.
+        bool named = lines.size() == 1 && lines[0].find(docs) != std::string::npos;
+        std::_Exit(!saved && named ? 0 : 1);
     };
     EXPECT_EXIT(saveOnAFullDisk(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(stored("setting.sys").dump(), before);

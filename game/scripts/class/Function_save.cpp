@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "libraries/libFile/libFile.h"
-#include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
@@ -116,11 +115,9 @@ std::optional<json> readSave(const std::string& name, bool wantList) {
 }
 
 // Writes one save file. A failed write (a full disk, a folder that cannot be written) leaves the old
-// file whole; the player's console hears of it once per file and run, not at every later save.
+// file whole; the files service names the folder on the console once per run, not at every save.
 bool save(const json& value, const std::string& name) {
-    if (libFile::saveTableToFile(value, name, state().dirFileSave)) return true;
-    rt().logOnce("save-failed:" + name, "Could not save " + name + "; the file keeps what it held before");
-    return false;
+    return libFile::saveTableToFile(value, name, state().dirFileSave);
 }
 
 } // namespace
