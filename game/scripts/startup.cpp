@@ -102,6 +102,11 @@ void loadGameModules() {
     AdsManager::load();
     // The shared boxes: after the texts and the sound functions, before the save files are restored.
     Control::load();
+    // The controller input was made before the sound functions and the shared state: now its
+    // selection can click and record that the keys chose a button.
+    auto& c = controller();
+    c.playClick = [] { Function::playClick(); };
+    c.setIsController = [] { global().isController = true; };
 }
 
 bool onBackKey(engine::Event& e) {

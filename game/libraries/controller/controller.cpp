@@ -56,6 +56,8 @@ Controller::Controller(Runtime& rt) : rt_(rt) {
 }
 
 Controller::~Controller() {
+    // The outline of a selection still shown goes first: its removal reports to this controller.
+    if (outline_) outline_->removeSelf();
     rt_.removeEventListener("inputDeviceStatus", statusId_);
     rt_.removeEventListener("axis", axisId_);
     rt_.removeEventListener("key", keyId_);
