@@ -12,6 +12,7 @@ pkg_check_modules(LAME QUIET IMPORTED_TARGET lame)
 if(NOT LAME_FOUND)
   find_library(MP3LAME_LIB mp3lame REQUIRED)
 endif()
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg) # the sound tool's OGG files
 if(TZ_BUILD_TESTS)
   find_package(GTest 1.12 REQUIRED CONFIG)
   find_package(benchmark QUIET CONFIG)

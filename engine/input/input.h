@@ -3,7 +3,8 @@
 // has a "touch" listener, then on down (a group after its children) until a listener returns
 // true; an object given the focus of a touch id gets that touch's later phases directly. Touches
 // nobody took reach the global touch listeners. Taps go the same way to "tap" listeners with
-// numTaps. P8 rules: hidden or transparent objects take nothing unless hit-testable.
+// numTaps. An object that is hidden or fully transparent, or stands in a group that is, takes
+// nothing; being hit-testable lifts only its own hiding and transparency, never its groups'.
 #include <functional>
 #include <map>
 #include <memory>

@@ -86,6 +86,11 @@ void loadGameModules() {
     // The catalogue, then the game objects, whose loading builds their collision filters.
     DataObjects::load();
     Objects::load();
+    // The controller input was made before the sound functions and the shared state: now its
+    // selection can click and record that the keys chose a button.
+    auto& c = controller();
+    c.playClick = [] { Function::playClick(); };
+    c.setIsController = [] { global().isController = true; };
 }
 
 bool onBackKey(engine::Event& e) {

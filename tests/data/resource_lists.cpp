@@ -54,9 +54,17 @@ std::vector<FontEntry> listedFonts() {
 std::vector<SoundEntry> listedSounds() {
     std::vector<SoundEntry> out;
     for (const auto& j : listFiles())
-        for (const auto& e : j.value("sounds", nlohmann::json::array()))
+        for (const auto& e : j.value("sounds", nlohmann::json::array())) {
             out.push_back({e.at("path").get<std::string>(), e.value("minSeconds", 0.0),
                            e.value("maxSeconds", 600.0), e.value("loop", false), e.value("seconds", 0.0)});
+            // Every sound is also made as OGG, for the platform that plays no MP3.
+            const std::string mp3 = "audio/mp3/", &path = out.back().path;
+            if (path.rfind(mp3, 0) == 0 && path.size() > 4 && path.substr(path.size() - 4) == ".mp3") {
+                SoundEntry ogg = out.back();
+                ogg.path = "audio/ogg/" + path.substr(mp3.size(), path.size() - mp3.size() - 4) + ".ogg";
+                out.push_back(ogg);
+            }
+        }
     return out;
 }
 

@@ -178,8 +178,12 @@ TEST(SheetReader, EmptyFramesAreKeptButNeverPlayedAndEachLoadIsFresh) {
     EXPECT_EQ(bat->getFrameIndex("Armature_fly_00"), 1);
     EXPECT_EQ(bat->getFrameIndex("Armature-fly_00"), std::nullopt);
     EXPECT_EQ(bat->getFrameIndex("Armature_fly_20"), 21);
-    // The first frame shows at its cell's size.
-    EXPECT_EQ(bat->sheet->frames[0].fullWidth(), 635);
+    // The first frame is the record the unit gives it, and shows at its cell's size.
+    const auto& first = bat->sheet->frames[0];
+    EXPECT_EQ(std::vector<double>({first.x, first.y, first.width, first.height, first.sourceX, first.sourceY,
+                                   first.sourceWidth, first.sourceHeight}),
+              std::vector<double>({2, 2, 613, 313, 22, 0, 635, 501}));
+    EXPECT_EQ(first.fullWidth(), 635);
     EXPECT_EQ(bat->sheet->path, "images/boots/bat_color_sheet.png"); // no .jpg is made: the .png is taken
     bat->sheet->frames.clear();
     auto again = game::loadSheetDescriptor("images/boots/bat_color_sheet");

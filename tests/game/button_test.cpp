@@ -2,6 +2,7 @@
 
 #include "libraries/libUI/libUI.h"
 #include "libraries/runtime/runtime.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
@@ -194,4 +195,38 @@ TEST(ButtonFamily, MissingScaleValuesKeepTheCurrentScaleOrResetToOne) {
     EXPECT_EQ(two->xScale, 2);
     EXPECT_EQ(dbl->xScale, 1);
     EXPECT_EQ(labels->xScale, 2);
+}
+
+// Pictures come from the folders the options name: a shipped one by its resource name, another (a
+// downloaded picture, say) by its full path; a name its folder refuses gives no path at all.
+TEST(ButtonPictures, ComeFromTheFoldersTheOptionsName) {
+    testing_support::TempFolder tmp;
+    Runtime rt{gameConfig(testing_support::testConfig(tmp))};
+    auto path = [](const ObjectPtr& o) { return std::dynamic_pointer_cast<Image>(o)->path(); };
+    auto own = libUI::newButton({.background = "bg.png",
+                                 .baseDir = Folder::Temporary,
+                                 .width = 10,
+                                 .height = 10,
+                                 .image = "icon.png",
+                                 .baseDirImage = Folder::Documents,
+                                 .widthImage = 5,
+                                 .heightImage = 5});
+    EXPECT_EQ(path(own->bg), tmp.file("cache/bg.png"));
+    EXPECT_EQ(path(own->image), tmp.file("documents/icon.png"));
+    auto shipped = libUI::newButton({.background = "images/frame.png",
+                                     .width = 10,
+                                     .height = 10,
+                                     .image = "../outside.png",
+                                     .baseDirImage = Folder::Documents,
+                                     .widthImage = 5,
+                                     .heightImage = 5});
+    EXPECT_EQ(path(shipped->bg), "images/frame.png");
+    EXPECT_EQ(path(shipped->image), "");
+    auto two = libUI::newButtonTwoImage({.baseDir = Folder::Temporary,
+                                         .widthImage = 5,
+                                         .heightImage = 5,
+                                         .image1 = "a.png",
+                                         .image2 = "b.png"});
+    EXPECT_EQ(path(two->image1), tmp.file("cache/a.png"));
+    EXPECT_EQ(path(two->image2), tmp.file("cache/b.png"));
 }

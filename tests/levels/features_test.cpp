@@ -1,8 +1,10 @@
 // The per-level features the hazards and predators read: triggers, delays, speeds, patrols, arenas.
 #include "layouts.h"
+#include "support/frame.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -320,6 +322,82 @@ TEST(ArenaLayout, Level9GroundStartsAtX902) {
     EXPECT_EQ(g["x"].get<double>() + g["width"].get<double>() / 2, l["width"].get<double>());
     for (int level : {3, 4, 5, 7})
         EXPECT_FALSE(layout(level)["ground"].contains("physics")) << level;
+}
+
+// The ground body of an arena: its default rectangle with what the layout's first physics record gives.
+struct GroundBody {
+    double x0, x1, top;
+};
+GroundBody groundBody(const json& l) {
+    double W = l["width"], H = l["height"];
+    double x = W / 2, y = H - 40, w = 1.5 * W, h = 80;
+    if (l["ground"].is_object() && l["ground"].contains("physics")) {
+        const json& p = l["ground"]["physics"][0];
+        x = p.value("x", x), y = p.value("y", y), w = p.value("width", w), h = p.value("height", h);
+    }
+    return {x - w / 2, x + w / 2, y - h / 2};
+}
+
+// The first row, from the top, across which a picture is solid (grass roots and soil): where a body
+// standing on the ground would show its feet. In the picture's own rows; -1 when there is none.
+int solidRow(const testing_support::Frame& f) {
+    for (int y = 0; y < f.h; ++y) {
+        int solid = 0;
+        for (int x = 0; x < f.w; ++x)
+            solid += f.at(x, y)[3] > 128;
+        if (solid >= f.w * 9 / 10) return y;
+    }
+    return -1;
+}
+
+// What stands on an arena's ground body (the birds, the eggs, the young) stands on the grass of the
+// ground pictures, which are drawn in front of it: the pictures' surface is the body's top edge.
+TEST(ArenaLayout, GroundPicturesShowTheirSurfaceOnTheGroundBody) {
+    for (int level : leveltest::kArenaLevels) {
+        json l = layout(level);
+        GroundBody body = groundBody(l);
+        for (const auto& v : l["ground"]["view"]) {
+            if (v["name"] == "nest") continue;
+            std::string file = "images/background/" + v["name"].get<std::string>() + ".png";
+            auto picture = testing_support::loadPng(std::string(TZ_TEST_RES_DIR) + "/" + file);
+            ASSERT_FALSE(picture.empty()) << file;
+            double h = v["height"], top = v["y"].get<double>() - h / 2;
+            double surface = top + solidRow(picture) * h / picture.h;
+            EXPECT_NEAR(surface, body.top, 12) << "level " << level << ": " << v["name"];
+            double x = v["x"], w = v["width"];
+            EXPECT_GE(x - w / 2, body.x0 - 20)
+                << "level " << level << ": " << v["name"] << " has no body under it";
+            EXPECT_LE(x + w / 2, body.x1 + 20) << "level " << level << ": " << v["name"];
+        }
+    }
+}
+
+// Birds fetch the eggs and young around the nest; a fallen tree is a hazard, so it lies well clear of
+// them and of the nest picture.
+TEST(ArenaLayout, TheFallenTreeLiesClearOfTheNest) {
+    const double kClear = 150;
+    for (int level : leveltest::kArenaLevels) {
+        json l = layout(level);
+        json tree = findOne(l["obstructions"], "tree1");
+        double a = tree.value("rotation", 0.0) * M_PI / 180, w = tree["width"], h = tree["height"];
+        double half = (std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a))) / 2;
+        double x0 = tree["x"].get<double>() - half, x1 = tree["x"].get<double>() + half;
+        double nx = l["centerPoint"]["x"];
+        double left = nx - 76, right = nx + 76; // the protected objects, 48 apart, 28 in radius
+        if (json nest = findOne(l["ground"]["view"], "nest"); nest.is_object()) {
+            left = std::min(left, nest["x"].get<double>() - nest["width"].get<double>() / 2);
+            right = std::max(right, nest["x"].get<double>() + nest["width"].get<double>() / 2);
+        }
+        EXPECT_TRUE(x1 <= left - kClear || x0 >= right + kClear)
+            << "level " << level << ": the tree spans " << x0 << " to " << x1 << ", the nest " << left
+            << " to " << right;
+    }
+}
+
+// No cell of a cave shows a flat black block: the cells that hold no piece are filled with rock.
+TEST(FlightLayout, EmptyCellsHoldRockNotBlackRectangles) {
+    for (int level : leveltest::kFlightLevels)
+        EXPECT_EQ(countNamed(layout(level)["ornaments"], "rect"), 0) << "level " << level;
 }
 
 TEST(MenuLayout, BackdropIsLevel3WithTheTreeUpright) {

@@ -206,7 +206,7 @@ TEST(FlightLayout, PieceNamesRunInOrder) {
         bottom.push_back("fg" + std::to_string(i));
     EXPECT_EQ(namesAlongX(l10["maps"], 554, false), top);
     EXPECT_EQ(namesAlongX(l10["maps"], 1662, false), bottom);
-    // fg13 lies under the third cell; the two empty cells are black rectangles without a body.
+    // fg13 lies under the third cell; the two empty cells are filled with rock pictures without a body.
     double third = 0;
     for (const auto& m : l10["maps"])
         if (m["name"] == "fg3") third = m["x"];
@@ -214,7 +214,7 @@ TEST(FlightLayout, PieceNamesRunInOrder) {
         if (m["name"] == "fg13") {
             EXPECT_EQ(m["x"], third);
         }
-    ASSERT_EQ(countNamed(l10["ornaments"], "rect"), 2);
+    ASSERT_EQ(countNamed(l10["ornaments"], "bedrock1") + countNamed(l10["ornaments"], "bedrock2"), 2);
     double rectsRight = 0;
     for (const auto& o : l10["ornaments"]) {
         EXPECT_EQ(o["y"], 1662);

@@ -12,11 +12,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/network/scripted/scripted_transport.h"
 #include "engine/render/renderer.h"
 #include "engine/settings/settings.h"
+#include "libraries/controller/controller.h"
 #include "libraries/libKeyboard/libKeyboard.h"
+#include "libraries/libUI/libUI.h"
 #include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Control.h"
@@ -389,6 +392,39 @@ TEST_F(BackKeyTest, SystemEventsCallOnlyTheHooksTheScenesOffer) {
         rt->dispatchEvent(e);
     }
     EXPECT_EQ(seen, std::vector<std::string>{"probe pause"});
+}
+
+// On the booted game, keys move a selection over a button list the test sets (no screen sets one):
+// the selection clicks, marks the controller in use, and an action key presses the button.
+TEST(StartupScenario, ControllerKeysSelectAndPressAButtonOfTheBootedGame) {
+    testing_support::TempFolder tmp;
+    engine::Runtime rt(config(tmp));
+    game::startGame();
+    ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 2500));
+    std::vector<std::string> phases;
+    std::vector<engine::ObjectPtr> buttons;
+    for (double x : {400.0, 800.0}) {
+        auto b = libUI::newButton({.shape = "rect",
+                                   .width = 200,
+                                   .height = 80,
+                                   .x = x,
+                                   .y = 360,
+                                   .onEvent = [&phases](engine::Event& e) {
+                                       phases.push_back(e.phase);
+                                       return true;
+                                   }});
+        rt.stage()->insert(b);
+        buttons.push_back(b);
+    }
+    auto& controller = game::controller();
+    controller.setVisualButtons(buttons);
+    ASSERT_FALSE(game::global().isController);
+    rt.input().key("right", "down");
+    EXPECT_EQ(controller.activeVisualButton(), buttons[0]);
+    EXPECT_TRUE(game::global().isController);
+    EXPECT_TRUE(rt.service<engine::Audio>().isPlaying(2)); // the click
+    rt.input().key("enter", "down");
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "ended"}));
 }
 
 // A target that records the parameters it was built and entered with.

@@ -1,4 +1,6 @@
 // The level-complete, game-over and pause boxes and the tester panel.
+#include <set>
+
 #include "scripts/class/Control.h"
 #include "scripts/class/DataObjects.h"
 #include "widget_fixture.h"
@@ -152,7 +154,15 @@ TEST_F(GameBoxesTest, TesterPanelSwitchesAreOneWayAndActWhenThePanelHasGone) {
     auto panel = UI_Game::newBoxUnlock();
     showBox(panel);
     EXPECT_FALSE(panel->btnUnlockLevel->isEnabled);
-    EXPECT_NEAR(panel->btnUnlockLevel->text->fill.r, 1, 1e-9); // the letters carry the tint
+    // The letters carry the tint: grey for the switch in force, white for the others.
+    auto tint = [](const libUI::UIButton& b) {
+        std::set<double> reds;
+        for (const auto& l : b.text->letter())
+            reds.insert(l->fill.r);
+        return reds;
+    };
+    EXPECT_EQ(tint(*panel->btnUnlockLevel), std::set<double>{0.7});
+    EXPECT_EQ(tint(*panel->btnImmortal), std::set<double>{1});
     tapOn(*panel->btnImmortal);
     EXPECT_FALSE(g.isImmortal);
     EXPECT_TRUE(g.isShowPopup);

@@ -65,6 +65,24 @@ TEST_F(SceneryTest, SevenLayersOfALevelStartWhereTheirShareOfTheWidthPutsThemAnd
     EXPECT_NEAR(layers[2]->y, -9, 1e-9);
 }
 
+// Eight digits carry the colour's alpha into a rectangle's fill; a duotone's colours stay opaque.
+TEST_F(SceneryTest, EightDigitColoursKeepTheirAlpha) {
+    json layout = {{"background",
+                    {{"parallax1", {{{"name", "rect"}, {"color", "ff000080"}}}},
+                     {"parallax2",
+                      {{"color", "00ff0040"},
+                       {"objects",
+                        {{{"name", "rect"}, {"x", 0}, {"y", 0}, {"width", 10}, {"height", 10}},
+                         {{"name", "obj1"}, {"x", 0}, {"y", 0}, {"width", 10}, {"height", 10}}}}}}}}};
+    auto layers = UI_Game::newParallaxs(parent, layout, 1, 1, true);
+    EXPECT_NEAR(layers[1]->at(0)->fill.a, 128 / 255.0, 1e-9);
+    EXPECT_NEAR(layers[2]->at(0)->fill.a, 64 / 255.0, 1e-9);
+    auto picture = std::dynamic_pointer_cast<Image>(layers[2]->at(1));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->duotoneDark.a, 1);
+    EXPECT_EQ(picture->duotoneDark.g, 1);
+}
+
 TEST_F(SceneryTest, OnlyAsManyLayerNumbersAsEntriesAreLookedAt) {
     json layout = {
         {"background",

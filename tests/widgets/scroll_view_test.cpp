@@ -15,11 +15,16 @@ struct ScrollViewTest : ::testing::Test {
     engine::Runtime rt{gameConfig()};
     ScrollViewPtr sv;
     std::vector<std::string> events;
+    int touchEvents = 0, withTargetAndView = 0; // touch events carry the scroll view and its content
 
     void make(ScrollViewOptions o = {}) {
         o.width = 400;
         o.height = 300;
-        o.listener = [this](engine::Event& e) {
+        o.listener = [this](ScrollViewEvent& e) {
+            if (!e.phase.empty()) {
+                ++touchEvents;
+                withTargetAndView += e.targetObject() == sv && e.view && e.view == sv->view;
+            }
             events.push_back(e.phase.empty()
                                  ? (e.extra.getBool("limitReached") ? "edge " + e.extra.getString("direction")
                                                                     : std::string("stop"))
@@ -50,6 +55,8 @@ TEST_F(ScrollViewTest, PastTheTopEdgeTheContentMovesAQuarterOfTheFinger) {
     rt.input().touch("ended", 640, 370);
     rt.advance(600);
     EXPECT_NEAR(sv->view->y, -150, 1e-9); // sprung back
+    EXPECT_EQ(touchEvents, 5);
+    EXPECT_EQ(withTargetAndView, touchEvents);
 }
 
 TEST_F(ScrollViewTest, DistanceLimitHoldsThePull) {

@@ -71,6 +71,10 @@ std::string sharedOutlineSet(const Sources& s);
 inline constexpr double kTerrainDensity = 0.5;
 
 bool drawCavePiece(const Cave& cave, const Piece& piece, const std::filesystem::path& file);
+// Solid rock filling a cell of a cave that holds no piece (an ornament named "bedrock..."), in the
+// cave's own rock, so the ground below a floor reads as more of the same stone.
+bool isBedrock(const std::string& ornament);
+bool drawCaveBedrock(const Cave& cave, const Box& cell, const std::filesystem::path& file);
 bool drawArenaPiece(const nlohmann::json& piece, const std::string& name, const std::filesystem::path& file);
 
 struct BackdropPicture {

@@ -43,6 +43,15 @@ int main(int argc, char** argv) {
                                 return levels::drawCavePiece(cave, piece,
                                                              o.out / (folder + piece.name + ".png"));
                             }});
+        for (const auto& o : s.layouts.at(level).value("ornaments", nlohmann::json::array())) {
+            std::string name = o["name"];
+            if (!levels::isBedrock(name)) continue;
+            double x = o["x"], y = o["y"], w = o["width"], h = o["height"];
+            levels::Box cell{x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+            jobs.push_back({folder + name + ".png", [&cave, cell, folder, name](const tztool::Options& o) {
+                                return levels::drawCaveBedrock(cave, cell, o.out / (folder + name + ".png"));
+                            }});
+        }
         std::string set = "data/physics_shape_map" + std::to_string(level) + ".json";
         jobs.push_back({set, [&cave, set](const tztool::Options& o) {
                             return writeText(o.out / set, levels::caveOutlineSet(cave));

@@ -76,7 +76,7 @@ std::vector<BackdropPicture> backdropPictures(const Sources& s) {
             }
         }
         for (const auto& r : l.value("ornaments", nlohmann::json::array()))
-            if (r["name"] != "rect")
+            if (r["name"] != "rect" && !isBedrock(r["name"]))
                 add(out, seen,
                     "images/maps/" + std::to_string(level) + "/" + r["name"].get<std::string>() + ".png",
                     "ray", r, 0.5);
@@ -213,12 +213,17 @@ void drawTree(Canvas& c, Rng& rng) {
     }
 }
 
+// The ground's walking surface, as a share of its picture's height from the top. The arenas place
+// their ground pictures so that this line lies on the ground body's top edge (a data test checks the
+// pictures against the bodies), so what stands on the body stands on the grass.
+constexpr double kGroundSurface = 0.4;
+
 void drawGround(Canvas& c, Rng& rng) {
-    double w = c.width(), h = c.height();
-    Polygon soil{{0, h}, {0, h * 0.42}};
+    double w = c.width(), h = c.height(), top = h * kGroundSurface;
+    Polygon soil{{0, h}, {0, top + h * 0.02}};
     for (double x = 0; x <= w; x += 30)
-        soil.push_back({x, h * 0.38 + rng.uniform(-6, 6)});
-    soil.push_back({w, h * 0.42});
+        soil.push_back({x, top + rng.uniform(-5, 5)});
+    soil.push_back({w, top + h * 0.02});
     soil.push_back({w, h});
     rock(c, soil,
          {.base = Color::hex(0x6a4a2c),
@@ -231,9 +236,9 @@ void drawGround(Canvas& c, Rng& rng) {
     for (double x = 0; x < w; x += 9) {
         double gh = rng.uniform(18, 42);
         setColor(cr, Color::hex(rng.uniform() < 0.5 ? 0x4f9a2c : 0x3d7d22));
-        cairo_move_to(cr, x - 5, h * 0.4 + 4);
-        cairo_line_to(cr, x + rng.uniform(-6, 6), h * 0.4 - gh);
-        cairo_line_to(cr, x + 5, h * 0.4 + 4);
+        cairo_move_to(cr, x - 5, top + 4);
+        cairo_line_to(cr, x + rng.uniform(-6, 6), top - gh);
+        cairo_line_to(cr, x + 5, top + 4);
         cairo_fill(cr);
     }
 }

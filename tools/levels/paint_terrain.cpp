@@ -143,6 +143,25 @@ bool drawCavePiece(const Cave& cave, const Piece& piece, const std::filesystem::
     return writeCanvas(canvas, file);
 }
 
+bool isBedrock(const std::string& ornament) {
+    return ornament.rfind("bedrock", 0) == 0;
+}
+
+bool drawCaveBedrock(const Cave& cave, const Box& cell, const std::filesystem::path& file) {
+    double w = cell.x1 - cell.x0, h = cell.y1 - cell.y0;
+    tzdraw::Canvas canvas(int(std::ceil(w * kTerrainDensity)), int(std::ceil(h * kTerrainDensity)));
+    cairo_t* cr = canvas.cr();
+    cairo_scale(cr, kTerrainDensity, kTerrainDensity);
+    cairo_translate(cr, -cell.x0, -cell.y0);
+    // The rock reaches past the picture on every side, so its rim falls outside it.
+    const double margin = 60;
+    Box wide{cell.x0 - margin, cell.y0 - margin, cell.x1 + margin, cell.y1 + margin};
+    Polygon all{{wide.x0, wide.y0}, {wide.x1, wide.y0}, {wide.x1, wide.y1}, {wide.x0, wide.y1}};
+    paintRock(cr, {clockwise(all)}, {}, wide, paletteFor(cave.level),
+              uint64_t(cave.level) * 1000 + uint64_t(cell.x0) + 7);
+    return writeCanvas(canvas, file);
+}
+
 bool drawArenaPiece(const nlohmann::json& piece, const std::string& name, const std::filesystem::path& file) {
     double w = piece["size"][0], h = piece["size"][1];
     tzdraw::Canvas canvas{int(w), int(h)}; // small pieces: drawn at full density

@@ -1,11 +1,14 @@
-// tz_sounds: synthesises every sound of the tables and writes it as audio/mp3/<folder>/<name>.mp3
-// (command line: see tztool.h; "-- --src REPO" names the repository whose catalogue names the objects'
-// sounds; add "--wav DIR" to also write the raw tracks as WAV files to listen to).
+// tz_sounds: synthesises every sound of the tables and writes it twice, as audio/mp3/<folder>/<name>.mp3
+// and as audio/ogg/<folder>/<name>.ogg (the format of the platform that plays no MP3). Command line:
+// see tztool.h; "-- --src REPO" names the repository whose catalogue names the objects' sounds; add
+// "--wav DIR" to also write the raw tracks as WAV files to listen to.
 #include "mp3.h"
+#include "ogg.h"
 #include "sounds.h"
 #include "tzdata.h"
 #include "tztool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -38,18 +41,25 @@ std::vector<uint8_t> wav(const synth::Track& t) {
     return out;
 }
 
+// Vorbis quality for a sound given its MP3 bit rate: about the same size and no worse to the ear.
+float oggQuality(int kbps) {
+    return std::clamp((kbps - 64) / 256.f, 0.1f, 0.6f);
+}
+
 bool makeOne(const sounds::Sound& s, const tztool::Options& o) {
     synth::Track track = s.make();
     std::vector<uint8_t> mp3 = synth::encodeMp3(track, s.kbps);
-    if (mp3.empty()) {
+    std::vector<uint8_t> ogg = synth::encodeOgg(track, oggQuality(s.kbps));
+    if (mp3.empty() || ogg.empty()) {
         std::fprintf(stderr, "cannot encode %s\n", s.name);
         return false;
     }
-    std::string rel = std::string("audio/mp3/") + s.folder + "/" + s.name;
+    std::string rel = std::string(s.folder) + "/" + s.name;
     if (std::string listen = tztool::extraValue(o, "--wav");
-        !listen.empty() && !tztool::writeFile(listen + "/" + rel + ".wav", wav(track)))
+        !listen.empty() && !tztool::writeFile(listen + "/audio/mp3/" + rel + ".wav", wav(track)))
         return false;
-    return tztool::writeFile(o.out / (rel + ".mp3"), mp3);
+    return tztool::writeFile(o.out / ("audio/mp3/" + rel + ".mp3"), mp3) &&
+           tztool::writeFile(o.out / ("audio/ogg/" + rel + ".ogg"), ogg);
 }
 
 } // namespace

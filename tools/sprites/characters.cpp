@@ -250,7 +250,8 @@ std::vector<Character> build() {
                  true,
                  {{12, 10}, {13, 9}},
                  EmptyFrame{6357110, 6357110, -12714217, -12714217},
-                 custom(bat)});
+                 custom(bat),
+                 Packed{2, 2, 613, 313, 22, 0}});
     v.push_back({"images/boots/cat_color_sheet",
                  21,
                  "Armature_walk_",

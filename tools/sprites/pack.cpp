@@ -33,12 +33,19 @@ std::optional<std::vector<Packed>> packGrid(const Character& c, int n) {
         if ((rows - 1) * cols >= n) continue; // the last row must hold a frame, so the extent is reached
         int spanW = c.sheetW - 2 * margin - (cols - 1) * gap;
         int spanH = c.sheetH - 2 * margin - (rows - 1) * gap;
-        int tw = std::min(spanW / cols, c.cellW), th = std::min(spanH / rows, c.cellH);
+        const auto& first = c.firstFrame;
+        int tw = first ? first->w : std::min(spanW / cols, c.cellW);
+        int th = first ? first->h : std::min(spanH / rows, c.cellH);
         if (tw <= 0 || th <= 0) continue;
         // The last column and row take what is left, so the frames end exactly 2 units from the edge.
         int lastW = c.exactExtent ? spanW - (cols - 1) * tw : tw;
         int lastH = c.exactExtent ? spanH - (rows - 1) * th : th;
-        if (lastW > c.cellW || lastH > c.cellH) continue;
+        // Every frame is cut from the same place of its cell, so the drawings line up.
+        int sx = first ? first->sx : (c.cellW - std::max(tw, lastW)) / 2;
+        int sy = first ? first->sy : (c.cellH - std::max(th, lastH)) / 2;
+        if (lastW <= 0 || lastH <= 0 || sx + std::max(tw, lastW) > c.cellW ||
+            sy + std::max(th, lastH) > c.cellH)
+            continue;
         long area = static_cast<long>(tw) * th;
         if (area <= bestArea) continue;
         std::vector<Packed> out;
@@ -49,9 +56,8 @@ std::optional<std::vector<Packed>> packGrid(const Character& c, int n) {
             p.h = row == rows - 1 ? lastH : th;
             p.x = margin + col * (tw + gap);
             p.y = margin + row * (th + gap);
-            // Every frame is cut from the same place of its cell, so the drawings line up.
-            p.sx = (c.cellW - std::max(tw, lastW)) / 2;
-            p.sy = (c.cellH - std::max(th, lastH)) / 2;
+            p.sx = sx;
+            p.sy = sy;
             out.push_back(p);
         }
         best = std::move(out);

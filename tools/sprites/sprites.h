@@ -15,6 +15,11 @@ struct EmptyFrame {
     long x, y, width, height; // a frame record with no area, kept so the numbering stays
 };
 
+struct Packed {
+    int x, y, w, h; // rectangle in the sheet
+    int sx, sy;     // its corner inside the cell
+};
+
 struct Character {
     std::string module;      // "images/boots/bat_color_sheet": picture and descriptor beside it
     int frames;              // frame records, the empty one included
@@ -28,6 +33,9 @@ struct Character {
     // Draws animation frame `index` (0-based among the drawn frames, of `count`) into a cell canvas,
     // keeping the drawing inside `box` (the part that will be packed).
     std::function<void(tzdraw::Canvas&, const tzdraw::Rect& box, int index, int count)> draw;
+    // A first frame whose record is fixed (the bat's is given to the unit): its size is the grid's
+    // tile and its corner the cut of every frame.
+    std::optional<Packed> firstFrame;
 };
 
 const std::vector<Character>& characters();

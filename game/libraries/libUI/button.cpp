@@ -97,12 +97,17 @@ bool UIButton::touch(Event& e) {
 
 namespace detail {
 
+std::string pictureIn(const std::string& name, Folder folder) {
+    if (folder == Folder::Resource) return name; // shipped pictures go by their resource name
+    return rt().service<Files>().pathFor(name, folder).value_or("");
+}
+
 // Background and icon; the label comes after them.
 void buildFace(UIButton& b, const ButtonOptions& o, Face face) {
     bool twoText = face == Face::TwoText;
     ObjectPtr bg;
     if (!o.background.empty()) {
-        bg = std::make_shared<Image>(o.background, o.width, o.height);
+        bg = std::make_shared<Image>(pictureIn(o.background, o.baseDir), o.width, o.height);
     } else if (o.shape == "rect") {
         if (face != Face::Main || o.rounded <= 0)
             bg = std::make_shared<Rect>(o.width, o.height);
@@ -122,7 +127,8 @@ void buildFace(UIButton& b, const ButtonOptions& o, Face face) {
         ObjectPtr icon = o.imageObject;
         if (!icon && o.imageSheet)
             icon = std::make_shared<Image>(o.imageSheet, 0, o.widthImage, o.heightImage);
-        if (!icon && !o.image.empty()) icon = std::make_shared<Image>(o.image, o.widthImage, o.heightImage);
+        if (!icon && !o.image.empty())
+            icon = std::make_shared<Image>(pictureIn(o.image, o.baseDirImage), o.widthImage, o.heightImage);
         if (icon) {
             icon->x = o.imageOffsetX;
             icon->y = o.imageOffsetY;

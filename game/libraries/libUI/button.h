@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/files/files.h"
 #include "engine/runtime/runtime.h"
 #include "libraries/libBmf/libBmf.h"
 
@@ -16,14 +17,16 @@ namespace libUI {
 using engine::Color;
 
 struct ButtonOptions {
-    std::string background; // picture drawn width x height (resource folder)
-    std::string shape;      // without a background: "rect" or "circle"
+    std::string background;                            // picture drawn width x height
+    engine::Folder baseDir = engine::Folder::Resource; // folder of background, image1 and image2
+    std::string shape;                                 // without a background: "rect" or "circle"
     double rounded = 0, radius = 50;
     std::optional<Color> fillColor; // of the shape; {0,0,0,0} makes an invisible hit area
     double width = 0, height = 0;
     engine::ObjectPtr imageObject; // the icon: a display object inserted as it is,
     engine::SheetPtr imageSheet;   // or frame 1 of a sheet,
     std::string image;             // or a picture file, drawn widthImage x heightImage
+    engine::Folder baseDirImage = engine::Folder::Resource; // folder of that file
     double widthImage = 0, heightImage = 0;
     double imageOffsetX = 0, imageOffsetY = 0;
     std::optional<Color> imageColor;

@@ -9,6 +9,9 @@ namespace libUI::detail {
 // square rect, no icon; Plain: picture, square rect or circle, all taking touches when invisible.
 enum class Face { Main, TwoText, Plain };
 
+// A picture's path in its folder: a shipped picture by its resource name, another by its full path
+// (empty, so drawn as a placeholder, for a name the folder refuses).
+std::string pictureIn(const std::string& name, engine::Folder folder);
 void buildFace(UIButton& b, const ButtonOptions& o, Face face);
 libBmf::TextPtr makeLabel(engine::Group& parent, const ButtonOptions& o, const std::string& text, double x,
                           double y);

@@ -23,7 +23,7 @@ bool showOneOf(int index, const ObjectPtr& first, const ObjectPtr& second) {
 void addPictures(UIButton& b, const ButtonOptions& o, ObjectPtr& one, ObjectPtr& two, double x, double y) {
     for (auto [path, slot] : {std::pair{&o.image1, &one}, std::pair{&o.image2, &two}}) {
         if (path->empty()) continue;
-        auto img = std::make_shared<Image>(*path, o.widthImage, o.heightImage);
+        auto img = std::make_shared<Image>(detail::pictureIn(*path, o.baseDir), o.widthImage, o.heightImage);
         img->x = x;
         img->y = y;
         if (o.imageColor) img->fill = *o.imageColor;

@@ -35,10 +35,11 @@ void ScrollView::springBack(bool vertical, double to) {
 
 void ScrollView::send(const std::string& phase, const engine::Event& e) {
     if (!options.listener) return;
-    engine::Event out;
+    ScrollViewEvent out;
     out.name = "scrollView";
     out.phase = phase;
     out.target = shared_from_this();
+    out.view = view;
     out.x = e.x, out.y = e.y, out.xStart = e.xStart, out.yStart = e.yStart;
     out.extra.set("isMoveX", axisX.locked);
     out.extra.set("isMoveY", axisY.locked);
@@ -48,12 +49,12 @@ void ScrollView::send(const std::string& phase, const engine::Event& e) {
 void ScrollView::sendMomentum(const MomentumEvents& ev, bool vertical) {
     if (!options.listener) return;
     if (ev.stopped) {
-        engine::Event out;
+        ScrollViewEvent out;
         out.extra.set("isStopScroll", true);
         options.listener(out);
     }
     if (ev.edgeAtStart) {
-        engine::Event out;
+        ScrollViewEvent out;
         out.extra.set("isStopScroll", true);
         out.extra.set("limitReached", true);
         out.extra.set("direction",

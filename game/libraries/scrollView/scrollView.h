@@ -18,6 +18,12 @@ class ScrollView;
 struct ScrollViewOptions;
 using ScrollViewPtr = std::shared_ptr<ScrollView>;
 
+// What the listener receives: a touch event (its phase, the scroll view as target, the content group
+// as view) or a momentum event (no phase, no target).
+struct ScrollViewEvent : engine::Event {
+    engine::GroupPtr view;
+};
+
 struct ScrollViewOptions {
     std::optional<double> width, height;             // the content area's size
     std::optional<double> scrollWidth, scrollHeight; // a fixed content size
@@ -30,7 +36,7 @@ struct ScrollViewOptions {
     engine::Color backgroundColor{1, 1, 1, 1};
     bool hideBackground = false, hideScrollBar = false, autoHideScrollBar = true;
     double widthScrollBar = 5, heightScrollBar = 5, paddingScrollBar = 0;
-    std::function<void(engine::Event&)> listener;
+    std::function<void(ScrollViewEvent&)> listener;
     std::function<void(ScrollView&)> onRuntime;
 };
 

@@ -20,12 +20,19 @@ namespace {
 constexpr double kRatioX[] = {0, 0, 0.8, 0, 0.6, 0, 0.4, 0};
 constexpr double kRatioY[] = {0, 0, 0.9, 0, 0.7, 0, 0.5, 0};
 
+// A layout colour: six digits are opaque, eight carry their own alpha.
 std::optional<Color> colour(const json& record, const char* key) {
     auto it = record.find(key);
     if (it == record.end() || !it->is_string()) return std::nullopt;
     auto rgb = libFunction::hex2rgb(it->get<std::string>());
     if (!rgb) return std::nullopt;
-    return Color{rgb->r, rgb->g, rgb->b, 1};
+    return Color{rgb->r, rgb->g, rgb->b, rgb->a.value_or(1)};
+}
+
+// The two colours of a duotone are opaque whatever their digits say.
+Color opaque(Color c) {
+    c.a = 1;
+    return c;
 }
 
 double number(const json& record, const char* key, double fallback) {
@@ -73,8 +80,8 @@ ObjectPtr layerObject(const json& o, const json& block, bool fixed, bool fromBac
         auto light = colour(o, "colorLight");
         if (!light) light = colour(block, "colorLight");
         img->filter = FillFilter::Duotone;
-        img->duotoneDark = *dark;
-        img->duotoneLight = light.value_or(*dark);
+        img->duotoneDark = opaque(*dark);
+        img->duotoneLight = opaque(light.value_or(*dark));
     }
     return img;
 }
