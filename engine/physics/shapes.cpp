@@ -138,7 +138,7 @@ std::vector<Triangle> triangulate(const PointList& p) {
 // Points along every edge longer than maxEdge, so that long straight edges (the bottom of a floor)
 // do not make pieces that reach across the whole outline. The points added stay within a fixed
 // number: a very large outline gets longer pieces instead, so cutting it stays quick.
-constexpr double kMaxAddedPoints = 4096;
+constexpr double kMaxAddedPoints = 1024;
 PointList subdivideLongEdges(const PointList& p, double maxEdge) {
     double perimeter = 0;
     for (std::size_t i = 0, n = p.size(); i < n; ++i)

@@ -1,6 +1,7 @@
 // An outline set (physics_shape.json, data/physics_shape_mapN.json) as the physics helpers read it,
 // and bodies made from its shapes in a running world.
 #include "data/outline_set.h"
+#include "engine/physics/shapes.h"
 #include "harness.h"
 #include "libraries/libPhysics/libPhysics.h"
 #include "libraries/runtime/runtime.h"
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(set->get(name) == &fixtures, "a shape is found by its name");
         for (double flip : {1.0, -1.0}) {
             auto object = std::make_shared<engine::Rect>(40, 30);
+            // Apart from one another: thousands of pieces of two bodies in one place make the
+            // physics library pair each with each, which no level does.
+            object->x = 3 * engine::physics::kMaxShapeCoordinate * double(objects.size());
             rt.stage()->insert(object);
             libPhysics::addBody(object, engine::physics::BodyType::Dynamic, name, flip * 0.8, 1.2, &*set);
             objects.push_back(object);
