@@ -22,10 +22,11 @@ TextPtr label(Runtime& rt, const std::string& text, double size, double x, doubl
     return t;
 }
 
-// Every phase of a touch on the object stops there; "ended" runs onEnded after the dispatch.
-void swallowTouches(Runtime& rt, const ObjectPtr& obj, std::function<void()> onEnded) {
-    obj->addEventListener("touch", [&rt, onEnded](Event& e) {
-        if (e.phase == "ended" && onEnded) rt.defer(onEnded);
+// Every phase of a touch on the object stops there; "ended" runs onEnded after the dispatch, while
+// owner lasts.
+void swallowTouches(Runtime& rt, Scope& owner, const ObjectPtr& obj, std::function<void()> onEnded) {
+    obj->addEventListener(owner, "touch", [&rt, &owner, onEnded](Event& e) {
+        if (e.phase == "ended" && onEnded) rt.defer(owner, onEnded);
         return true;
     });
     obj->addEventListener("tap", [](Event&) { return true; });
@@ -34,11 +35,11 @@ void swallowTouches(Runtime& rt, const ObjectPtr& obj, std::function<void()> onE
 } // namespace
 
 Ads::Ads(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Ads, [this] { update(); });
+    rt_.addFrameHook(scope_, FrameStage::Ads, [this] { update(); });
 }
 
 Ads::~Ads() {
-    rt_.removeFrameHook(hook_);
+    scope_.end();
     if (card_) card_->removeSelf();
     if (banner_) banner_->removeSelf();
 }
@@ -114,7 +115,7 @@ bool Ads::show(const std::string& provider, const std::string& type, double x, d
             strip->anchorX = 0, strip->anchorY = 0;
             strip->x = x, strip->y = y;
             strip->setFillColor(0.95, 0.85, 0.3);
-            swallowTouches(rt_, strip, nullptr);
+            swallowTouches(rt_, scope_, strip, nullptr);
             banner_->insert(strip);
             auto text = label(rt_, "Advertisement", 18, x + 160, y + 25);
             text->setFillColor(0.1, 0.1, 0.1);
@@ -155,7 +156,7 @@ void Ads::openCard(const std::string& provider, const std::string& type) {
     auto back = std::make_shared<Rect>(w, h);
     back->x = w / 2, back->y = h / 2;
     back->setFillColor(0.08, 0.09, 0.12);
-    swallowTouches(rt_, back, [this] { closeCard(); });
+    swallowTouches(rt_, scope_, back, [this] { closeCard(); });
     card_->insert(back);
     auto panel = std::make_shared<RoundedRect>(w * 0.6, h * 0.55, 24);
     panel->x = w / 2, panel->y = h / 2;

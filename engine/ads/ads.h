@@ -78,7 +78,7 @@ class Ads : public Service {
     GroupPtr card_, banner_;
     std::string cardProvider_, cardType_;
     double cardShownAt_ = 0;
-    Runtime::HookId hook_ = 0;
+    Scope scope_;
 };
 
 } // namespace engine

@@ -16,11 +16,11 @@ Audio::Audio(Runtime& rt) : rt_(rt) {
         backend_ = SdlMixerBackend::open(rt.onceLog());
         if (!backend_) backend_ = std::make_unique<SimulatedMixer>(rt, /*muted=*/true);
     }
-    hook_ = rt_.addFrameHook(FrameStage::Audio, [this] { update(); });
+    rt_.addFrameHook(scope_, FrameStage::Audio, [this] { update(); });
 }
 
 Audio::~Audio() {
-    rt_.removeFrameHook(hook_);
+    scope_.end();
     // Sounds the game still holds become empty shells; their data goes with the back end.
     for (int ch = 1; ch <= kChannels; ++ch)
         if (channels_[ch].sound) backend_->halt(ch);

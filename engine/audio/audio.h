@@ -128,7 +128,7 @@ class Audio : public Service {
     int reserved_ = 0;
     std::vector<std::weak_ptr<Sound>> loaded_;
     std::vector<std::pair<std::function<void(const AudioCompletion&)>, AudioCompletion>> completions_;
-    Runtime::HookId hook_ = 0;
+    Scope scope_;
 };
 
 // A sound file's length in ms from its headers (WAV, MP3, Ogg Vorbis/Opus); -1 when unknown.

@@ -10,6 +10,14 @@ ListenerId ListenerTable::add(const std::string& name, Listener fn) {
     return id;
 }
 
+ListenerId ListenerTable::add(Scope& owner, const std::string& name, Listener fn) {
+    ListenerId id = add(name, owner.wrap(std::move(fn)));
+    // The listener lives in this table (or in a delivery under way on it), so while it exists the
+    // table does too.
+    owner.own(entries_.back().fn, [this, name, id] { remove(name, id); });
+    return id;
+}
+
 bool ListenerTable::remove(const std::string& name, ListenerId id) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.id == id && e.name == name; });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/scope.h"
 #include "engine/core/value.h"
 
 namespace engine {
@@ -50,9 +51,17 @@ using Listener = std::function<bool(Event&)>;
 using ListenerId = unsigned long;
 
 // Listeners by event name, safe against additions and removals while an event is being delivered.
+// A table stays where it was made (it is not copied or moved): listeners owned by a scope find it
+// there when the scope ends.
 class ListenerTable {
   public:
+    ListenerTable() = default;
+    ListenerTable(const ListenerTable&) = delete;
+    ListenerTable& operator=(const ListenerTable&) = delete;
+
     ListenerId add(const std::string& name, Listener fn);
+    // The same, owned by owner: unhooked when owner ends (see core/scope.h).
+    ListenerId add(Scope& owner, const std::string& name, Listener fn);
     bool remove(const std::string& name, ListenerId id);
     void clear() { entries_.clear(); }
     bool has(const std::string& name) const;

@@ -51,11 +51,11 @@ std::optional<std::string> checkLink(const std::string& address) {
 }
 
 Device::Device(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Device, [this] { reapChildren(); });
+    rt_.addFrameHook(scope_, FrameStage::Device, [this] { reapChildren(); });
 }
 
 Device::~Device() {
-    rt_.removeFrameHook(hook_);
+    scope_.end();
     reapChildren();
 }
 

@@ -69,7 +69,7 @@ class Device : public Service {
     std::vector<std::string> opened_;
     std::vector<int> children_;
     bool awake_ = false, multitouch_ = false, statusBarHidden_ = false;
-    Runtime::HookId hook_ = 0;
+    Scope scope_;
 };
 
 } // namespace engine

@@ -168,6 +168,11 @@ ListenerId DisplayObject::addEventListener(const std::string& name, Listener fn)
     return listeners_.add(name, std::move(fn));
 }
 
+ListenerId DisplayObject::addEventListener(Scope& owner, const std::string& name, Listener fn) {
+    if (!live_) return 0;
+    return listeners_.add(owner, name, std::move(fn));
+}
+
 bool DisplayObject::removeEventListener(const std::string& name, ListenerId id) {
     return listeners_.remove(name, id);
 }
@@ -193,6 +198,7 @@ void DisplayObject::killTree() {
     listeners_.dispatch(fin, false);
     live_ = false;
     listeners_.clear();
+    scope_.end();
     if (auto host = host_.lock()) host->objectRemoved(this);
 }
 

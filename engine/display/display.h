@@ -4,6 +4,11 @@
 // tells their host, the runtime (which cancels their tweens, bodies and touch focus); it is then
 // dead, and every operation on a dead object does nothing, so a handle kept after removal is
 // harmless.
+//
+// Each object owns a scope (see core/scope.h) for the work it starts: its timers, tweens, runtime
+// listeners and listeners on other objects end when it is removed (after its finalisers ran) or
+// destroyed. Listeners on the object itself go with it anyway; what they capture of their owner
+// they capture weakly or raw, never strongly.
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +103,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void toBack();
 
     ListenerId addEventListener(const std::string& name, Listener fn);
+    // The same, owned by owner (another object, a scene, a service): unhooked when owner ends.
+    ListenerId addEventListener(Scope& owner, const std::string& name, Listener fn);
     bool removeEventListener(const std::string& name, ListenerId id);
     bool hasEventListener(const std::string& name) const { return listeners_.has(name); }
     // Delivers at once to this object's listeners; returns whether one consumed it.
@@ -105,6 +112,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     // Detaches from the parent and kills this object and everything under it.
     void removeSelf();
+
+    // The owner of the work this object starts; ended at its removal and at its destruction. Its
+    // callbacks hold the object while they run (as a weak handle locked for the call would).
+    Scope& scope() {
+        scope_.holdDuringCalls(weak_from_this());
+        return scope_;
+    }
 
     // The runtime side this object reports to (see host.h); null before it was ever inserted under
     // a hosted root or given one, and after that runtime ended.
@@ -131,6 +145,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Group* parent_ = nullptr;
     ListenerTable listeners_;
     std::weak_ptr<DisplayHost> host_;
+    Scope scope_;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;

@@ -18,16 +18,22 @@ ScreenEffects::ScreenEffects(Runtime& rt) : rt_(rt) {
     cover_->addEventListener("touch", swallow);
     cover_->addEventListener("tap", swallow);
     rt.topLayer()->insert(cover_);
-    removalHook_ = rt.addRemovalHook([this](DisplayObject* obj) { shakes_.erase(obj); });
+    rt.addRemovalHook(scope_, [this](DisplayObject* obj) { shakes_.erase(obj); });
 }
 
 ScreenEffects::~ScreenEffects() {
-    rt_.removeFrameHook(removalHook_);
-    if (fade_) rt_.tweens().cancel(fade_);
-    for (auto& [obj, s] : shakes_)
-        if (s.tween) rt_.tweens().cancel(s.tween);
+    // The fade, the shakes and the pause before the black falls away all end here.
+    scope_.end();
     shakes_.clear();
     cover_->removeSelf();
+}
+
+void ScreenEffects::fadeOut(Scope& owner, std::function<void()> onDone, double ms) {
+    fadeOut(owner.wrap(std::move(onDone)), ms);
+}
+
+void ScreenEffects::fadeIn(Scope& owner, std::function<void()> onDone, double ms) {
+    fadeIn(owner.wrap(std::move(onDone)), ms);
 }
 
 bool ScreenEffects::isCovering() const {
@@ -50,7 +56,7 @@ void ScreenEffects::fadeTo(double target, double ms, std::function<void()> after
     o.onComplete = [after = std::move(after)](DisplayObject&) {
         if (after) after();
     };
-    fade_ = rt_.tweens().to(cover_, std::move(o));
+    fade_ = rt_.tweens().to(scope_, cover_, std::move(o));
 }
 
 void ScreenEffects::fadeOut(std::function<void()> onDone, double ms) {
@@ -60,7 +66,7 @@ void ScreenEffects::fadeOut(std::function<void()> onDone, double ms) {
         if (onDone) onDone();
         if (gen != generation_) return; // the completion started a fade of its own
         // Back again, from the next frame: a scene entered in this frame may still fade itself in.
-        rt_.timers().performWithDelay(0, [this, gen, ms] {
+        rt_.timers().performWithDelay(scope_, 0, [this, gen, ms] {
             if (gen != generation_) return;
             fadeTo(0, ms, [this, gen] {
                 if (gen == generation_) cover_->isVisible = false;
@@ -106,7 +112,7 @@ void ScreenEffects::swing(const ObjectPtr& obj, const ShakeOptions& opt, int lef
         else
             endShake(self.get(), true);
     };
-    it->second.tween = rt_.tweens().to(obj, std::move(o));
+    it->second.tween = rt_.tweens().to(scope_, obj, std::move(o));
 }
 
 void ScreenEffects::endShake(const DisplayObject* obj, bool restore) {

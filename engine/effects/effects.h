@@ -30,6 +30,9 @@ class ScreenEffects : public Service {
     void fadeOut(std::function<void()> onDone = {}, double ms = kFadeMs);
     // From full black to clear over ms, then onDone.
     void fadeIn(std::function<void()> onDone = {}, double ms = kFadeMs);
+    // The same, onDone owned by owner: the fade runs on, but onDone is skipped once owner ended.
+    void fadeOut(Scope& owner, std::function<void()> onDone, double ms = kFadeMs);
+    void fadeIn(Scope& owner, std::function<void()> onDone, double ms = kFadeMs);
     bool isCovering() const;
     double coverAlpha() const;
 
@@ -57,7 +60,7 @@ class ScreenEffects : public Service {
     TweenPtr fade_;
     unsigned generation_ = 0;
     std::map<const DisplayObject*, Shaking> shakes_;
-    Runtime::HookId removalHook_ = 0;
+    Scope scope_;
 };
 
 // Shorthand for a run's screen effects.

@@ -61,11 +61,11 @@ bool probeConnection(const std::string& host, int port) {
 }
 
 Network::Network(Runtime& rt) : rt_(rt), transport_(std::make_unique<CurlTransport>(rt.config().app.name)) {
-    hook_ = rt_.addFrameHook(FrameStage::Network, [this] { pump(); });
+    rt_.addFrameHook(scope_, FrameStage::Network, [this] { pump(); });
 }
 
 Network::~Network() {
-    rt_.removeFrameHook(hook_);
+    scope_.end();
     for (auto& [id, p] : pending_) {
         transport_->cancel(id);
         if (!p.partPath.empty()) unlink(p.partPath.c_str());
@@ -121,6 +121,25 @@ RequestHandle Network::download(const std::string& url, const DownloadOptions& o
     return submit(std::move(job), std::move(p), options.blocking);
 }
 
+RequestHandle Network::request(Scope& owner, const std::string& url, const RequestOptions& options,
+                               ReplyListener listener) {
+    return owned(owner, request(url, options, owner.wrap(std::move(listener))));
+}
+
+RequestHandle Network::download(Scope& owner, const std::string& url, const DownloadOptions& options,
+                                ReplyListener listener) {
+    return owned(owner, download(url, options, owner.wrap(std::move(listener))));
+}
+
+RequestHandle Network::owned(Scope& owner, RequestHandle handle) {
+    if (!handle.pending()) return handle; // a blocking request is over already
+    // The owner may outlive this service: the undo asks first whether it still stands.
+    owner.own(handle.state_, [this, alive = scope_.token(), id = handle.id()] {
+        if (!alive.expired()) cancelId(id);
+    });
+    return handle;
+}
+
 RequestHandle Network::submit(TransferJob job, Pending p, bool blocking) {
     job.id = nextId_++;
     p.url = job.url;
@@ -161,8 +180,10 @@ RequestHandle Network::submit(TransferJob job, Pending p, bool blocking) {
 }
 
 void Network::cancel(const RequestHandle& handle) {
-    if (!handle.pending()) return;
-    long id = handle.id();
+    if (handle.pending()) cancelId(handle.id());
+}
+
+void Network::cancelId(long id) {
     auto it = std::find_if(pending_.begin(), pending_.end(), [id](const auto& e) { return e.first == id; });
     if (it == pending_.end()) return;
     transport_->cancel(id);

@@ -13,6 +13,9 @@
 // (status 2xx) is in; a failed or cancelled download leaves no file behind and the old one, if any,
 // untouched. The name must be a plain file name.
 //
+// A request made with an owner's scope is cancelled when that scope ends, and its listener never
+// runs after that (see core/scope.h).
+//
 // Tests swap the transport: ScriptedTransport (engine/network/scripted/) answers by rules on engine
 // time; the default one talks HTTP over libcurl.
 #include <memory>
@@ -125,6 +128,11 @@ class Network : public Service {
 
     RequestHandle request(const std::string& url, const RequestOptions& options, ReplyListener listener);
     RequestHandle download(const std::string& url, const DownloadOptions& options, ReplyListener listener);
+    // The same, owned by owner.
+    RequestHandle request(Scope& owner, const std::string& url, const RequestOptions& options,
+                          ReplyListener listener);
+    RequestHandle download(Scope& owner, const std::string& url, const DownloadOptions& options,
+                           ReplyListener listener);
     // Stops a pending request; its listener is never called. Nothing happens for a null or ended handle.
     void cancel(const RequestHandle& handle);
     size_t pendingCount() const { return pending_.size(); }
@@ -145,6 +153,8 @@ class Network : public Service {
         std::string partPath, finalPath;
     };
     RequestHandle submit(TransferJob job, Pending p, bool blocking);
+    RequestHandle owned(Scope& owner, RequestHandle handle);
+    void cancelId(long id);
     void finish(Pending& p, const TransferResult& r);
     NetworkReply failNow(Pending& p, const std::string& why);
 
@@ -153,7 +163,7 @@ class Network : public Service {
     std::vector<std::pair<long, Pending>> pending_;
     std::vector<TransferResult> refused_; // failed before they were sent; delivered on the next pump
     long nextId_ = 1;
-    Runtime::HookId hook_ = 0;
+    Scope scope_;
 };
 
 // True for an absolute http:// or https:// address with a host and no spaces or control characters.

@@ -11,10 +11,9 @@ namespace {
 // Advances every live emitter of a runtime once a frame, after the tweens have moved things.
 class EmitterClock : public Service {
   public:
-    explicit EmitterClock(Runtime& rt) : rt_(rt) {
-        hook_ = rt.addFrameHook(FrameStage::Emitters, [this] { tick(); });
+    explicit EmitterClock(Runtime& rt) {
+        rt.addFrameHook(scope_, FrameStage::Emitters, [this] { tick(); });
     }
-    ~EmitterClock() override { rt_.removeFrameHook(hook_); }
     void add(const EmitterPtr& e) { emitters_.push_back(e); }
 
   private:
@@ -27,9 +26,8 @@ class EmitterClock : public Service {
         for (auto& w : list)
             if (auto e = w.lock()) e->update(Runtime::kFrameMs / 1000.0);
     }
-    Runtime& rt_;
-    Runtime::HookId hook_;
     std::vector<std::weak_ptr<ParticleEmitter>> emitters_;
+    Scope scope_;
 };
 
 // An even draw from -1 to 1 from the run's generator (its output is the same on every platform);

@@ -251,7 +251,7 @@ class World : public Service {
     bool debugDraw_ = false;
     b2Contact* currentContact_ = nullptr;
     std::uint64_t nextSerial_ = 1;
-    Runtime::HookId frameHook_ = 0, removalHook_ = 0;
+    Scope scope_;
 };
 
 } // namespace engine::physics

@@ -27,13 +27,12 @@ const char* bodyTypeName(BodyType type) {
 }
 
 World::World(Runtime& rt) : rt_(rt), contacts_(std::make_unique<Contacts>(*this)) {
-    frameHook_ = rt_.addFrameHook(FrameStage::Physics, [this] { frame(); });
-    removalHook_ = rt_.addRemovalHook([this](DisplayObject* object) { objectGone(object); });
+    rt_.addFrameHook(scope_, FrameStage::Physics, [this] { frame(); });
+    rt_.addRemovalHook(scope_, [this](DisplayObject* object) { objectGone(object); });
 }
 
 World::~World() {
-    rt_.removeFrameHook(frameHook_);
-    rt_.removeFrameHook(removalHook_);
+    scope_.end();
     forgetEverything();
 }
 

@@ -177,16 +177,14 @@ bool Renderer::open(const VideoOptions& opt) {
     textures_ = std::make_unique<TextureCache>(renderer_, rt_.config().resourceDir, rt_.onceLog());
     updateScale();
     if (opt.driveFrames) {
-        pumpHook_ = rt_.addFrameHook(FrameStage::Pump, [this] { pumpVideoEvents(rt_); });
-        presentHook_ = rt_.addFrameHook(FrameStage::Present, [this] { presentFrame(rt_); });
+        rt_.addFrameHook(frameHooks_, FrameStage::Pump, [this] { pumpVideoEvents(rt_); });
+        rt_.addFrameHook(frameHooks_, FrameStage::Present, [this] { presentFrame(rt_); });
     }
     return true;
 }
 
 void Renderer::close() {
-    rt_.removeFrameHook(pumpHook_);
-    rt_.removeFrameHook(presentHook_);
-    pumpHook_ = presentHook_ = 0;
+    frameHooks_.end();
     for (SDL_Texture* t : maskTargets_)
         if (t) SDL_DestroyTexture(t);
     maskTargets_.clear();

@@ -89,7 +89,7 @@ class Renderer : public Service {
     ContentScale scale_;
     int outW_ = 0, outH_ = 0;
     bool ownsVideo_ = false;
-    Runtime::HookId pumpHook_ = 0, presentHook_ = 0;
+    Scope frameHooks_; // the window's frame stages, while it is open
 
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;

@@ -72,7 +72,15 @@ FontLibrary& Runtime::fonts() {
 
 Runtime::HookId Runtime::addFrameHook(FrameStage stage, std::function<void()> fn) {
     HookId id = nextHook_++;
-    hooks_[static_cast<size_t>(stage)].push_back({id, std::move(fn)});
+    hooks_[static_cast<size_t>(stage)].push_back(
+        {id, std::make_shared<std::function<void()>>(std::move(fn))});
+    return id;
+}
+
+Runtime::HookId Runtime::addFrameHook(Scope& owner, FrameStage stage, std::function<void()> fn) {
+    HookId id = addFrameHook(stage, owner.wrap(std::move(fn)));
+    // While the hook exists, so does this runtime that holds it.
+    owner.own(hooks_[static_cast<size_t>(stage)].back().fn, [this, id] { removeFrameHook(id); });
     return id;
 }
 
@@ -89,7 +97,13 @@ void Runtime::removeFrameHook(HookId id) {
 
 Runtime::HookId Runtime::addRemovalHook(RemovalHook fn) {
     HookId id = nextHook_++;
-    removalHooks_.emplace_back(id, std::move(fn));
+    removalHooks_.emplace_back(id, std::make_shared<RemovalHook>(std::move(fn)));
+    return id;
+}
+
+Runtime::HookId Runtime::addRemovalHook(Scope& owner, RemovalHook fn) {
+    HookId id = addRemovalHook(owner.wrap(std::move(fn)));
+    owner.own(removalHooks_.back().second, [this, id] { removeFrameHook(id); });
     return id;
 }
 
@@ -97,11 +111,11 @@ void Runtime::runHooks(FrameStage stage) {
     const auto& hooks = hooks_[static_cast<size_t>(stage)];
     if (hooks.empty()) return;
     // A copy: a hook may add or remove hooks.
-    std::vector<std::function<void()>> fns;
+    std::vector<std::shared_ptr<std::function<void()>>> fns;
     for (auto& h : hooks)
         fns.push_back(h.fn);
     for (auto& f : fns)
-        f();
+        (*f)();
 }
 
 void Runtime::objectRemoved(DisplayObject* obj) {
@@ -111,7 +125,7 @@ void Runtime::objectRemoved(DisplayObject* obj) {
     // hook added while one runs simply waits for the next removal.
     ++removalDepth_;
     for (size_t i = 0; i < removalHooks_.size(); ++i) {
-        if (removalHooks_[i].second) removalHooks_[i].second(obj);
+        if (auto hook = removalHooks_[i].second) (*hook)(obj);
     }
     --removalDepth_;
 }

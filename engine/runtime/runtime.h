@@ -118,6 +118,10 @@ class Runtime {
     ListenerId addEventListener(const std::string& name, Listener fn) {
         return listeners_.add(name, std::move(fn));
     }
+    // The same, owned by owner: unhooked when it ends (see core/scope.h).
+    ListenerId addEventListener(Scope& owner, const std::string& name, Listener fn) {
+        return listeners_.add(owner, name, std::move(fn));
+    }
     bool removeEventListener(const std::string& name, ListenerId id) { return listeners_.remove(name, id); }
     bool hasEventListener(const std::string& name) const { return listeners_.has(name); }
     // Delivers at once to every listener of the name; with stopOnTrue the first true ends it.
@@ -126,10 +130,15 @@ class Runtime {
     // Work that services and back ends do at their stage of each frame.
     using HookId = unsigned long;
     HookId addFrameHook(FrameStage stage, std::function<void()> fn);
+    // The same, owned by owner: unhooked when it ends. Services hook their stages this way.
+    HookId addFrameHook(Scope& owner, FrameStage stage, std::function<void()> fn);
+    // Takes away a frame hook or a removal hook.
     void removeFrameHook(HookId id);
 
     // Structural work asked for during dispatch, run at the frame's change point.
     void defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    // The same, skipped when owner ended before the change point.
+    void defer(Scope& owner, std::function<void()> fn) { defer(owner.wrap(std::move(fn))); }
 
     // Services: made on first use, destroyed in reverse order before the runtime's own parts.
     template <class T> T& service() {
@@ -151,6 +160,7 @@ class Runtime {
     void objectRemoved(DisplayObject* obj);
     using RemovalHook = std::function<void(DisplayObject*)>;
     HookId addRemovalHook(RemovalHook fn);
+    HookId addRemovalHook(Scope& owner, RemovalHook fn);
 
     // Sprites that play are advanced each frame.
     void registerSprite(const std::shared_ptr<Sprite>& s);
@@ -182,12 +192,14 @@ class Runtime {
     TimerManager timers_;
     TweenManager tweens_;
     Input input_;
+    // Hooks are shared so one that is taken away while it runs (or while its stage runs) is not
+    // destroyed under it; a hook owned by a scope is found through its own life.
     struct Hook {
         HookId id;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;
     };
     std::array<std::vector<Hook>, kFrameStages> hooks_;
-    std::deque<std::pair<HookId, RemovalHook>> removalHooks_; // stable while a hook runs
+    std::deque<std::pair<HookId, std::shared_ptr<RemovalHook>>> removalHooks_; // stable while a hook runs
     int removalDepth_ = 0;
     HookId nextHook_ = 1;
     std::vector<std::function<void()>> deferred_;

@@ -14,15 +14,27 @@ SceneManager::SceneManager(GroupPtr root) : root_(std::move(root)) {
 SceneManager::~SceneManager() {
     // Destroy in a known order: overlay, then the others, each seeing its view still alive.
     if (overlay_) {
-        overlay_->destroy();
-        if (overlay_->view_) overlay_->view_->removeSelf();
+        takeDown(*overlay_);
+        overlay_->scope_.end();
         overlay_.reset();
     }
-    for (auto& [name, s] : scenes_) {
-        if (s->created_) s->destroy();
-        if (s->view_) s->view_->removeSelf();
-    }
+    for (auto& [name, s] : scenes_)
+        takeDown(*s);
+    for (auto& [name, s] : scenes_)
+        s->scope_.end();
     scenes_.clear();
+}
+
+void SceneManager::takeDown(Scene& s) {
+    if (s.created_) s.destroy();
+    if (s.view_) s.view_->removeSelf();
+}
+
+void SceneManager::dispose(std::unique_ptr<Scene> s) {
+    takeDown(*s);
+    // Ended here rather than by the scene's destructor: the scene's own members are still whole
+    // while the work it started lets go of them.
+    s->scope_.end();
 }
 
 void SceneManager::registerScene(const std::string& name, Factory factory) {
@@ -186,8 +198,7 @@ void SceneManager::doHideOverlay() {
     s->hide("will");
     s->shown_ = false;
     s->hide("did");
-    s->destroy();
-    if (s->view_) s->view_->removeSelf();
+    dispose(std::move(s));
 }
 
 void SceneManager::doRemove(const std::string& name) {
@@ -199,8 +210,7 @@ void SceneManager::doRemove(const std::string& name) {
     }
     auto s = std::move(it->second);
     scenes_.erase(it);
-    if (s->created_) s->destroy();
-    if (s->view_) s->view_->removeSelf();
+    dispose(std::move(s));
 }
 
 } // namespace engine

@@ -3,6 +3,10 @@
 // in the phases "will" then "did". Going to a scene: its create runs (unless it was preloaded)
 // while the previous one is still current; then old hide "will", new show "will", old hide "did",
 // new show "did". Changes asked for during an event are applied at the frame's change point.
+//
+// Each scene owns a scope (see core/scope.h) for the work it starts: it ends when the scene is
+// destroyed (after its destroy() ran and its view was removed), not when it is hidden. A scene that
+// is only hidden keeps its timers and listeners; what the game cancels at hide it cancels itself.
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +26,8 @@ class Scene {
   public:
     virtual ~Scene() = default;
     const GroupPtr& view() const { return view_; }
+    // The owner of the scene's timers, tweens, listeners and requests.
+    Scope& scope() { return scope_; }
     const std::string& sceneName() const { return name_; }
     // The scene under an overlay (null for a full scene).
     Scene* parentScene() const { return parent_; }
@@ -48,6 +54,7 @@ class Scene {
     std::string name_;
     Scene* parent_ = nullptr;
     bool overlay_ = false, created_ = false, shown_ = false;
+    Scope scope_;
 };
 
 struct OverlayOptions {
@@ -102,6 +109,9 @@ class SceneManager {
     void doShowOverlay(const std::string& name, const Record& params, bool modal);
     void doHideOverlay();
     void doRemove(const std::string& name);
+    // The end of a scene taken out of the manager: destroy, its view, then its work.
+    static void takeDown(Scene& s);
+    static void dispose(std::unique_ptr<Scene> s);
 
     GroupPtr root_, scenesLayer_, overlayLayer_;
     std::map<std::string, Factory> factories_;

@@ -3,12 +3,10 @@
 namespace engine {
 
 SocialLogin::SocialLogin(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Social, [this] { deliver(); });
+    rt_.addFrameHook(scope_, FrameStage::Social, [this] { deliver(); });
 }
 
-SocialLogin::~SocialLogin() {
-    rt_.removeFrameHook(hook_);
-}
+SocialLogin::~SocialLogin() = default;
 
 bool SocialLogin::available() const {
     const std::string& p = rt_.config().platform;

@@ -49,7 +49,7 @@ class SocialLogin : public Service {
     std::vector<LoginEvent> scripted_, queued_;
     std::vector<std::string> permissions_;
     int logins_ = 0, logouts_ = 0, installs_ = 0;
-    Runtime::HookId hook_ = 0;
+    Scope scope_;
 };
 
 } // namespace engine

@@ -85,8 +85,8 @@ void TextField::layout() {
 }
 
 TextInput::TextInput(Runtime& rt) : rt_(rt) {
-    hook_ = rt_.addFrameHook(FrameStage::Typing, [this] { frame(); });
-    keyListener_ = rt_.addEventListener("key", [this](Event& e) {
+    rt_.addFrameHook(scope_, FrameStage::Typing, [this] { frame(); });
+    rt_.addEventListener(scope_, "key", [this](Event& e) {
         if (!focused() || e.phase != "down") return false;
         if (e.keyName == "deleteBack") {
             deleteBack();
@@ -106,8 +106,7 @@ TextInput::TextInput(Runtime& rt) : rt_(rt) {
 
 TextInput::~TextInput() {
     if (watching_) SDL_DelEventWatch(&TextInput::watch, this);
-    rt_.removeEventListener("key", keyListener_);
-    rt_.removeFrameHook(hook_);
+    scope_.end();
 }
 
 int TextInput::watch(void* self, SDL_Event* ev) {

@@ -94,9 +94,8 @@ class TextInput : public Service {
     std::weak_ptr<TextField> focus_;
     std::mutex mutex_;
     std::vector<std::string> typed_; // from SDL, taken in at the frame's Typing stage ("\x16" = paste)
-    Runtime::HookId hook_ = 0;
-    ListenerId keyListener_ = 0;
     bool watching_ = false;
+    Scope scope_;
 };
 
 } // namespace engine

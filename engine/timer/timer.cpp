@@ -37,6 +37,14 @@ TimerPtr TimerManager::performWithDelay(double delayMs, std::function<void(Timer
     return t;
 }
 
+TimerPtr TimerManager::performWithDelay(Scope& owner, double delayMs, std::function<void(TimerEvent&)> fn,
+                                        int iterations) {
+    TimerPtr t = performWithDelay(delayMs, owner.wrap(std::move(fn)), iterations);
+    // A timer needs nothing of its manager to be cancelled, so the manager may be gone by then.
+    owner.own(t, [raw = t.get()] { raw->cancel(); });
+    return t;
+}
+
 void TimerManager::cancelAll() {
     for (auto& t : timers_)
         t->cancel();

@@ -2,11 +2,14 @@
 // Timers over engine time. They fire at frame boundaries; a timer whose delay is shorter than the
 // time that passed fires as many times as fit, each firing seeing its own count. A 0 ms timer fires
 // on the next frame, never inside the call that made it. Cancelling any timer, all of them
-// included, from inside a timer callback is safe.
+// included, from inside a timer callback is safe. A timer made with an owner's scope is cancelled
+// when that scope ends (see core/scope.h).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/scope.h"
 
 namespace engine {
 
@@ -53,6 +56,13 @@ class TimerManager {
     TimerPtr performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1) {
         return performWithDelay(
             delayMs, [f = std::move(fn)](TimerEvent&) { f(); }, iterations);
+    }
+    // The same, owned by owner: cancelled when it ends, the callback never running after that.
+    TimerPtr performWithDelay(Scope& owner, double delayMs, std::function<void(TimerEvent&)> fn,
+                              int iterations = 1);
+    TimerPtr performWithDelay(Scope& owner, double delayMs, std::function<void()> fn, int iterations = 1) {
+        return performWithDelay(
+            owner, delayMs, [f = std::move(fn)](TimerEvent&) { f(); }, iterations);
     }
     void cancelAll();
     void pauseAll();

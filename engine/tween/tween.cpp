@@ -30,6 +30,15 @@ TweenPtr TweenManager::to(const ObjectPtr& obj, TweenOptions opt) {
     return t;
 }
 
+TweenPtr TweenManager::to(Scope& owner, const ObjectPtr& obj, TweenOptions opt) {
+    for (auto* fn : {&opt.onStart, &opt.onComplete, &opt.onCancel, &opt.onRepeat})
+        *fn = owner.wrap(std::move(*fn));
+    TweenPtr t = to(obj, std::move(opt));
+    // Dropping needs nothing of the manager, so the manager may be gone by then.
+    if (!t->isDone()) owner.own(t, [raw = t.get()] { drop(*raw); });
+    return t;
+}
+
 void TweenManager::capture(Tween& t, DisplayObject& obj) {
     t.start_.clear();
     t.end_.clear();
@@ -95,12 +104,15 @@ void TweenManager::resume(const std::string& tag) {
     each([&](const Tween& t) { return t.opt_.tag == tag; }, &TweenManager::resume);
 }
 
+void TweenManager::drop(Tween& t) {
+    if (t.isDone()) return;
+    t.state_ = TweenState::Cancelled;
+    t.opt_ = TweenOptions{};
+}
+
 void TweenManager::forget(const DisplayObject* obj) {
-    for (auto& t : tweens_) {
-        if (t->rawTarget_ != obj || t->isDone()) continue;
-        t->state_ = TweenState::Cancelled;
-        t->opt_ = TweenOptions{};
-    }
+    for (auto& t : tweens_)
+        if (t->rawTarget_ == obj) drop(*t);
 }
 
 size_t TweenManager::activeCount() const {
@@ -119,7 +131,8 @@ void TweenManager::step(const TweenPtr& t, double nowMs) {
         t->started_ = true;
         t->state_ = TweenState::Running;
         if (!t->opt_.from) capture(*t, *obj);
-        if (t->opt_.onStart) t->opt_.onStart(*obj);
+        // Called from a copy: the callback may end its own tween (and so clear its options).
+        if (auto start = t->opt_.onStart) start(*obj);
         if (t->isDone() || !obj->isLive()) return;
     }
     const TweenOptions& o = t->opt_;
@@ -138,7 +151,7 @@ void TweenManager::step(const TweenPtr& t, double nowMs) {
         t->begin_ += o.time > 0 ? o.time : (nowMs - t->begin_);
         if (o.time > 0 && nowMs - t->begin_ >= o.time)
             t->begin_ = nowMs; // a long frame skips, never loops here
-        if (t->opt_.onRepeat) t->opt_.onRepeat(*obj);
+        if (auto repeat = t->opt_.onRepeat) repeat(*obj);
         return;
     }
     t->state_ = TweenState::Completed;

@@ -1,7 +1,9 @@
 #pragma once
 // Value animations of display-object properties over engine time. onComplete runs after the
 // final values are applied and may start or cancel tweens and timers. A 0 ms tween completes on
-// the next frame. Removing an object cancels its tweens (without onCancel: the object is gone).
+// the next frame. Removing an object cancels its tweens (without onCancel: the object is gone). A
+// tween made with an owner's scope is cancelled the same quiet way when that scope ends, and none
+// of its callbacks runs after that (see core/scope.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +68,12 @@ class TweenManager {
         opt.from = true;
         return to(obj, std::move(opt));
     }
+    // The same, owned by owner.
+    TweenPtr to(Scope& owner, const ObjectPtr& obj, TweenOptions opt);
+    TweenPtr from(Scope& owner, const ObjectPtr& obj, TweenOptions opt) {
+        opt.from = true;
+        return to(owner, obj, std::move(opt));
+    }
     void cancel(const TweenPtr& t);
     void cancel(const DisplayObject* obj);
     void cancel(const std::string& tag);
@@ -87,6 +95,8 @@ class TweenManager {
     void cancelSparing(const std::string& tag, const std::string& sparedScene);
 
   private:
+    // Ends a tween without a word, as the removal of its object does.
+    static void drop(Tween& t);
     template <class Pred> void each(Pred pred, void (TweenManager::*op)(const TweenPtr&));
     void step(const TweenPtr& t, double nowMs);
     void capture(Tween& t, DisplayObject& obj);

@@ -23,12 +23,6 @@ std::string serverAddress(const std::string& path) {
     return base + path;
 }
 
-std::function<void()> LoadScene::guarded(std::function<void()> fn) {
-    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)] {
-        if (!alive.expired()) fn();
-    };
-}
-
 void LoadScene::create(const engine::Record&) {
     auto& st = state();
     if (st.BackgroundMain) st.BackgroundMain->alpha = 0;
@@ -48,7 +42,7 @@ void LoadScene::show(const std::string& phase, const engine::Record&) {
         return;
     }
     auto& timers = rt().timers();
-    global().timer.add(timers.performWithDelay(50, guarded([this] { restore(); })));
+    global().timer.add(timers.performWithDelay(scope(), 50, [this] { restore(); }));
 }
 
 void LoadScene::restore() {
@@ -63,7 +57,7 @@ void LoadScene::restore() {
     st.GroupBackground->x = screen().CX;
     st.GroupBackground->y = 0;
     st.GroupBackground->hide();
-    global().timer.add(rt().timers().performWithDelay(50, guarded([this] { loadSounds(); })));
+    global().timer.add(rt().timers().performWithDelay(scope(), 50, [this] { loadSounds(); }));
 }
 
 void LoadScene::loadSounds() {
@@ -77,7 +71,7 @@ void LoadScene::loadSounds() {
                     audio.loadSound("audio/" + g.folder_audio + "/" + key + "/" + name + g.ext_audio);
         }
     }
-    g.timer.add(rt().timers().performWithDelay(1000, guarded([this] { leave(); })));
+    g.timer.add(rt().timers().performWithDelay(scope(), 1000, [this] { leave(); }));
 }
 
 void LoadScene::leave() {
@@ -89,11 +83,9 @@ void LoadScene::leave() {
     // Saved before asking, so a run cut short during the request does not take this path again.
     g.DataGame.isFirstGame = false;
     Function::saveDataGame();
-    std::weak_ptr<bool> alive = alive_;
     libFunction::networkRequest(
-        serverAddress("/api/location.php"), "GET",
-        [this, alive](const libFunction::NetworkEvent& e) {
-            if (alive.expired()) return;
+        scope(), serverAddress("/api/location.php"), "GET",
+        [this](const libFunction::NetworkEvent& e) {
             takeCountry(e);
             rt().scenes().loadScene("scripts.menu");
             changeTo("scripts.chapter_preamble");

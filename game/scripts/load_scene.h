@@ -24,8 +24,6 @@ class LoadScene : public engine::Scene {
     void orientationChange(engine::Event& e) override;
 
   private:
-    // Runs fn only while this scene exists.
-    std::function<void()> guarded(std::function<void()> fn);
     void restore();
     void loadSounds();
     void leave();
@@ -33,7 +31,6 @@ class LoadScene : public engine::Scene {
     void changeTo(const std::string& scene);
     std::string namefile;
     bool adsStarted_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace game

@@ -72,7 +72,7 @@ class PreambleScene : public GameScene {
         addButton(view(), language::get("txt_skip"), sc.CX, sc.CY + 160, [this] { finish(); });
     }
     void onShow(const engine::Record&) override {
-        global().timer.add(rt().timers().performWithDelay(5000, [this] { finish(); }));
+        global().timer.add(rt().timers().performWithDelay(scope(), 5000, [this] { finish(); }));
     }
 
   private:

@@ -52,16 +52,16 @@ void ReloadScene::onShow(const engine::Record&) {
                                               .tag = "tran1"});
     }
     auto& list = global().timer;
-    list.add(timers.performWithDelay(isView ? 500 : 300, [this] {
+    list.add(timers.performWithDelay(scope(), isView ? 500 : 300, [this] {
         libFunction::pauseTransition(spin_);
-        global().timer.add(rt().timers().performWithDelay(10, [this] { preload(); }));
+        global().timer.add(rt().timers().performWithDelay(scope(), 10, [this] { preload(); }));
     }));
 }
 
 void ReloadScene::preload() {
     target_ = params_.getString("sceneName", rt().scenes().previousName());
     rt().scenes().loadScene(target_, params_);
-    global().timer.add(rt().timers().performWithDelay(10, [this] { enter(); }));
+    global().timer.add(rt().timers().performWithDelay(scope(), 10, [this] { enter(); }));
 }
 
 void ReloadScene::enter() {

@@ -78,8 +78,8 @@ void TableView::build(TableViewOptions opt) {
     background_->addEventListener("touch", route);
     content_->addEventListener("touch", route);
     registerFrame();
-    systemId_ = rt().addEventListener("system", [weak](Event& e) {
-        if (auto tv = weak.lock(); tv && e.type == "applicationResume") tv->registerFrame();
+    rt().addEventListener(scope(), "system", [this](Event& e) {
+        if (e.type == "applicationResume") registerFrame();
         return false;
     });
     // Removal of the view or of anything holding it takes its listeners off first.
@@ -99,9 +99,8 @@ void TableView::build(TableViewOptions opt) {
 
 void TableView::registerFrame() {
     if (frameId_) rt().removeEventListener("enterFrame", frameId_);
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
-    frameId_ = rt().addEventListener("enterFrame", [weak](Event& e) {
-        if (auto tv = weak.lock(); tv && tv->isLive()) tv->frame(e);
+    frameId_ = rt().addEventListener(scope(), "enterFrame", [this](Event& e) {
+        frame(e);
         return false;
     });
 }
@@ -110,9 +109,8 @@ void TableView::finalize() {
     if (finalized_) return;
     finalized_ = true;
     if (!hasRuntime()) return;
-    if (frameId_) rt().removeEventListener("enterFrame", frameId_);
-    if (systemId_) rt().removeEventListener("system", systemId_);
-    frameId_ = systemId_ = 0;
+    // Its runtime listeners go with its scope, right after this.
+    frameId_ = 0;
     // Every row view lets go of what its caller started on it.
     for (auto& r : rows_)
         if (r) releaseRow(*r);

@@ -198,7 +198,7 @@ class TableView : public engine::Container {
     bool initialTouch_ = false, permitRowTouches_ = false;
     std::weak_ptr<engine::DisplayObject> targetRow_;
     double timeHeld_ = 0;
-    engine::ListenerId frameId_ = 0, systemId_ = 0;
+    engine::ListenerId frameId_ = 0;
     bool finalized_ = false;
 };
 

@@ -111,19 +111,18 @@ void TableView::deleteRows(const std::vector<int>& indexes, DeleteTimes times,
         finishDeletion(std::move(onComplete));
         return;
     }
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
     auto remaining = std::make_shared<size_t>(slide.size());
     for (auto& r : slide) {
         RowViewPtr v = r->_view;
-        rt().tweens().to(v, {.to = {{Prop::X, v->x - v->_width / 2}},
-                             .time = times.slideLeftTransitionTime,
-                             .easing = easing::inQuad,
-                             .onComplete = [weak, remaining, all, times, onComplete](DisplayObject&) {
-                                 auto tv = weak.lock();
-                                 if (!tv || --*remaining > 0) return;
-                                 tv->closeGaps(all, times);
-                                 tv->finishDeletion(onComplete);
-                             }});
+        rt().tweens().to(scope(), v,
+                         {.to = {{Prop::X, v->x - v->_width / 2}},
+                          .time = times.slideLeftTransitionTime,
+                          .easing = easing::inQuad,
+                          .onComplete = [this, remaining, all, times, onComplete](DisplayObject&) {
+                              if (--*remaining > 0) return;
+                              closeGaps(all, times);
+                              finishDeletion(onComplete);
+                          }});
     }
 }
 
@@ -190,15 +189,13 @@ void TableView::deleteAllRows() {
 // After a scroll by program the bar catches up (also a bar that stays shown, which would
 // otherwise point at the old place) and fades when it hides itself; then the caller's completion.
 std::function<void()> TableView::afterScroll(std::function<void()> onComplete) {
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
-    return [weak, onComplete] {
-        auto tv = weak.lock();
-        if (tv && tv->isLive() && tv->content_->_scrollBar) {
-            tv->content_->_scrollBar->move(*tv->content_);
-            if (tv->content_->autoHideScrollBar) tv->content_->_scrollBar->hide();
+    return scope().wrap([this, onComplete] {
+        if (content_->_scrollBar) {
+            content_->_scrollBar->move(*content_);
+            if (content_->autoHideScrollBar) content_->_scrollBar->hide();
         }
         if (onComplete) onComplete();
-    };
+    });
 }
 
 std::optional<std::string> TableView::scrollToIndex(int index, std::optional<double> time,

@@ -48,21 +48,15 @@ Controller::Controller(Runtime& rt) : rt_(rt) {
     timeHeld = rt.now();
 
     // Listening starts at once; the device list is read a moment later (longer on TV boxes).
-    statusId_ = rt.addEventListener("inputDeviceStatus", [this](Event& e) { return inputDeviceStatus(e); });
-    axisId_ = rt.addEventListener("axis", [this](Event& e) { return axis(e); });
-    keyId_ = rt.addEventListener("key", [this](Event& e) { return key(e); });
-    listTimer_ =
-        rt.timers().performWithDelay(rt.config().platform == "tvOS" ? 500 : 1, [this] { getInputDevices(); });
+    rt.addEventListener(scope_, "inputDeviceStatus", [this](Event& e) { return inputDeviceStatus(e); });
+    rt.addEventListener(scope_, "axis", [this](Event& e) { return axis(e); });
+    rt.addEventListener(scope_, "key", [this](Event& e) { return key(e); });
+    rt.timers().performWithDelay(scope_, rt.config().platform == "tvOS" ? 500 : 1,
+                                 [this] { getInputDevices(); });
 }
 
 Controller::~Controller() {
-    rt_.removeEventListener("inputDeviceStatus", statusId_);
-    rt_.removeEventListener("axis", axisId_);
-    rt_.removeEventListener("key", keyId_);
-    if (listTimer_) listTimer_->cancel();
-    if (follow_) {
-        if (auto* ef = rt_.findService<EachFrame>()) ef->remove(follow_);
-    }
+    scope_.end();
 }
 
 void Controller::getInputDevices() {
@@ -306,7 +300,7 @@ void Controller::setSelectionEffect(const ObjectPtr& button, bool on) {
         parent->insert(static_cast<size_t>(parent->indexOf(button.get())), shape);
     outline_ = shape;
     std::weak_ptr<DisplayObject> weakShape = shape;
-    follow_ = eachframe().add([this, weakShape] {
+    follow_ = eachframe().add(scope_, [this, weakShape] {
         auto s = weakShape.lock();
         auto sel = activeVisualButton();
         if (s && sel) {
@@ -315,7 +309,8 @@ void Controller::setSelectionEffect(const ObjectPtr& button, bool on) {
         }
     });
     EachFrameListener mine = follow_;
-    shape->addEventListener("finalize", [this, mine](Event&) {
+    // The outline may outlive the controller (the runtime takes its services down before its tree).
+    shape->addEventListener(scope_, "finalize", [this, mine](Event&) {
         if (auto* ef = rt_.findService<EachFrame>()) ef->remove(mine);
         if (follow_ == mine) follow_.reset();
         return false;

@@ -84,8 +84,7 @@ class Controller : public engine::Service {
     engine::TweenPtr pulse_;
     engine::ObjectPtr outline_;
     EachFrameListener follow_;
-    engine::ListenerId keyId_ = 0, axisId_ = 0, statusId_ = 0;
-    engine::TimerPtr listTimer_;
+    engine::Scope scope_; // its listeners, the device-list timer, the outline's follower
 };
 
 // The controller input of this run, made (and listening) on first use.

@@ -8,13 +8,22 @@ EachFrameListener EachFrame::add(EachFrameListener fn) {
     if (!fn) return fn;
     if (!listeners_) {
         listeners_ = std::make_unique<std::vector<EachFrameListener>>();
-        frameListener_ = rt_.addEventListener("enterFrame", [this](engine::Event&) {
+        frameListener_ = rt_.addEventListener(scope_, "enterFrame", [this](engine::Event&) {
             pass();
             return false;
         });
     }
     listeners_->push_back(fn);
     return fn;
+}
+
+EachFrameListener EachFrame::add(engine::Scope& owner, std::function<void()> fn) {
+    EachFrameListener added = add(owner.wrap(std::move(fn)));
+    // The owner may outlive this registry: the undo asks first whether it still stands.
+    owner.own(added, [this, alive = scope_.token(), weak = std::weak_ptr(added)] {
+        if (auto fn = weak.lock(); fn && !alive.expired()) remove(fn);
+    });
+    return added;
 }
 
 void EachFrame::remove(const EachFrameListener& fn) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small per-frame callback registry. The per-frame pass is registered only while the registry
 // holds listeners. A listener added twice runs twice a frame; removal takes the first occurrence.
+// A listener added with an owner's scope is taken out when that scope ends (see core/scope.h).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ class EachFrame : public engine::Service {
     EachFrameListener add(std::function<void()> fn) {
         return add(std::make_shared<std::function<void()>>(std::move(fn)));
     }
+    EachFrameListener add(engine::Scope& owner, std::function<void()> fn);
     void remove(const EachFrameListener& fn);
     void removeAll();
     bool empty() const { return !listeners_; }
@@ -32,6 +34,7 @@ class EachFrame : public engine::Service {
     // Absent while the registry is empty, as the per-frame pass is.
     std::unique_ptr<std::vector<EachFrameListener>> listeners_;
     engine::ListenerId frameListener_ = 0;
+    engine::Scope scope_;
 };
 
 // The registry of this run.

@@ -24,26 +24,25 @@ void CountdownClock::start() {
     remaining_ = length_;
     tenths_ = 0;
     showValue();
-    std::weak_ptr<CountdownClock> weak = shared_from_this();
+    // The game's callbacks may let go of the clock: each tick holds it while it runs.
+    scope_.holdDuringCalls(weak_from_this());
     timer = rt().timers().performWithDelay(
-        100,
-        [weak](engine::TimerEvent& e) {
-            auto self = weak.lock();
-            if (!self) return;
+        scope_, 100,
+        [this](engine::TimerEvent& e) {
             CountdownTick tick;
             tick.count = e.count;
-            if (++self->tenths_ >= 10) {
-                self->tenths_ = 0;
-                --self->remaining_;
+            if (++tenths_ >= 10) {
+                tenths_ = 0;
+                --remaining_;
                 tick.increase = true;
             }
-            tick.seconds = self->remaining_;
-            tick.star = self->tenths_;
-            self->showValue();
-            if (self->onTick_) self->onTick_(tick);
-            if (self->remaining_ <= 0) {
-                self->stop();
-                if (self->onEnd_) self->onEnd_();
+            tick.seconds = remaining_;
+            tick.star = tenths_;
+            showValue();
+            if (onTick_) onTick_(tick);
+            if (remaining_ <= 0) {
+                stop();
+                if (onEnd_) onEnd_();
             }
         },
         0);

@@ -41,6 +41,7 @@ class CountdownClock : public std::enable_shared_from_this<CountdownClock> {
     int length_, remaining_, tenths_ = 0;
     std::function<void()> onEnd_;
     std::function<void(const CountdownTick&)> onTick_;
+    engine::Scope scope_; // its ticking ends with the clock
 };
 using CountdownPtr = std::shared_ptr<CountdownClock>;
 // The text object, when live, shows the remaining time at once.

@@ -34,10 +34,10 @@ NetworkEvent classifyReply(const engine::NetworkReply& reply) {
     return e;
 }
 
-engine::RequestHandle networkRequest(const std::string& url, const std::string& method,
-                                     NetworkListener listener, const std::string& body,
-                                     std::optional<double> timeoutSeconds, bool blocking,
-                                     bool forbidBlocking) {
+namespace {
+engine::RequestHandle sendRequest(engine::Scope* owner, const std::string& url, const std::string& method,
+                                  NetworkListener listener, const std::string& body,
+                                  std::optional<double> timeoutSeconds, bool blocking, bool forbidBlocking) {
     engine::RequestOptions opt;
     opt.method = method;
     opt.timeoutSeconds = timeoutSeconds.value_or(10);
@@ -53,10 +53,28 @@ engine::RequestHandle networkRequest(const std::string& url, const std::string& 
                            {"Accept-Language", "en-US"}};
         }
     }
-    auto handle = network().request(url, opt, [listener](const engine::NetworkReply& r) {
+    auto relay = [listener](const engine::NetworkReply& r) {
         if (listener) listener(classifyReply(r));
-    });
+    };
+    auto handle = owner ? network().request(*owner, url, opt, relay) : network().request(url, opt, relay);
     return opt.blocking ? engine::RequestHandle{} : handle;
+}
+} // namespace
+
+engine::RequestHandle networkRequest(const std::string& url, const std::string& method,
+                                     NetworkListener listener, const std::string& body,
+                                     std::optional<double> timeoutSeconds, bool blocking,
+                                     bool forbidBlocking) {
+    return sendRequest(nullptr, url, method, std::move(listener), body, timeoutSeconds, blocking,
+                       forbidBlocking);
+}
+
+engine::RequestHandle networkRequest(engine::Scope& owner, const std::string& url, const std::string& method,
+                                     NetworkListener listener, const std::string& body,
+                                     std::optional<double> timeoutSeconds, bool blocking,
+                                     bool forbidBlocking) {
+    return sendRequest(&owner, url, method, std::move(listener), body, timeoutSeconds, blocking,
+                       forbidBlocking);
 }
 
 engine::RequestHandle networkCancel(const engine::RequestHandle& handle) {

@@ -29,6 +29,12 @@ engine::RequestHandle networkRequest(const std::string& url, const std::string& 
                                      NetworkListener listener, const std::string& body = "",
                                      std::optional<double> timeoutSeconds = std::nullopt,
                                      bool blocking = false, bool forbidBlocking = false);
+// The same, owned by owner (a scene, an object): cancelled when owner ends, the listener never
+// running after that.
+engine::RequestHandle networkRequest(engine::Scope& owner, const std::string& url, const std::string& method,
+                                     NetworkListener listener, const std::string& body = "",
+                                     std::optional<double> timeoutSeconds = std::nullopt,
+                                     bool blocking = false, bool forbidBlocking = false);
 // Cancels a request (nothing on "WinPhone"); gives back an empty handle.
 engine::RequestHandle networkCancel(const engine::RequestHandle& handle);
 

@@ -54,7 +54,8 @@ KeyboardPtr new_(const KeyboardOptions& options) {
         options.parent->insert(kb->view);
     else
         kb->insert(kb->view);
-    // Removing the keyboard with its parent must not leave runtime listeners or timers behind.
+    // Removing the keyboard with its parent takes its caret too (its timers and runtime listeners
+    // end with its scope).
     std::weak_ptr<Keyboard> weak = kb;
     kb->addEventListener("finalize", [weak](engine::Event&) {
         if (auto k = weak.lock()) k->letGoOfRuntime();

@@ -65,14 +65,12 @@ bool Keyboard::keyTouch(KeyView& key, engine::Event& e) {
         rt().input().setFocus(hold, e.id);
         key.setFace(colorKeypress);
         if (key.key.action == keyaction.BACKSPACE) {
-            std::weak_ptr<Keyboard> weak = std::static_pointer_cast<Keyboard>(self);
             // One 20 ms timer keeps the repeat on exact times: armed at 200 ms, deleting at 260 ms and
             // every 60 ms after.
             backspaceRepeat_ = rt().timers().performWithDelay(
-                20,
-                [weak](engine::TimerEvent& t) {
-                    auto kb = weak.lock();
-                    if (kb && t.count >= 13 && (t.count - 13) % 3 == 0) kb->deleteChar();
+                scope(), 20,
+                [this](engine::TimerEvent& t) {
+                    if (t.count >= 13 && (t.count - 13) % 3 == 0) deleteChar();
                 },
                 0);
         }
@@ -123,13 +121,11 @@ void Keyboard::actKey(KeyView& key) {
             if (!repeating) deleteChar();
         } else if (action == keyaction.ENTER) {
             // The release is reported once the keyboard has slid out.
-            std::weak_ptr<Keyboard> weak = std::static_pointer_cast<Keyboard>(shared_from_this());
+            // hide() calls back at once or from its own tween, which this keyboard owns.
             std::weak_ptr<KeyView> weakKey = std::static_pointer_cast<KeyView>(key.shared_from_this());
-            hide(150, [weak, weakKey, record] {
-                auto kb = weak.lock();
-                if (!kb) return;
-                if (auto k = weakKey.lock()) k->setFace(kb->colorKey);
-                kb->dispatchKeyEvent("release", record, "", false);
+            hide(150, [this, weakKey, record] {
+                if (auto k = weakKey.lock()) k->setFace(colorKey);
+                dispatchKeyEvent("release", record, "", false);
             });
             return;
         } else if (action == keyaction.CLEAR) {
@@ -218,13 +214,11 @@ bool Keyboard::onKeyEvent(engine::Event& e) {
         if (arrow) {
             controllerStep(name);
             stopRepeat();
-            std::weak_ptr<Keyboard> weak = std::static_pointer_cast<Keyboard>(shared_from_this());
             // Repeats 420 ms after the key went down, then every 120 ms, on exact times.
             controllerRepeat_ = rt().timers().performWithDelay(
-                60,
-                [weak, name](engine::TimerEvent& t) {
-                    auto kb = weak.lock();
-                    if (kb && t.count >= 7 && t.count % 2 == 1) kb->controllerStep(name);
+                scope(), 60,
+                [this, name](engine::TimerEvent& t) {
+                    if (t.count >= 7 && t.count % 2 == 1) controllerStep(name);
                 },
                 0);
         } else if (name == keyControllerOk && highlightedKey()) {

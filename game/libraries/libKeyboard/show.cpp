@@ -38,32 +38,26 @@ void Keyboard::show(double time, std::function<void()> callback) {
     if (view->parent() == this) toFront();
     restoreHighlightedFace();
     isShow = true;
-    auto weak = weakOf(*this);
-    tweenShow = rt().tweens().to(
-        view, {.to = {{engine::Prop::Y, 0}, {engine::Prop::Alpha, 1}},
-               .time = time,
-               .delay = 50,
-               .onStart =
-                   [weak, time](engine::DisplayObject&) {
-                       auto kb = weak.lock();
-                       auto in = kb ? kb->boundInput() : nullptr;
-                       if (!in) return;
-                       std::string type = inputType(in->type);
-                       kb->newGroupKey(type == "number" || type == "currency" ? type : kb->keyboard_name);
-                       kb->sendUserInput(in, "show", "began", time);
-                   },
-               .onComplete =
-                   [weak, callback](engine::DisplayObject&) {
-                       auto kb = weak.lock();
-                       if (!kb) return;
-                       kb->tweenShow.reset();
-                       if (kb->onShow) kb->onShow(*kb);
-                       call(callback);
-                   },
-               .onCancel =
-                   [weak](engine::DisplayObject&) {
-                       if (auto kb = weak.lock()) kb->tweenShow.reset();
-                   }});
+    tweenShow =
+        rt().tweens().to(scope(), view,
+                         {.to = {{engine::Prop::Y, 0}, {engine::Prop::Alpha, 1}},
+                          .time = time,
+                          .delay = 50,
+                          .onStart =
+                              [this, time](engine::DisplayObject&) {
+                                  auto in = boundInput();
+                                  if (!in) return;
+                                  std::string type = inputType(in->type);
+                                  newGroupKey(type == "number" || type == "currency" ? type : keyboard_name);
+                                  sendUserInput(in, "show", "began", time);
+                              },
+                          .onComplete =
+                              [this, callback](engine::DisplayObject&) {
+                                  tweenShow.reset();
+                                  if (onShow) onShow(*this);
+                                  call(callback);
+                              },
+                          .onCancel = [this](engine::DisplayObject&) { tweenShow.reset(); }});
     currentRowKey = 1;
     currentKeyInRow.reset();
 }
@@ -79,51 +73,40 @@ void Keyboard::hide(double time, std::function<void()> callback) {
         stopListening();
         return call(callback);
     }
-    auto weak = weakOf(*this);
-    tweenHide =
-        rt().tweens().to(view, {.to = {{engine::Prop::Y, contentHeight() / 2}, {engine::Prop::Alpha, 0}},
-                                .time = time,
-                                .onStart =
-                                    [weak, time](engine::DisplayObject&) {
-                                        auto kb = weak.lock();
-                                        auto in = kb ? kb->boundInput() : nullptr;
-                                        if (!in) return;
-                                        kb->setTextInputFromBuffer();
-                                        kb->sendUserInput(in, "clearFocus", "ended");
-                                        kb->sendUserInput(in, "hide", "began", time);
-                                        kb->clearInput();
-                                    },
-                                .onComplete =
-                                    [weak, callback](engine::DisplayObject&) {
-                                        auto kb = weak.lock();
-                                        if (!kb) return;
-                                        kb->tweenHide.reset();
-                                        kb->isShow = false;
-                                        if (kb->onHide) kb->onHide(*kb);
-                                        call(callback);
-                                    },
-                                .onCancel =
-                                    [weak](engine::DisplayObject&) {
-                                        if (auto kb = weak.lock()) kb->tweenHide.reset();
-                                    }});
+    tweenHide = rt().tweens().to(scope(), view,
+                                 {.to = {{engine::Prop::Y, contentHeight() / 2}, {engine::Prop::Alpha, 0}},
+                                  .time = time,
+                                  .onStart =
+                                      [this, time](engine::DisplayObject&) {
+                                          auto in = boundInput();
+                                          if (!in) return;
+                                          setTextInputFromBuffer();
+                                          sendUserInput(in, "clearFocus", "ended");
+                                          sendUserInput(in, "hide", "began", time);
+                                          clearInput();
+                                      },
+                                  .onComplete =
+                                      [this, callback](engine::DisplayObject&) {
+                                          tweenHide.reset();
+                                          isShow = false;
+                                          if (onHide) onHide(*this);
+                                          call(callback);
+                                      },
+                                  .onCancel = [this](engine::DisplayObject&) { tweenHide.reset(); }});
     restoreHighlightedFace();
     stopListening();
 }
 
 void Keyboard::startListening() {
-    auto weak = weakOf(*this);
     if (!touchListener_)
         // A touch nobody took ends outside the keyboard: it goes away.
-        touchListener_ = rt().addEventListener("touch", [weak](engine::Event& e) {
-            auto kb = weak.lock();
-            if (kb && e.phase == "ended") kb->hide();
+        touchListener_ = rt().addEventListener(scope(), "touch", [this](engine::Event& e) {
+            if (e.phase == "ended") hide();
             return true;
         });
     if (!controllerListener_)
-        controllerListener_ = rt().addEventListener("keyController", [weak](engine::Event& e) {
-            auto kb = weak.lock();
-            return kb ? kb->onKeyEvent(e) : false;
-        });
+        controllerListener_ = rt().addEventListener(scope(), "keyController",
+                                                    [this](engine::Event& e) { return onKeyEvent(e); });
 }
 
 void Keyboard::stopListening() {

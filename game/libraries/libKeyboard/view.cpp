@@ -115,12 +115,9 @@ void KeyCursor::show(const InputPtr& in) {
     in->parent()->insert(object);
     object->isVisible = true;
     moveTo(in);
-    std::weak_ptr<engine::DisplayObject> weak = object;
+    // The blinking belongs to the caret: it ends when the caret goes.
     blink = rt().timers().performWithDelay(
-        250,
-        [weak](engine::TimerEvent& e) {
-            if (auto o = weak.lock()) o->isVisible = e.count % 2 == 1;
-        },
+        object->scope(), 250, [o = object.get()](engine::TimerEvent& e) { o->isVisible = e.count % 2 == 1; },
         0);
 }
 

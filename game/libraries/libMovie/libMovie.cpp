@@ -108,16 +108,13 @@ void Clip::play(const PlayOptions& o) {
 }
 
 void Clip::stop() {
-    if (listener_ == 0) return;
-    if (hasRuntime()) rt().removeEventListener("enterFrame", listener_);
-    listener_ = 0;
+    playing_.end();
 }
 
 void Clip::startPlaying() {
-    if (listener_ != 0 || !isLive() || order_.empty()) return;
-    std::weak_ptr<Clip> weak = std::static_pointer_cast<Clip>(shared_from_this());
-    listener_ = rt().addEventListener("enterFrame", [weak](engine::Event&) {
-        if (auto c = weak.lock()) c->onFrame();
+    if (isPlaying() || !isLive() || order_.empty()) return;
+    rt().addEventListener(playing_, "enterFrame", [this](engine::Event&) {
+        onFrame();
         return false;
     });
 }
@@ -155,7 +152,7 @@ void Clip::playAtFrame(double n) {
 }
 
 void Clip::onFrame() {
-    if (!isLive() || listener_ == 0) return;
+    if (!isLive()) return;
     hideCurrent();
     counter_ += speed_;
     if (std::floor(counter_) > current_) {

@@ -40,7 +40,7 @@ class Clip : public engine::Group {
 
     int numFrames() const { return static_cast<int>(frames_.size()); }
     int currentFrame() const { return current_; } // from 1; 0 for a clip without frames
-    bool isPlaying() const { return listener_ != 0; }
+    bool isPlaying() const { return playing_.pending() != 0; }
     const std::vector<int>& playOrder() const { return order_; }
 
     friend std::shared_ptr<Clip> newAnim(const std::vector<std::string>& frames,
@@ -64,7 +64,7 @@ class Clip : public engine::Group {
     bool removeAtEnd_ = false;
     double endAlpha_ = 1;
     std::function<void()> onComplete_;
-    engine::ListenerId listener_ = 0;
+    engine::Scope playing_; // the per-frame listener while the clip plays; ended by stop()
 };
 using ClipPtr = std::shared_ptr<Clip>;
 

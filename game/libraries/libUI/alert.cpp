@@ -30,14 +30,12 @@ void UIAlert::show(std::optional<double> duration, const std::string& tag, std::
     isShow = true;
     rt().tweens().cancel(this);
     double hold = duration.value_or(kHoldMs);
-    std::weak_ptr<UIAlert> weak = std::static_pointer_cast<UIAlert>(shared_from_this());
-    rt().tweens().to(shared_from_this(), {.to = {{Prop::Alpha, 1}},
-                                          .time = kFadeMs,
-                                          .tag = tag,
-                                          .onComplete = [weak, tag, hold, onDone](DisplayObject&) {
-                                              if (auto self = weak.lock())
-                                                  self->hide(true, tag, hold, onDone);
-                                          }});
+    rt().tweens().to(
+        scope(), shared_from_this(),
+        {.to = {{Prop::Alpha, 1}},
+         .time = kFadeMs,
+         .tag = tag,
+         .onComplete = [this, tag, hold, onDone](DisplayObject&) { hide(true, tag, hold, onDone); }});
 }
 
 void UIAlert::hide(bool animated, const std::string& tag, double delay, std::function<void()> onDone) {
@@ -47,19 +45,16 @@ void UIAlert::hide(bool animated, const std::string& tag, double delay, std::fun
         alpha = 0;
         return;
     }
-    std::weak_ptr<UIAlert> weak = std::static_pointer_cast<UIAlert>(shared_from_this());
-    rt().tweens().to(shared_from_this(), {.to = {{Prop::Alpha, 0}},
-                                          .time = kFadeMs,
-                                          .delay = delay,
-                                          .tag = tag,
-                                          .onStart =
-                                              [weak](DisplayObject&) {
-                                                  if (auto self = weak.lock()) self->isShow = false;
-                                              },
-                                          .onComplete =
-                                              [onDone](DisplayObject&) {
-                                                  if (onDone) onDone();
-                                              }});
+    rt().tweens().to(scope(), shared_from_this(),
+                     {.to = {{Prop::Alpha, 0}},
+                      .time = kFadeMs,
+                      .delay = delay,
+                      .tag = tag,
+                      .onStart = [this](DisplayObject&) { isShow = false; },
+                      .onComplete =
+                          [onDone](DisplayObject&) {
+                              if (onDone) onDone();
+                          }});
 }
 
 void UIAlert::setScale(std::optional<double> sx, std::optional<double> sy) {

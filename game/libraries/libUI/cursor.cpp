@@ -54,10 +54,7 @@ void UICursor::show(double x, double y) {
     for (auto& ring : circle)
         ring->alpha = 0;
     removeTimer();
-    std::weak_ptr<UICursor> weak = std::static_pointer_cast<UICursor>(shared_from_this());
-    tmr = rt().timers().performWithDelay(kAutoHideMs, [weak] {
-        if (auto self = weak.lock(); self && self->isLive()) self->hide();
-    });
+    tmr = rt().timers().performWithDelay(scope(), kAutoHideMs, [this] { hide(); });
 }
 
 void UICursor::setPosition(double x, double y) {

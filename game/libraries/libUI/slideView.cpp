@@ -94,18 +94,16 @@ void UISlideView::moveByPos(std::optional<int> page, std::optional<double> time,
     double t = time.value_or(opt_.timeMove);
     isStartMove = true;
     rt().tweens().cancel(groupScroll.get());
-    std::weak_ptr<UISlideView> weak = std::static_pointer_cast<UISlideView>(shared_from_this());
-    tween = rt().tweens().to(groupScroll, {.to = {{Prop::X, -widthScroll * (*page - 1)}},
-                                           .time = t,
-                                           .easing = opt_.easing,
-                                           .tag = opt_.tag,
-                                           .onComplete = [weak, onComplete](DisplayObject&) {
-                                               auto self = weak.lock();
-                                               if (!self) return;
-                                               self->tween.reset();
-                                               self->isStartMove = false;
-                                               if (onComplete) onComplete();
-                                           }});
+    tween = rt().tweens().to(scope(), groupScroll,
+                             {.to = {{Prop::X, -widthScroll * (*page - 1)}},
+                              .time = t,
+                              .easing = opt_.easing,
+                              .tag = opt_.tag,
+                              .onComplete = [this, onComplete](DisplayObject&) {
+                                  tween.reset();
+                                  isStartMove = false;
+                                  if (onComplete) onComplete();
+                              }});
     if (opt_.onChange) opt_.onChange({.target = this, .pos = pos, .timeMove = t, .isTouch = isTouch});
 }
 

@@ -149,12 +149,10 @@ void deleteRowAtIndex(TableView& view, int index, bool toBottom) {
     stopMomentum(view);
     const auto& rows = view.getRows();
     if (index < 1 || index >= static_cast<int>(rows.size()) || !rows[index]) return;
-    std::weak_ptr<DisplayObject> weak = view.weak_from_this();
+    // The settling scroll belongs to the view: it never runs once the view is gone.
     view.deleteRows({index},
                     {.slideLeftTransitionTime = kDeleteSlideMs, .slideUpTransitionTime = kDeleteCloseMs},
-                    [weak, toBottom] {
-                        auto v = viewOf(weak);
-                        if (!v || !v->isLive()) return;
+                    view.scope().wrap([v = &view, toBottom] {
                         double h = rowsHeight(*v), H = v->height();
                         if (h > H) {
                             if (v->getContentPosition() + h < H) scrollBottom(*v, kAfterDeleteMs);
@@ -163,7 +161,7 @@ void deleteRowAtIndex(TableView& view, int index, bool toBottom) {
                         } else {
                             scrollTop(*v, kAfterDeleteMs);
                         }
-                    });
+                    }));
 }
 
 void deleteAllRow(TableView& view) {

@@ -131,10 +131,7 @@ bool UITextField::touch(Event& e) {
             touchId_ = e.id;
             rt().input().setFocus(bg, e.id);
             if (timerSetFocus) timerSetFocus->cancel();
-            std::weak_ptr<UITextField> weak = std::static_pointer_cast<UITextField>(shared_from_this());
-            timerSetFocus = rt().timers().performWithDelay(kFocusDelayMs, [weak] {
-                if (auto self = weak.lock()) self->setFocus();
-            });
+            timerSetFocus = rt().timers().performWithDelay(scope(), kFocusDelayMs, [this] { setFocus(); });
         } else if (touchFocus_ && e.id == touchId_) {
             bool pending = timerSetFocus && !timerSetFocus->isDone();
             if (e.phase == "moved") {

@@ -66,11 +66,12 @@ ScrollViewPtr newScrollView(ScrollViewOptions o) {
         auto s = weak.lock();
         return s ? s->backgroundTouch(e) : false;
     });
-    sv->frameListener_ = rt().addEventListener("enterFrame", [weak](engine::Event&) {
-        if (auto s = weak.lock()) s->frame();
+    rt().addEventListener(sv->scope(), "enterFrame", [s = sv.get()](engine::Event&) {
+        s->frame();
         return false;
     });
-    // Removed from the display, it takes its timers, animations and frame step with it.
+    // Removed from the display, it stops its content's and bars' animations (its timers and frame
+    // step end with its scope).
     sv->addEventListener("finalize", [weak](engine::Event&) {
         if (auto s = weak.lock()) s->letGo();
         return false;
@@ -86,8 +87,6 @@ void ScrollView::letGo() {
     for (auto* bar : {&verticalBar, &horizontalBar})
         if (bar->tween) rt().tweens().cancel(bar->tween);
     rt().tweens().cancel(view.get());
-    if (frameListener_) rt().removeEventListener("enterFrame", frameListener_);
-    frameListener_ = 0;
 }
 
 void ScrollView::takeContentSize() {
@@ -179,20 +178,18 @@ void ScrollView::setScale(std::optional<double> sx, std::optional<double> sy, do
     isEnabled = false;
     double hx = homePosition(width(), view->width() * x, acX),
            hy = homePosition(height(), view->height() * y, acY);
-    auto weak = weakOf(*this);
-    rt().tweens().to(view, {.to = {{engine::Prop::XScale, x},
-                                   {engine::Prop::YScale, y},
-                                   {engine::Prop::X, hx},
-                                   {engine::Prop::Y, hy}},
-                            .time = time,
-                            .onComplete = [weak, wasEnabled, callback](engine::DisplayObject&) {
-                                auto s = weak.lock();
-                                if (!s) return;
-                                s->takeContentSize();
-                                s->layoutBars();
-                                if (wasEnabled) s->isEnabled = true;
-                                if (callback) callback();
-                            }});
+    rt().tweens().to(scope(), view,
+                     {.to = {{engine::Prop::XScale, x},
+                             {engine::Prop::YScale, y},
+                             {engine::Prop::X, hx},
+                             {engine::Prop::Y, hy}},
+                      .time = time,
+                      .onComplete = [this, wasEnabled, callback](engine::DisplayObject&) {
+                          takeContentSize();
+                          layoutBars();
+                          if (wasEnabled) isEnabled = true;
+                          if (callback) callback();
+                      }});
 }
 
 // Touches.
@@ -310,11 +307,8 @@ void ScrollView::release(const engine::Event& e) {
         axisY.release(now, timeHeld);
     }
     if (!dots.empty()) {
-        auto weak = weakOf(*this);
-        delayRemoveDot_ =
-            rt().timers().performWithDelay(rt().config().environment == "device" ? 100 : 200, [weak] {
-                if (auto s = weak.lock()) s->removeDots();
-            });
+        delayRemoveDot_ = rt().timers().performWithDelay(
+            scope(), rt().config().environment == "device" ? 100 : 200, [this] { removeDots(); });
     }
     rt().input().setFocus(nullptr, e.id);
     isFocus = false;

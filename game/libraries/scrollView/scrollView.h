@@ -116,7 +116,7 @@ class ScrollView : public engine::Container {
 
     friend ScrollViewPtr newScrollView(ScrollViewOptions options);
     bool started_ = false;
-    engine::ListenerId frameListener_ = 0, backgroundListener_ = 0;
+    engine::ListenerId backgroundListener_ = 0;
     engine::TimerPtr delayRemoveDot_;
 };
 

@@ -58,7 +58,7 @@ void PopupBox::destroy() {
 
 TweenPtr PopupBox::tween(const ObjectPtr& obj, TweenOptions opt) {
     opt.tag = kBoxTag;
-    return rt().tweens().to(obj, std::move(opt));
+    return rt().tweens().to(scope(), obj, std::move(opt));
 }
 
 void PopupBox::popIn(const std::function<void()>& starting, std::function<void()> done) {
@@ -70,14 +70,11 @@ void PopupBox::popIn(const std::function<void()>& starting, std::function<void()
     global().isShowPopup = true;
     if (starting) starting();
     tween(bg, {.to = {{Prop::Alpha, 1}}, .time = 300});
-    std::weak_ptr<PopupBox> weak = std::static_pointer_cast<PopupBox>(shared_from_this());
     tween(view, {.to = {{Prop::XScale, fx}, {Prop::YScale, fy}},
                  .time = 300,
                  .easing = easing::outBack,
-                 .onComplete = [weak, done](DisplayObject&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->isShow = true;
+                 .onComplete = [this, done](DisplayObject&) {
+                     isShow = true;
                      if (done) done();
                  }});
 }
@@ -100,13 +97,10 @@ void BoxTemplate::hide(std::optional<double> time, Action onHidden) {
     rt().tweens().cancel(view.get());
     double t = time.value_or(200);
     tween(bg, {.to = {{Prop::Alpha, 0}}, .time = t});
-    std::weak_ptr<BoxTemplate> weak = std::static_pointer_cast<BoxTemplate>(shared_from_this());
-    tween(view, {.to = {{Prop::Alpha, 0}}, .time = t, .onComplete = [weak, onHidden](DisplayObject&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->isVisible = false;
+    tween(view, {.to = {{Prop::Alpha, 0}}, .time = t, .onComplete = [this, onHidden](DisplayObject&) {
+                     isVisible = false;
                      global().isShowPopup = false;
-                     if (self->_hide) self->_hide();
+                     if (_hide) _hide();
                      if (onHidden) onHidden();
                  }});
 }
@@ -270,12 +264,10 @@ void BoxMessage::show(bool dim, Action ok, Action cancel, Action onShown) {
     bg->isVisible = dim; // hit-testable: it swallows touches either way
     setLanguage();
     cancelOwnTweens();
-    std::weak_ptr<BoxMessage> weak = std::static_pointer_cast<BoxMessage>(shared_from_this());
-    popIn({}, [weak, onShown] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->btnOk->setEnabled(true);
-        self->btnCancel->setEnabled(true);
+    // Called back from the box's own pop-in.
+    popIn({}, [this, onShown] {
+        btnOk->setEnabled(true);
+        btnCancel->setEnabled(true);
         if (onShown) onShown();
     });
 }
@@ -285,16 +277,13 @@ void BoxMessage::hide(Action onHidden, bool runCallback) {
     isShow = false;
     double fx = view->fields.getNumber("dxScale", 1), fy = view->fields.getNumber("dyScale", 1);
     tween(bg, {.to = {{Prop::Alpha, 0}}, .time = 200});
-    std::weak_ptr<BoxMessage> weak = std::static_pointer_cast<BoxMessage>(shared_from_this());
     tween(view, {.to = {{Prop::XScale, fx * 0.5}, {Prop::YScale, fy * 0.5}},
                  .time = 100,
                  .easing = easing::outQuad,
-                 .onComplete = [weak, onHidden, runCallback](DisplayObject&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->isVisible = false;
+                 .onComplete = [this, onHidden, runCallback](DisplayObject&) {
+                     isVisible = false;
                      global().isShowPopup = false;
-                     Action ok = self->onOk, cancel = self->onCancel;
+                     Action ok = onOk, cancel = onCancel;
                      if (onHidden) onHidden();
                      if (!runCallback) return;
                      if (cancel)

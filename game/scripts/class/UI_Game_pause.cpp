@@ -67,15 +67,12 @@ void DropBox::show(Action onShown) {
     isVisible = true;
     global().isShowPopup = true;
     tween(bg, {.to = {{Prop::Alpha, 1}}, .time = 300});
-    std::weak_ptr<DropBox> weak = std::static_pointer_cast<DropBox>(shared_from_this());
     for (size_t i = 0; i < dropping_.size(); ++i) {
         TweenOptions opt{.to = {{Prop::Y, dropping_[i]->dy()}}, .time = 300, .easing = easing::outQuad};
         if (i + 1 == dropping_.size())
-            opt.onComplete = [weak, onShown](DisplayObject&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->isShow = true;
-                self->enableOnShown();
+            opt.onComplete = [this, onShown](DisplayObject&) {
+                isShow = true;
+                enableOnShown();
                 if (onShown) onShown();
             };
         tween(dropping_[i], std::move(opt));
@@ -93,14 +90,11 @@ void DropBox::hide(Action onHidden) {
     for (const auto& b : all_)
         b->setEnabled(false);
     tween(bg, {.to = {{Prop::Alpha, 0}}, .time = 200});
-    std::weak_ptr<DropBox> weak = std::static_pointer_cast<DropBox>(shared_from_this());
     for (size_t i = 0; i < dropping_.size(); ++i) {
         TweenOptions opt{.to = {{Prop::Y, offTop()}}, .time = 300, .easing = easing::outQuad};
         if (i + 1 == dropping_.size())
-            opt.onComplete = [weak, onHidden](DisplayObject&) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->isVisible = false;
+            opt.onComplete = [this, onHidden](DisplayObject&) {
+                isVisible = false;
                 global().isShowPopup = false;
                 if (onHidden) onHidden();
             };
@@ -282,18 +276,15 @@ BoxSavemePtr newBoxSaveme(Action onContinue, Action onSkip) {
 void BoxSaveme::show(int count, Action onShown) {
     if (numCoin) numCoin->setText(double(count));
     bar->setBar(1);
-    std::weak_ptr<BoxSaveme> weak = std::static_pointer_cast<BoxSaveme>(shared_from_this());
     libFunction::removeTimer(global().timer.get("timeBarSaveme"));
     global().timer.set("timeBarSaveme", rt().timers().performWithDelay(
-                                            500,
-                                            [weak](TimerEvent& te) {
-                                                auto self = weak.lock();
-                                                if (!self) return;
+                                            scope(), 500,
+                                            [this](TimerEvent& te) {
                                                 if (te.count <= 10) {
-                                                    double v = self->bar->value;
-                                                    self->bar->setBar((10 * v - 1) / 10, 499);
+                                                    double v = bar->value;
+                                                    bar->setBar((10 * v - 1) / 10, 499);
                                                 } else {
-                                                    self->hide(self->onSkip);
+                                                    hide(onSkip);
                                                 }
                                             },
                                             11));
@@ -301,10 +292,8 @@ void BoxSaveme::show(int count, Action onShown) {
     isVisible = true;
     global().isShowPopup = true;
     tween(bg, {.to = {{Prop::Alpha, 1}}, .time = 300});
-    tween(view, {.to = {{Prop::Alpha, 1}}, .time = 300, .onComplete = [weak, onShown](DisplayObject&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->isShow = true;
+    tween(view, {.to = {{Prop::Alpha, 1}}, .time = 300, .onComplete = [this, onShown](DisplayObject&) {
+                     isShow = true;
                      if (onShown) onShown();
                  }});
 }
@@ -316,11 +305,8 @@ void BoxSaveme::hide(Action onHidden) {
     rt().tweens().cancel(bg.get());
     rt().tweens().cancel(view.get());
     tween(bg, {.to = {{Prop::Alpha, 0}}, .time = 200});
-    std::weak_ptr<BoxSaveme> weak = std::static_pointer_cast<BoxSaveme>(shared_from_this());
-    tween(view, {.to = {{Prop::Alpha, 0}}, .time = 300, .onComplete = [weak, onHidden](DisplayObject&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->isVisible = false;
+    tween(view, {.to = {{Prop::Alpha, 0}}, .time = 300, .onComplete = [this, onHidden](DisplayObject&) {
+                     isVisible = false;
                      global().isShowPopup = false;
                      if (onHidden) onHidden();
                  }});

@@ -169,45 +169,39 @@ void GroupBirdTalk::show(const std::optional<std::string>& s, Action onHidden) {
             l.object->isVisible = false;
     alpha = 1;
     Function::playSound(sound("fly"));
-    std::weak_ptr<GroupBirdTalk> weak = std::static_pointer_cast<GroupBirdTalk>(shared_from_this());
-    auto typing = [weak, onHidden] {
-        auto self = weak.lock();
-        if (!self) return;
+    // Run only from this box's own tweens.
+    auto typing = [this, onHidden] {
         Function::playSound(sound("typing_keyboard"), libAudio::PlayOptions{.channel = 8, .loops = -1}, true);
-        size_t letters = self->text ? self->text->letter().size() : 0;
+        size_t letters = text ? text->letter().size() : 0;
         TimerPtr t;
         if (letters == 0) {
             // Nothing to type: the play-out starts on the next frame.
-            t = rt().timers().performWithDelay(0, [weak, onHidden] {
-                if (auto me = weak.lock()) me->hide(2000, onHidden);
-            });
+            t = rt().timers().performWithDelay(scope(), 0, [this, onHidden] { hide(2000, onHidden); });
         } else {
             t = rt().timers().performWithDelay(
-                20,
-                [weak, onHidden](TimerEvent& e) {
-                    auto me = weak.lock();
-                    if (!me || !me->text) return;
-                    const auto& ls = me->text->letter();
+                scope(), 20,
+                [this, onHidden](TimerEvent& e) {
+                    if (!text) return;
+                    const auto& ls = text->letter();
                     if (size_t(e.count) <= ls.size()) ls[e.count - 1].object->isVisible = true;
-                    if (size_t(e.count) >= ls.size()) me->hide(2000, onHidden);
+                    if (size_t(e.count) >= ls.size()) hide(2000, onHidden);
                 },
                 int(letters));
         }
         global().timer.set("showTextTalk", t);
     };
-    rt().tweens().to(bird, {.to = {{Prop::X, birdDx}},
-                            .time = 500,
-                            .easing = easing::outBack,
-                            .tag = "tran1",
-                            .onComplete = [weak, typing](DisplayObject&) {
-                                auto self = weak.lock();
-                                if (!self) return;
-                                rt().tweens().to(self->groupFrame,
-                                                 {.to = {{Prop::Alpha, 1}},
-                                                  .time = 200,
-                                                  .tag = "tran1",
-                                                  .onComplete = [typing](DisplayObject&) { typing(); }});
-                            }});
+    rt().tweens().to(scope(), bird,
+                     {.to = {{Prop::X, birdDx}},
+                      .time = 500,
+                      .easing = easing::outBack,
+                      .tag = "tran1",
+                      .onComplete = [this, typing](DisplayObject&) {
+                          rt().tweens().to(scope(), groupFrame,
+                                           {.to = {{Prop::Alpha, 1}},
+                                            .time = 200,
+                                            .tag = "tran1",
+                                            .onComplete = [typing](DisplayObject&) { typing(); }});
+                      }});
 }
 
 void GroupBirdTalk::hide(std::optional<double> delay, Action onHidden) {
@@ -217,26 +211,24 @@ void GroupBirdTalk::hide(std::optional<double> delay, Action onHidden) {
     libFunction::removeTimer(global().timer.get("showTextTalk"));
     rt().tweens().cancel(groupFrame.get());
     rt().tweens().cancel(bird.get());
-    std::weak_ptr<GroupBirdTalk> weak = std::static_pointer_cast<GroupBirdTalk>(shared_from_this());
-    rt().tweens().to(groupFrame, {.to = {{Prop::Alpha, 0}},
-                                  .time = 200,
-                                  .delay = delay.value_or(0),
-                                  .tag = "tran1",
-                                  .onComplete = [weak, onHidden](DisplayObject&) {
-                                      auto self = weak.lock();
-                                      if (!self) return;
-                                      Function::playSound(sound("fly2"));
-                                      double off = screen().W + self->bird->width() * self->bird->xScale / 2;
-                                      rt().tweens().to(self->bird,
-                                                       {.to = {{Prop::X, off}},
-                                                        .time = 500,
-                                                        .easing = easing::outBack,
-                                                        .tag = "tran1",
-                                                        .onComplete = [weak, onHidden](DisplayObject&) {
-                                                            if (auto me = weak.lock()) me->alpha = 0;
-                                                            if (onHidden) onHidden();
-                                                        }});
-                                  }});
+    rt().tweens().to(scope(), groupFrame,
+                     {.to = {{Prop::Alpha, 0}},
+                      .time = 200,
+                      .delay = delay.value_or(0),
+                      .tag = "tran1",
+                      .onComplete = [this, onHidden](DisplayObject&) {
+                          Function::playSound(sound("fly2"));
+                          double off = screen().W + bird->width() * bird->xScale / 2;
+                          rt().tweens().to(scope(), bird,
+                                           {.to = {{Prop::X, off}},
+                                            .time = 500,
+                                            .easing = easing::outBack,
+                                            .tag = "tran1",
+                                            .onComplete = [this, onHidden](DisplayObject&) {
+                                                alpha = 0;
+                                                if (onHidden) onHidden();
+                                            }});
+                      }});
 }
 
 } // namespace UI_Game
