@@ -68,4 +68,12 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--frames"}).ok);
     EXPECT_FALSE(parseArgs({"--set", "novalue"}).ok);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
+    // The game's own options: kept in order with their values; one that takes a value needs it.
+    std::vector<GameOption> game = {{"--play", true, ""}, {"--autopilot", false, ""}};
+    auto withGame = parseArgs({"--autopilot", "--play", "3", "--headless"}, game);
+    ASSERT_TRUE(withGame.ok);
+    EXPECT_EQ(withGame.options.gameOptions,
+              (std::vector<std::pair<std::string, std::string>>{{"--autopilot", ""}, {"--play", "3"}}));
+    EXPECT_EQ(parseArgs({"--play"}, game).error, "--play needs a value");
+    EXPECT_FALSE(parseArgs({"--play", "3"}).ok); // not the game's option here
 }

@@ -2,6 +2,8 @@
 // and on to the next level's chapter and level; a game over's REPLAY and CLOSE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
@@ -103,6 +105,35 @@ TEST_F(RoadTest, GameOverReplayRebuildsTheLevelAndCloseGoesToTheMenu) {
             EXPECT_FALSE(again->isGameover);
         }
         g = again;
+    }
+}
+
+TEST(PlayOption, GoesStraightToTheLevelAfterLoadingOrToTheMenuOutsideTheTable) {
+    struct Case {
+        int playLevel;
+        std::string scene;
+    } cases[] = {
+        {1, "scripts.playgame"}, {10, "scripts.playgame"}, {11, "scripts.menu"}, {-1, "scripts.menu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playLevel);
+        testing_support::TempFolder tmp;
+        auto cfg = gameConfig(testing_support::testConfig(tmp));
+        cfg.resourceDir = TZ_TEST_RES_DIR;
+        engine::Runtime rt(cfg);
+        game::state().playLevel = c.playLevel;
+        game::startGame();
+        std::vector<std::string> seen;
+        for (double end = rt.now() + 6000; rt.now() < end && rt.scenes().currentName() != c.scene;) {
+            rt.step();
+            if (seen.empty() || seen.back() != rt.scenes().currentName())
+                seen.push_back(rt.scenes().currentName());
+        }
+        ASSERT_EQ(rt.scenes().currentName(), c.scene);
+        // No story on the way, even on the first run.
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "scripts.chapter_preamble"), seen.end());
+        if (c.scene == "scripts.playgame") {
+            EXPECT_EQ(game::global().Level, c.playLevel);
+        }
     }
 }
 
