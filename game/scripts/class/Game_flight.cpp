@@ -83,28 +83,31 @@ void buildHud(FlightGame& g, const levelData::LevelRecord& row) {
     auto& sc = game::screen();
     auto& st = game::global();
     std::weak_ptr<FlightGame> weak = std::static_pointer_cast<FlightGame>(g.shared_from_this());
-    g.btnPause = libUI::newButton({.shape = "rect",
-                                   .fillColor = engine::Color{0, 0, 0, 0},
-                                   .width = 70,
-                                   .height = 70,
-                                   .image = "images/button/btn_pause.png",
-                                   .widthImage = 44,
-                                   .heightImage = 45,
-                                   .name = "pause",
-                                   .x = sc.W - 35 * sc.dxScale,
-                                   .y = 35 * sc.dyScale,
-                                   .xScale = sc.dxScale,
-                                   .yScale = sc.dyScale,
-                                   .onEvent =
-                                       [weak](engine::Event& e) {
-                                           auto self = weak.lock();
-                                           if (!self || e.phase != "ended") return true;
-                                           Function::playClick();
-                                           self->pause();
-                                           return true;
-                                       },
-                                   .subsideScale = 0.1,
-                                   .subsideTime = 20});
+    g.btnPause =
+        libUI::newButton({.shape = "rect",
+                          .fillColor = engine::Color{0, 0, 0, 0},
+                          .width = 70,
+                          .height = 70,
+                          .image = "images/button/btn_pause.png",
+                          .widthImage = 44,
+                          .heightImage = 45,
+                          .name = "pause",
+                          .x = sc.W - 35 * sc.dxScale,
+                          .y = 35 * sc.dyScale,
+                          .xScale = sc.dxScale,
+                          .yScale = sc.dyScale,
+                          .onEvent =
+                              [weak](engine::Event& e) {
+                                  auto self = weak.lock();
+                                  auto target = e.targetObject();
+                                  if (!self || e.phase != "ended" || !target || target->name != "pause")
+                                      return true;
+                                  Function::playClick();
+                                  self->pause();
+                                  return true;
+                              },
+                          .subsideScale = 0.1,
+                          .subsideTime = 20});
     g.btnPause->setEnabled(false);
     g.insert(g.btnPause);
 
