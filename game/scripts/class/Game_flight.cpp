@@ -155,11 +155,19 @@ void buildHud(FlightGame& g, const levelData::LevelRecord& row) {
                            : language::get("find_exit");
     g.groupBirdTalk =
         UI_Game::newGroupBirdTalk(std::static_pointer_cast<engine::Group>(g.shared_from_this()), goal);
+    // The banners' texts follow the screen's scales; their bands stay as wide and high as built.
+    auto bannerText = [&](const std::string& key, double size, const engine::GroupPtr& b, double alpha,
+                          double y) {
+        if (auto t = text(language::get(key), size, b, alpha)) {
+            t->setScale(sc.dxScale, sc.dyScale);
+            t->y = y * sc.dyScale;
+        }
+    };
     g.groupTextCheckpoint = banner(g, 100);
-    text(language::get("txt_checkpoint"), 100, g.groupTextCheckpoint, 0.8);
+    bannerText("txt_checkpoint", 100, g.groupTextCheckpoint, 0.8, 0);
     g.groupMissionComplete = banner(g, 150);
-    if (auto t = text(language::get("txt_mission_complete"), 100, g.groupMissionComplete, 0.8)) t->y = -30;
-    if (auto t = text(language::get("find_exit"), 70, g.groupMissionComplete, 0.7)) t->y = 40;
+    bannerText("txt_mission_complete", 100, g.groupMissionComplete, 0.8, -30);
+    bannerText("find_exit", 70, g.groupMissionComplete, 0.7, 40);
     g.boxPause = UI_Game::newBoxPause([weak] {
         if (auto self = weak.lock()) self->resume();
     });
