@@ -1,13 +1,28 @@
 #include "boot.h"
 
+#include <charconv>
+
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
 #include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 #include "render_bench.h"
+#include "scripts/class/global.h"
 #include "scripts/startup.h"
 
 namespace game {
+namespace {
+
+// A level number from the command line; anything but a whole number from 1 up means none (-1),
+// which leads to the menu like a number outside the level table.
+int playLevelOf(const std::string& text) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1) return -1;
+    return n;
+}
+
+} // namespace
 
 engine::AppDescription appDescription() {
     engine::AppDescription app;
@@ -19,8 +34,12 @@ engine::AppDescription appDescription() {
         settings.applyEnvironment();
         for (const auto& [key, value] : options.settings)
             if (!settings.set(key, value)) engine::log("Unknown setting: " + key);
+        for (const auto& [name, value] : options.gameOptions)
+            if (name == "--play") state().playLevel = playLevelOf(value);
         startGame();
     };
+    app.options.push_back(
+        {"--play", true, "go straight to level N after loading (outside the table: the menu)"});
     app.benches.push_back({"render", runRenderBench});
     return app;
 }

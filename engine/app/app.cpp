@@ -1,6 +1,7 @@
 #include "engine/app/app.h"
 #include "engine/files/files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,18 @@
 #include "engine/runtime/runtime.h"
 
 namespace engine {
+
+namespace {
+std::string gameOptionsHelp(const std::vector<GameOption>& options) {
+    std::string text;
+    for (const auto& o : options) {
+        std::string head = "  " + o.name + (o.takesValue ? " VALUE" : "");
+        head.resize(std::max<size_t>(head.size() + 1, 24), ' ');
+        text += head + o.help + "\n";
+    }
+    return text;
+}
+} // namespace
 
 std::string helpText(const AppDescription& app) {
     const AppIdentity& id = app.config.app;
@@ -46,10 +59,10 @@ std::string helpText(const AppDescription& app) {
            "  --seed N              seed of the random generator\n"
            "  --set KEY=VALUE       override a setting of config.json\n"
            "  --help                this text\n" +
-           settingsHelp(app.settings, id.folder);
+           gameOptionsHelp(app.options) + settingsHelp(app.settings, id.folder);
 }
 
-ParseResult parseArgs(const std::vector<std::string>& args) {
+ParseResult parseArgs(const std::vector<std::string>& args, const std::vector<GameOption>& gameOptions) {
     ParseResult r;
     AppOptions& o = r.options;
     auto fail = [&](const std::string& why) {
@@ -128,6 +141,11 @@ ParseResult parseArgs(const std::vector<std::string>& args) {
             if (!value(s) || s.find('=') == std::string::npos || s.front() == '=')
                 return fail("--set needs KEY=VALUE");
             o.settings.emplace_back(s.substr(0, s.find('=')), s.substr(s.find('=') + 1));
+        } else if (auto it = std::find_if(gameOptions.begin(), gameOptions.end(),
+                                          [&](const GameOption& g) { return g.name == a; });
+                   it != gameOptions.end()) {
+            if (it->takesValue && !value(s)) return fail(a + " needs a value");
+            o.gameOptions.emplace_back(a, it->takesValue ? s : "");
         } else {
             return fail("unknown option " + a + " (see --help)");
         }
@@ -159,7 +177,7 @@ class Pacer {
 int runApp(int argc, char** argv, const AppDescription& app) {
     const std::string& name = app.config.app.name;
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = parseArgs(args);
+    ParseResult parsed = parseArgs(args, app.options);
     if (!parsed.ok) {
         std::cerr << name << ": " << parsed.error << "\n";
         return 2;

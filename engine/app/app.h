@@ -23,7 +23,15 @@ struct AppOptions {
     std::string environment = "device";
     std::string resourceDir, dataDir, cacheDir;
     unsigned seed = 0;
-    std::vector<std::pair<std::string, std::string>> settings; // --set KEY=VALUE, for the game's settings
+    std::vector<std::pair<std::string, std::string>> settings;    // --set KEY=VALUE, for the game's settings
+    std::vector<std::pair<std::string, std::string>> gameOptions; // the game's own options, in order
+};
+
+// An option of the game's own, read by its boot hook ("--name VALUE", or "--name" alone).
+struct GameOption {
+    std::string name; // with its dashes
+    bool takesValue = false;
+    std::string help; // one line for --help
 };
 
 struct ParseResult {
@@ -44,9 +52,10 @@ struct AppDescription {
     std::function<void(Runtime&, const AppOptions&)> boot;
     // Named benchmarks for --bench NAME; each returns the process exit code.
     std::vector<std::pair<std::string, std::function<int(const AppOptions&)>>> benches;
+    std::vector<GameOption> options;
 };
 
-ParseResult parseArgs(const std::vector<std::string>& args);
+ParseResult parseArgs(const std::vector<std::string>& args, const std::vector<GameOption>& gameOptions = {});
 // The --help text: the options, then the settings.
 std::string helpText(const AppDescription& app);
 

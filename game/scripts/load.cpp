@@ -10,6 +10,7 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/global.h"
+#include "scripts/class/levelData.h"
 #include "scripts/load_scene.h"
 #include "scripts/scenes.h"
 #include "scripts/server_replies.h"
@@ -76,6 +77,20 @@ void LoadScene::loadSounds() {
 
 void LoadScene::leave() {
     auto& g = global();
+    if (int n = state().playLevel) {
+        // Straight to the level, no story; a level outside the table leads to the menu.
+        if (n > 0 && levelData::row(n)) {
+            g.Level = n;
+            engine::screenEffects(rt()).fadeOut([] {
+                if (auto& bg = state().GroupBackground) bg->show();
+                rt().scenes().gotoScene("scripts.reload",
+                                        {{"sceneName", std::string("scripts.playgame")}, {"isView", true}});
+            });
+        } else {
+            changeTo("scripts.menu");
+        }
+        return;
+    }
     if (!g.DataGame.isFirstGame) {
         changeTo("scripts.menu");
         return;

@@ -14,15 +14,6 @@ void viaReload(const std::string& scene) {
     rt().scenes().gotoScene("scripts.reload", {{"sceneName", scene}, {"isView", true}});
 }
 
-engine::ObjectPtr backdrop(const engine::GroupPtr& view, double r, double g, double b) {
-    auto& sc = screen();
-    auto bg = std::make_shared<engine::Rect>(sc.W, sc.H);
-    bg->x = sc.CX, bg->y = sc.CY;
-    bg->setFillColor(r, g, b);
-    view->insert(bg);
-    return bg;
-}
-
 class MenuScene : public GameScene {
   public:
     // The back key in the menu asks whether to leave the game.
@@ -35,7 +26,7 @@ class MenuScene : public GameScene {
     void onCreate(const engine::Record& params) override {
         isShowCredit_ = params.getBool("isShowCredit");
         auto& sc = screen();
-        backdrop(view(), 0.2, 0.45, 0.6);
+        addBackdrop(view(), 0.2, 0.45, 0.6);
         addLabel(view(), "scripts.menu", sc.CX, 120, 50);
         addLabel(view(), language::get("titlegame"), sc.CX, sc.CY - 80, 90);
         addButton(view(), "PLAY", sc.CX, sc.CY + 120, [] {
@@ -66,7 +57,7 @@ class PreambleScene : public GameScene {
   protected:
     void onCreate(const engine::Record&) override {
         auto& sc = screen();
-        backdrop(view(), 0.35, 0.25, 0.15);
+        addBackdrop(view(), 0.35, 0.25, 0.15);
         addLabel(view(), "scripts.chapter_preamble", sc.CX, 120, 50);
         addLabel(view(), language::get("txt_preamble"), sc.CX, sc.CY - 40, 90);
         addButton(view(), language::get("txt_skip"), sc.CX, sc.CY + 160, [this] { finish(); });

@@ -10,6 +10,7 @@ namespace game {
 std::unique_ptr<engine::Scene> makePlayGameScene();
 std::unique_ptr<engine::Scene> makeMenuScene();
 std::unique_ptr<engine::Scene> makePreambleScene();
+void registerChapterScenes();
 
 void registerScenes() {
     auto& scenes = rt().scenes();
@@ -18,6 +19,7 @@ void registerScenes() {
     scenes.registerScene("scripts.playgame", [] { return makePlayGameScene(); });
     scenes.registerScene("scripts.menu", [] { return makeMenuScene(); });
     scenes.registerScene("scripts.chapter_preamble", [] { return makePreambleScene(); });
+    registerChapterScenes();
 }
 
 } // namespace game

@@ -93,6 +93,14 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--seed", "1e20"}).ok);
     EXPECT_EQ(parseArgs({"--seed", "4294967295"}).options.seed, 4294967295u);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
+    // The game's own options: kept in order with their values; one that takes a value needs it.
+    std::vector<GameOption> game = {{"--play", true, ""}, {"--autopilot", false, ""}};
+    auto withGame = parseArgs({"--autopilot", "--play", "3", "--headless"}, game);
+    ASSERT_TRUE(withGame.ok);
+    EXPECT_EQ(withGame.options.gameOptions,
+              (std::vector<std::pair<std::string, std::string>>{{"--autopilot", ""}, {"--play", "3"}}));
+    EXPECT_EQ(parseArgs({"--play"}, game).error, "--play needs a value");
+    EXPECT_FALSE(parseArgs({"--play", "3"}).ok); // not the game's option here
     // Whole numbers are whole and in range, or refused with a reason; nothing is cut or wrapped.
     for (std::vector<std::string> bad : {std::vector<std::string>{"--frames", "1.5"},
                                          {"--frames", "1e3"},

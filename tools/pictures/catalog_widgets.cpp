@@ -161,6 +161,72 @@ void drawBtnBack(Canvas& c) {
     roundButton(c, Color::hex(0xf7b545), Color::hex(0xb0621a), backGlyph);
 }
 
+// Two upright bars, dark under light like the cross.
+void pauseGlyph(cairo_t* cr, double cx, double cy, double r) {
+    double d = r * 0.22, h = r * 0.36;
+    for (auto [w, col] :
+         {std::pair{r * 0.34, Color::hex(0x3a1405)}, std::pair{r * 0.18, Color::hex(0xfff1d0)}}) {
+        for (double x : {cx - d, cx + d}) {
+            cairo_move_to(cr, x, cy - h);
+            cairo_line_to(cr, x, cy + h);
+        }
+        setColor(cr, col);
+        cairo_set_line_width(cr, w);
+        cairo_stroke(cr);
+    }
+}
+void drawBtnPause(Canvas& c) {
+    roundButton(c, Color::hex(0xf7b545), Color::hex(0xb0621a), pauseGlyph);
+}
+
+// The heads-up display's life: a heart, full (red) or spent (grey), with a dark rim.
+void heart(Canvas& c, Color top, Color bottom) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    auto path = [&](double in) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, w / 2, h - 2 - in);
+        cairo_curve_to(cr, -w * 0.05 + in, h * 0.55, w * 0.05 + in, -h * 0.05 + in, w / 2,
+                       h * 0.3 + in * 0.5);
+        cairo_curve_to(cr, w * 0.95 - in, -h * 0.05 + in, w * 1.05 - in, h * 0.55, w / 2, h - 2 - in);
+        cairo_close_path(cr);
+    };
+    path(0);
+    setColor(cr, kWoodDark);
+    cairo_fill(cr);
+    path(2.5);
+    setLinear(cr, {0, 0}, {0, h}, {{0, top}, {1, bottom}});
+    cairo_fill(cr);
+    cairo_arc(cr, w * 0.3, h * 0.32, w * 0.08, 0, 2 * M_PI);
+    setColor(cr, Color::hex(0xffffff, 0.5));
+    cairo_fill(cr);
+}
+void drawHeartFull(Canvas& c) {
+    heart(c, Color::hex(0xff5a4a), Color::hex(0xb0181a));
+}
+void drawHeartSpent(Canvas& c) {
+    heart(c, Color::hex(0x9a9a9a), Color::hex(0x5a5a5a));
+}
+
+// A little pile of seeds, the flock's food.
+void drawFood(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Rng rng(7);
+    for (int i = 0; i < 14; ++i) {
+        double x = rng.uniform(5, c.width() - 5), y = rng.uniform(c.height() * 0.35, c.height() - 4);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.uniform(0, M_PI));
+        cairo_scale(cr, 4, 2.4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, kWoodDark);
+        cairo_fill_preserve(cr);
+        setColor(cr, Color::hex(rng.uniform(0, 1) < 0.5 ? 0xe8b04a : 0xc98a2e));
+        cairo_fill(cr);
+    }
+}
+
 // Rays of warm light turning behind the level-complete panel.
 void drawEffectLight(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -336,6 +402,10 @@ const Picture kPictures[] = {
     {"images/button/frame_button_white.png", 231, 85, drawButtonWhite},
     {"images/button/btn_close.png", 51, 52, drawBtnClose},
     {"images/button/btn_back.png", 84, 85, drawBtnBack},
+    {"images/button/btn_pause.png", 44, 45, drawBtnPause},
+    {"images/heart1.png", 30, 26, drawHeartFull},
+    {"images/heart2.png", 30, 26, drawHeartSpent},
+    {"images/food.png", 30, 24, drawFood},
     {"images/effect_light.png", 680, 680, drawEffectLight},
     {"images/bg_box_complete.png", 619, 350, drawBgComplete},
     {"images/bg_box_gameover.png", 619, 350, drawBgGameover},

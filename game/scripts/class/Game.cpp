@@ -86,9 +86,6 @@ void GameGroup::gameover() {
     timers_.push_back(rt().timers().performWithDelay(isDefence ? 2000 : 1200, [] { toMenu(); }));
 }
 
-std::shared_ptr<GameGroup> new_() {
-    return build(false);
-}
 std::shared_ptr<GameGroup> new2() {
     return build(true);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The game of one level, as the play-host scene builds it. Until the levels themselves arrive, the
-// game group shows the level and offers a win and a loss, which keep the result as a level does.
+// The game of one level, as the play-host scene builds it: a flight level (Game_flight.h) or,
+// until the arenas arrive, a stand-in defence level that offers a win and a loss.
 #include <memory>
 
 #include "engine/runtime/runtime.h"
+#include "scripts/class/Objects.h"
 
 namespace Game {
 
@@ -13,7 +14,7 @@ class GameGroup : public engine::Group {
     virtual void stop();
     virtual void destroy() {}
     virtual void backPressed(engine::Event&);
-    // The result of a won level: best stars and score kept, the next level opened, the list saved.
+    // The stand-in's result of a won level: best stars and score kept, the next level opened, saved.
     void complete(int star, double score);
     void gameover();
     bool isDefence = false;
@@ -22,6 +23,30 @@ class GameGroup : public engine::Group {
     std::vector<engine::TimerPtr> timers_;
     bool finished_ = false;
 };
+
+// The list helpers both kinds of level use: each member that is still shown gets the call; gaps
+// (null members) and removed objects are skipped.
+template <class List, class Fn> void eachLive(List& list, Fn fn) {
+    for (auto& member : list)
+        if (member && !member->isGone()) fn(*member);
+}
+template <class List> void startAll(List& list, std::optional<double> delay = std::nullopt) {
+    eachLive(list, [&](auto& o) {
+        if constexpr (requires { o.start(delay); })
+            o.start(delay);
+        else
+            o.start();
+    });
+}
+template <class List> void stopAll(List& list) {
+    eachLive(list, [](auto& o) { o.stop(); });
+}
+template <class List> void pauseAll(List& list) {
+    eachLive(list, [](auto& o) { o.pause(); });
+}
+template <class List> void resumeAll(List& list) {
+    eachLive(list, [](auto& o) { o.resume(); });
+}
 
 // A flight level / a defence level of global.Level.
 std::shared_ptr<GameGroup> new_();

@@ -132,6 +132,8 @@ struct GameState : engine::Service {
     std::weak_ptr<libKeyboard::Keyboard> Key_board;
     std::function<void(const std::string&)> controlSetOrientation;
     std::shared_ptr<class BackgroundGroup> GroupBackground;
+    // --play N: the level the run enters right after the loading scene (0: the usual road).
+    int playLevel = 0;
 };
 
 GameState& state();

@@ -1,8 +1,18 @@
 #include "scripts/class/standin_ui.h"
 
 #include "libraries/libBmf/libBmf.h"
+#include "scripts/class/global.h"
 
 namespace game {
+
+engine::ObjectPtr addBackdrop(const engine::GroupPtr& view, double r, double g, double b) {
+    auto& sc = screen();
+    auto bg = std::make_shared<engine::Rect>(sc.W, sc.H);
+    bg->x = sc.CX, bg->y = sc.CY;
+    bg->setFillColor(r, g, b);
+    view->insert(0, bg);
+    return bg;
+}
 
 engine::ObjectPtr addLabel(const engine::GroupPtr& parent, const std::string& text, double x, double y,
                            double size) {

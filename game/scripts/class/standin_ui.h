@@ -7,6 +7,9 @@
 
 namespace game {
 
+// A full-screen rectangle in one colour at the bottom of view.
+engine::ObjectPtr addBackdrop(const engine::GroupPtr& view, double r, double g, double b);
+
 // A text in the game's Arial bitmap font, centred at x, y.
 engine::ObjectPtr addLabel(const engine::GroupPtr& parent, const std::string& text, double x, double y,
                            double size = 60);

@@ -1,0 +1,96 @@
+// "scripts.chapter1" … "scripts.chapter10" and "scripts.complete" as they stand until the story
+// screens arrive. A chapter shows its name and part for a moment, then leads on the way the real
+// chapter does: part 1 on to the level through the reloading scene, part 2 on to its follow-up;
+// "scripts.complete" is the level-complete overlay the chapter shows over itself after a win.
+#include <string>
+
+#include "libraries/runtime/runtime.h"
+#include "scripts/class/AdsManager.h"
+#include "scripts/class/Control.h"
+#include "scripts/class/global.h"
+#include "scripts/class/standin_ui.h"
+#include "scripts/scene_contract.h"
+
+namespace game {
+namespace {
+
+// How long a stand-in chapter shows before it leads on.
+constexpr double kChapterMs = 1000;
+
+class ChapterScene : public GameScene {
+  public:
+    bool backPressed(engine::Event&) override {
+        if (!global().isShowPopup) finish();
+        return true;
+    }
+
+  protected:
+    void onCreate(const engine::Record& params) override {
+        indexChapter_ = static_cast<int>(params.getNumber("indexChapter", 1));
+        gotoScene_ = params.getString("gotoScene", "");
+        auto& sc = screen();
+        addBackdrop(view(), 0.15, 0.2, 0.3);
+        addLabel(view(), sceneName(), sc.CX, 120, 50);
+        addLabel(view(), "part " + std::to_string(indexChapter_), sc.CX, sc.CY, 90);
+    }
+    void onShow(const engine::Record&) override {
+        global().timer.add(rt().timers().performWithDelay(scope(), kChapterMs, [this] { finish(); }));
+    }
+
+  private:
+    void finish() {
+        if (done_) return;
+        done_ = true;
+        auto& scenes = rt().scenes();
+        if (indexChapter_ != 2) {
+            scenes.gotoScene("scripts.reload",
+                             {{"sceneName", std::string("scripts.playgame")}, {"isView", true}});
+        } else if (gotoScene_ == "scripts.complete") {
+            scenes.showOverlay("scripts.complete", {.isModal = true});
+        } else if (!gotoScene_.empty()) {
+            scenes.gotoScene("scripts.reload", {{"sceneName", gotoScene_}, {"isView", true}});
+        } else {
+            scenes.gotoScene("scripts.reload",
+                             {{"sceneName", std::string("scripts.menu")}, {"isView", true}});
+        }
+    }
+    int indexChapter_ = 1;
+    std::string gotoScene_;
+    bool done_ = false;
+};
+
+// The level-complete overlay: one ad chance as it comes in, then the level-complete box, whose
+// choices lead on through the reloading scene.
+class CompleteOverlay : public engine::Scene {
+  public:
+    void show(const std::string& phase, const engine::Record&) override {
+        if (phase == "will") {
+            AdsManager::show();
+        } else if (auto box = Control::boxComplete()) {
+            box->show();
+        }
+    }
+    // The back key leaves for the menu at once, whatever is shown.
+    bool backPressed(engine::Event&) override {
+        if (left_) return true;
+        left_ = true;
+        if (auto box = Control::boxComplete(); box && box->isShow) box->hide(0);
+        rt().scenes().gotoScene("scripts.menu");
+        return true;
+    }
+
+  private:
+    bool left_ = false;
+};
+
+} // namespace
+
+void registerChapterScenes() {
+    auto& scenes = rt().scenes();
+    for (int i = 1; i <= 10; ++i)
+        scenes.registerScene("scripts.chapter" + std::to_string(i),
+                             [] { return std::make_unique<ChapterScene>(); });
+    scenes.registerScene("scripts.complete", [] { return std::make_unique<CompleteOverlay>(); });
+}
+
+} // namespace game
