@@ -53,11 +53,6 @@ struct SheetJob {
 };
 std::vector<SheetJob> gameSheets(const std::filesystem::path& repo);
 
-struct Packed {
-    int x, y, w, h; // rectangle in the sheet
-    int sx, sy;     // its corner inside the cell
-};
-
 // Ink bounds of everything drawn on a canvas (alpha above zero); an empty rectangle for none.
 tzdraw::Rect inkBounds(tzdraw::Canvas& c);
 
