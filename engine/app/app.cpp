@@ -30,6 +30,8 @@ std::string helpText(const AppDescription& app) {
            "  --bench NAME          run a benchmark (" +
            benches +
            ")\n"
+           "  --sprites N --scale S --bodies M\n"
+           "                        the render bench's scene: N sprites at S times their size, M bodies\n"
            "  --platform NAME       report this platform (Linux, Android, iPhone OS, tvOS, WinPhone)\n"
            "  --environment NAME    device or simulator\n"
            "  --res DIR             resource folder (default: res beside the executable)\n"
@@ -79,6 +81,9 @@ ParseResult parseArgs(const std::vector<std::string>& args) {
         } else if (a == "--at") {
             if (!number(n)) return fail("--at needs a time in ms");
             o.screenshotAtMs = n;
+        } else if (a == "--sprites" || a == "--scale" || a == "--bodies") {
+            if (!number(n)) return fail(a + " needs a number");
+            o.benchScene[a.substr(2)] = n;
         } else if (a == "--seed") {
             if (!number(n)) return fail("--seed needs a number");
             o.seed = static_cast<unsigned>(n);

@@ -102,6 +102,10 @@ Look particleLook(const EmitterParams& p) {
             Shading::StraightOut};
 }
 
+// Pixels on screen from which a picture is drawn by its outline rather than its rectangle: the
+// outline's extra corners cost the GL driver more than the few pixels it saves on a small picture.
+constexpr double kOutlineArea = 32 * 32;
+
 // What the destination keeps where a mask is drawn over it: dst *= mask alpha, colour and alpha alike.
 const BlendState kMaskBlend{F::Zero, F::SrcAlpha, F::Zero, F::SrcAlpha};
 // An offscreen target holds colours already multiplied by their alpha.
@@ -414,7 +418,10 @@ void Renderer::drawImage(const DisplayObject& o, const std::string& path, const 
     uint32_t tint = pack(o.fill, alpha, look.shading == Shading::StraightOut);
     float du = tex.u1 - tex.u0, dv = tex.v1 - tex.v0;
     if (!sheet) {
+        // An outline trades fill for corners: worth it only where the picture covers many pixels.
         const Outline* outline = tex.outline;
+        if (outline && std::abs(t.a * t.d - t.b * t.c) * box.width() * box.height() < kOutlineArea)
+            outline = nullptr;
         if (!outline) {
             quad(t, box.xMin, box.yMin, box.xMax, box.yMax, tex.u0, tex.v0, tex.u1, tex.v1, tint);
             return;

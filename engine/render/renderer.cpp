@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/log.h"
 #include "engine/render/gl/render_thread.h"
@@ -150,9 +151,12 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
         if (read) thread_->wait();
         building_ ^= 1;
     } else {
+        auto t0 = std::chrono::steady_clock::now();
         device_.play(l, outW_, outH_);
         if (read && readOk) *readOk = device_.readPixels(outW_, outH_, *read);
         if (show) device_.present(windowed_);
+        stats_.backEndMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     list().clear();
 }
@@ -182,6 +186,12 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     w = outW_;
     h = outH_;
     return ok;
+}
+
+Renderer::Stats Renderer::lastFrame() const {
+    Stats s = stats_;
+    if (thread_) s.backEndMs = thread_->lastJobMs();
+    return s;
 }
 
 void Renderer::finish() {

@@ -64,11 +64,12 @@ class Renderer : public Service, public TextureSink {
     // The GL context in use ("OpenGL 3.3 core, llvmpipe ...").
     const std::string& driverName() const { return driver_; }
 
-    // What the last frame handed over held.
+    // What the last frame handed over held, and the CPU time the back end last took to play one.
     struct Stats {
         size_t draws = 0, triangles = 0, vertices = 0;
+        double backEndMs = 0;
     };
-    Stats lastFrame() const { return stats_; }
+    Stats lastFrame() const;
 
     // TextureSink: texture names are handed out here; the work goes into the list being built.
     TextureId createTexture(int w, int h) override;

@@ -67,5 +67,11 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--frames", "-3"}).ok);
     EXPECT_FALSE(parseArgs({"--frames"}).ok);
     EXPECT_FALSE(parseArgs({"--set", "novalue"}).ok);
+    auto bench =
+        parseArgs({"--bench", "render", "--sprites", "20000", "--scale", "0.125", "--bodies", "1000"});
+    ASSERT_TRUE(bench.ok);
+    EXPECT_EQ(bench.options.benchScene,
+              (std::map<std::string, double>{{"bodies", 1000}, {"scale", 0.125}, {"sprites", 20000}}));
+    EXPECT_FALSE(parseArgs({"--scale", "big"}).ok);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
 }

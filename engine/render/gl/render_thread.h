@@ -35,6 +35,8 @@ class RenderThread {
     bool started() const { return started_; }
     void run(const Job& job);
     void wait();
+    // CPU time the last finished job took on this thread, in ms.
+    double lastJobMs();
 
   private:
     void loop();
@@ -44,6 +46,7 @@ class RenderThread {
     std::condition_variable cv_;
     Job job_;
     bool pending_ = false, quit_ = false, started_ = false, ready_ = false;
+    double lastJobMs_ = 0;
     std::thread thread_;
 };
 
