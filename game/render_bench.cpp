@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ std::string writeSpritePicture() {
 struct FallingCircles {
     std::vector<std::pair<std::shared_ptr<Circle>, physics::BodyPtr>> bodies;
 
-    void build(Runtime& rt, std::mt19937& rng) {
+    void build(Runtime& rt, std::mt19937& rng, int count) {
         auto& world = rt.service<physics::World>();
         world.start();
         const int points = 200;
@@ -67,7 +68,7 @@ struct FallingCircles {
         line->setStrokeColor(0.6, 0.9, 0.4);
         rt.stage()->insert(line);
         std::uniform_real_distribution<double> ux(20, 1260), uy(-600, 0);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto dot = std::make_shared<Circle>(8);
             dot->x = ux(rng), dot->y = uy(rng);
             dot->setFillColor(1, 0.8, 0.2);
@@ -93,27 +94,63 @@ struct FallingCircles {
 
 struct Figures {
     double median = 0, p99 = 0;
+    // Medians of where a frame's time goes: the main thread's CPU time (physics' share of it apart)
+    // and the GL thread's CPU time for the frame before.
+    double mainCpu = 0, physics = 0, glCpu = 0;
 };
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 Figures measure(Runtime& rt, const std::function<void()>& frame, int warm, int count) {
     using clock = std::chrono::steady_clock;
     for (int i = 0; i < warm; ++i)
         frame();
-    std::vector<double> ms;
-    ms.reserve(count);
+    // The physics stage lies between the last hook of the tweens and the first of the changes.
+    double physicsFrom = 0, physicsMs = 0;
+    auto before = rt.addFrameHook(FrameStage::Tweens, [&] { physicsFrom = threadCpuMs(); });
+    auto after = rt.addFrameHook(FrameStage::Changes, [&] { physicsMs = threadCpuMs() - physicsFrom; });
+    Renderer* renderer = rt.findService<Renderer>();
+    std::vector<double> ms, cpu, physics, gl;
     for (int i = 0; i < count; ++i) {
         auto t0 = clock::now();
+        double c0 = threadCpuMs();
         frame();
         ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        cpu.push_back(threadCpuMs() - c0);
+        physics.push_back(physicsMs);
+        if (renderer) gl.push_back(renderer->lastFrame().backEndMs);
     }
+    rt.removeFrameHook(before);
+    rt.removeFrameHook(after);
+    Figures f;
+    f.mainCpu = median(cpu);
+    f.physics = median(physics);
+    f.glCpu = median(gl);
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2],
-            ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)]};
+    f.median = ms[ms.size() / 2];
+    f.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
+    return f;
 }
 
 } // namespace
 
 int runRenderBench(const AppOptions& opt) {
+    auto scene = [&](const char* key, double fallback) {
+        auto it = opt.benchScene.find(key);
+        return it == opt.benchScene.end() ? fallback : it->second;
+    };
+    const int spriteCount = static_cast<int>(scene("sprites", 2000));
+    const double spriteScale = scene("scale", 1);
+    const int bodyCount = static_cast<int>(scene("bodies", 300));
     if (opt.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string dir = writeSpritePicture();
     RuntimeConfig cfg;
@@ -132,7 +169,7 @@ int runRenderBench(const AppOptions& opt) {
         std::mt19937 rng(cfg.seed);
         std::uniform_real_distribution<double> ux(0, 1280), uy(0, 720), us(0.5, 1.5), ur(0, 360),
             uspin(-3, 3);
-        // Ten nested groups, each a little offset and scaled, holding 200 sprites apiece.
+        // Ten nested groups, each a little offset and scaled, holding a tenth of the sprites each.
         std::vector<std::pair<std::shared_ptr<Image>, double>> sprites;
         GroupPtr parent = rt.stage();
         for (int gi = 0; gi < 10; ++gi) {
@@ -141,10 +178,10 @@ int runRenderBench(const AppOptions& opt) {
             g->y = gi == 0 ? 0 : 3;
             g->xScale = g->yScale = gi == 0 ? 1 : 0.995;
             parent->insert(g);
-            for (int i = 0; i < 200; ++i) {
+            for (int i = spriteCount * gi / 10; i < spriteCount * (gi + 1) / 10; ++i) {
                 auto s = std::make_shared<Image>("sprite.png", 64, 64);
                 s->x = ux(rng), s->y = uy(rng);
-                s->xScale = s->yScale = us(rng);
+                s->xScale = s->yScale = us(rng) * spriteScale;
                 s->rotation = ur(rng);
                 s->alpha = 0.8;
                 g->insert(s);
@@ -153,20 +190,13 @@ int runRenderBench(const AppOptions& opt) {
             parent = g;
         }
         FallingCircles circles;
-        circles.build(rt, rng);
+        circles.build(rt, rng, bodyCount);
         // The frame pumps the window's events first and shows the picture last.
         auto frame = [&] {
             for (auto& [s, spin] : sprites)
                 s->rotation += spin;
             circles.tend();
             rt.step();
-            // Without a window nothing waits for the picture to be finished: reading one pixel
-            // does, so the figure counts the drawing and not only the queueing of it.
-            if (opt.headless) {
-                Uint32 px = 0;
-                SDL_Rect one{0, 0, 1, 1};
-                if (Renderer* r = rt.findService<Renderer>()) SDL_RenderReadPixels(r->sdl(), &one, 0, &px, 4);
-            }
         };
         Figures plain = measure(rt, frame, 30, 300);
         // A second figure with 500 live particles: 500 born a second, living one second.
@@ -184,10 +214,15 @@ int runRenderBench(const AppOptions& opt) {
         rt.stage()->insert(emitter);
         Figures withParticles = measure(rt, frame, 90, 300);
         const char* mode = opt.headless ? "offscreen" : "window";
-        std::printf("render bench (%s): 2000 sprites, 300 bodies: median %.2f ms, p99 %.2f ms per frame\n",
-                    mode, plain.median, plain.p99);
+        std::printf("render bench (%s): %d sprites at %g, %d bodies: median %.2f ms, p99 %.2f ms per frame\n",
+                    mode, spriteCount, spriteScale, bodyCount, plain.median, plain.p99);
         std::printf("render bench (%s): + %zu live particles: median %.2f ms, p99 %.2f ms per frame\n", mode,
                     emitter->particleCount(), withParticles.median, withParticles.p99);
+        Renderer::Stats stats = rt.service<Renderer>().lastFrame();
+        std::printf(
+            "render bench (%s): CPU per frame: main thread %.2f ms (physics %.2f ms), GL thread %.2f ms; "
+            "%zu draws, %zu triangles\n",
+            mode, plain.mainCpu, plain.physics, plain.glCpu, stats.draws, stats.triangles);
         if (!opt.screenshot.empty()) saveScreenshot(rt, opt.screenshot);
         stopVideo(rt);
     }

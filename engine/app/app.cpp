@@ -47,6 +47,8 @@ std::string helpText(const AppDescription& app) {
            "  --bench NAME          run a benchmark (" +
            benches +
            ")\n"
+           "  --sprites N --scale S --bodies M\n"
+           "                        the render bench's scene: N sprites at S times their size, M bodies\n"
            "  --platform NAME       report this platform (Linux, Android, iPhone OS, tvOS, WinPhone)\n"
            "  --environment NAME    device or simulator\n"
            "  --res DIR             resource folder (default: res beside the executable)\n"
@@ -113,6 +115,9 @@ ParseResult parseArgs(const std::vector<std::string>& args, const std::vector<Ga
         } else if (a == "--at") {
             if (!number(n)) return fail("--at needs a time in ms");
             o.screenshotAtMs = n;
+        } else if (a == "--sprites" || a == "--scale" || a == "--bodies") {
+            if (!number(n)) return fail(a + " needs a number");
+            o.benchScene[a.substr(2)] = n;
         } else if (a == "--seed") {
             if (!whole(std::numeric_limits<unsigned>::max(), w))
                 return fail("--seed needs a whole number from 0 to " +

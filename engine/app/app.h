@@ -2,6 +2,7 @@
 // The command-line runner: parses the options, makes the Runtime, lets the game boot on it and
 // runs frames in a window (paced to real time) or headless (as fast as they go).
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct AppOptions {
     std::string screenshot;     // write what the screen shows to this PNG
     double screenshotAtMs = -1; // ... at this engine time (default: after the last frame)
     std::string bench;          // run a named benchmark instead of the game
+    // The render bench's scene: "sprites", "scale" (sprite size factor) and "bodies", as given.
+    std::map<std::string, double> benchScene;
     std::string platform = "Linux";
     std::string environment = "device";
     std::string resourceDir, dataDir, cacheDir;

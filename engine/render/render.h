@@ -11,7 +11,10 @@ struct VideoOptions {
     bool windowed = false; // a real window (else SDL's offscreen driver, or nothing at all)
     bool draw = true;      // headless runs that take no screenshot can skip drawing entirely
     int windowWidth = 1280, windowHeight = 720;
-    std::string driver; // SDL render driver; empty: "opengl". "software" for exact-pixel tests
+    // The OpenGL flavour: "" (3.3 core, else ES 2), "gl33" or "gles2".
+    std::string driver;
+    // Plays each frame on a thread of its own while the next frame runs (else on the calling thread).
+    bool renderThread = true;
     // The runner's frames: events are pumped at the first stage of each frame, and the frame is drawn
     // and shown at its last. Tests draw when they want a picture and leave this off.
     bool driveFrames = false;

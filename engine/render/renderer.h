@@ -1,11 +1,12 @@
 #pragma once
-// The SDL renderer of one runtime: the window (or the offscreen driver's stand-in), the texture
-// cache and the drawing of the display tree. Content units (1280x720) are stretched to the
-// window's pixels, unevenly when the window's shape differs.
+// The renderer of one runtime: the window (or the offscreen driver's stand-in), the texture cache
+// and the drawing of the display tree. Content units (1280x720) are stretched to the window's
+// pixels, unevenly when the window's shape differs.
 //
-// The tree is drawn in child order: nested transforms, alpha multiplied down, clipping
-// containers as clip rectangles, masks through an offscreen target, everything else batched
-// into as few SDL_RenderGeometry calls as texture and blend mode allow. Buffers are reused
+// The tree is drawn in child order: nested transforms, alpha multiplied down, clipping containers
+// as clip rectangles, masks through an offscreen target. The walk turns it into a frame list of
+// batches (one texture, blend and clip each; pictures share atlas pages so batches stay long),
+// which the OpenGL back end plays on its own thread while the next frame runs. Buffers are reused
 // from frame to frame, so a steady scene allocates nothing while it draws.
 #include <SDL.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/frame_list.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/render.h"
 #include "engine/render/textures.h"
 #include "engine/runtime/runtime.h"
@@ -21,43 +24,69 @@ namespace engine {
 namespace physics {
 class World;
 }
+namespace gl {
+class RenderThread;
+}
 
 class Text;
 class ParticleEmitter;
 
-// Marks whether the SDL renderer that made a texture still exists (it frees its textures itself).
+// Marks whether the renderer that made a texture still stands (its textures go with it).
 struct GpuLife {
     bool alive = true;
 };
 
-class Renderer : public Service {
+class Renderer : public Service, public TextureSink {
   public:
     explicit Renderer(Runtime& rt);
     ~Renderer() override;
 
     bool open(const VideoOptions& opt);
     void close();
-    bool isOpen() const { return renderer_ != nullptr; }
+    bool isOpen() const { return window_ != nullptr; }
 
-    // Draws the stage and the top layer into the back buffer; present shows it.
+    // Draws the stage and the top layer; the back end plays the frame (not shown yet).
     void draw();
+    // Shows the last frame drawn: a window swaps it in; offscreen, it is waited for.
     void present();
+    // Both, handed over as one (the runner's frames).
+    void drawAndPresent();
     // Draws the current tree and reads it back as RGBA bytes, row by row.
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+    // Waits until the back end has played everything handed to it.
+    void finish();
 
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* sdl() const { return renderer_; }
     TextureCache* textures() { return textures_.get(); }
     // Content units per window point, as the game reads them (1, 1 with no window).
     ContentScale contentScale() const { return scale_; }
     void updateScale();
+    // The GL context in use ("OpenGL 3.3 core, llvmpipe ...").
     const std::string& driverName() const { return driver_; }
+
+    // What the last frame handed over held, and the CPU time the back end last took to play one.
+    struct Stats {
+        size_t draws = 0, triangles = 0, vertices = 0;
+        double backEndMs = 0;
+    };
+    Stats lastFrame() const;
+
+    // TextureSink: texture names are handed out here; the work goes into the list being built.
+    TextureId createTexture(int w, int h) override;
+    void uploadTexture(TextureId id, int x, int y, int w, int h, const uint8_t* rgba, int pitch) override;
+    void destroyTexture(TextureId id) override;
 
   private:
     struct Clip {
         bool on = false;
         SDL_Rect r{0, 0, 0, 0};
     };
+    TextureId newName();
+    FrameList& list() { return lists_[building_]; }
+    void walk();
+    void submit(bool show, std::vector<uint8_t>* read, bool* readOk);
+
+    // The walk (draw_tree.cpp).
     void drawObject(const DisplayObject& o, const Transform& parent, double parentAlpha);
     void drawContent(const DisplayObject& o, const Transform& t, double alpha);
     void drawChildren(const Group& g, const Transform& t, double alpha);
@@ -67,43 +96,51 @@ class Renderer : public Service {
     void drawText(const Text& txt, const Transform& t, double alpha);
     void drawEmitter(const ParticleEmitter& e, const Transform& t, double alpha);
     void drawPhysicsDebug(const physics::World& world, const Transform& screen);
-    void fillOutline(const std::vector<Point>& pts, bool convex, const Transform& t, SDL_Color c);
+    void fillOutline(const std::vector<Point>& pts, bool convex, const Transform& t, uint32_t c);
     void strokeOutline(const std::vector<Point>& pts, bool closed, double width, const Transform& t,
-                       SDL_Color c);
-    void fillBox(const Bounds& b, const Transform& t, SDL_Color c);
+                       uint32_t c);
+    void fillBox(const Bounds& b, const Transform& t, uint32_t c);
+    const TextureInfo& pictureFor(const DisplayObject& o, const std::string& path);
 
     // Batching.
-    void use(SDL_Texture* tex, SDL_BlendMode blend);
-    void flush();
+    void use(TextureId tex, const BlendState& blend, Shading shading, bool nearest = false);
+    void useShapes(BlendMode mode);
+    bool offTarget(const Point (&corners)[4]) const;
     void quad(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0, float u1,
-              float v1, SDL_Color c);
-    void vertex(const Transform& t, double x, double y, float u, float v, SDL_Color c);
+              float v1, uint32_t c);
+    void vertex(Vertex* v, const Transform& t, double x, double y, float u, float w, uint32_t c);
     void setClip(const Clip& c);
 
     Runtime& rt_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    gl::Device device_;
+    std::unique_ptr<gl::RenderThread> thread_;
     std::unique_ptr<TextureCache> textures_;
     std::shared_ptr<GpuLife> life_;
     std::string driver_;
     ContentScale scale_;
     int outW_ = 0, outH_ = 0;
-    bool ownsVideo_ = false;
+    bool ownsVideo_ = false, windowed_ = false;
     Scope frameHooks_; // the window's frame stages, while it is open
 
-    std::vector<SDL_Vertex> verts_;
-    std::vector<int> idx_;
-    SDL_Texture* batchTex_ = nullptr;
-    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    FrameList lists_[2];
+    int building_ = 0;
+    Stats stats_;
+    std::vector<TextureId> freeNames_;
+    TextureId nextName_ = 1;
+
+    float whiteU_ = 0, whiteV_ = 0; // the white texel of the texture in use, for shapes
     Clip clip_;
     std::vector<Point> scratch_, strip_;
     std::vector<int> tris_;
     // Offscreen targets for masks, one per nesting depth.
-    std::vector<SDL_Texture*> maskTargets_;
+    struct Target {
+        TextureId id = 0;
+        int w = 0, h = 0;
+    };
+    std::vector<Target> maskTargets_;
     int maskDepth_ = 0;
-    SDL_BlendMode screenBlend_, maskBlend_, premultBlend_;
+    TextureId currentTarget_ = 0;
 };
-
-SDL_BlendMode sdlBlendFor(BlendMode m);
 
 } // namespace engine

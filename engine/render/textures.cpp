@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -27,6 +28,22 @@ template <class Fn> void eachPixel(SDL_Surface* s, Fn fn) {
     }
     SDL_UnlockSurface(s);
 }
+
+// The rows of a picture with one texel more on every side, copied from its edge: linear sampling
+// at the picture's border then meets the border's own colour, as if the picture stood alone.
+void extrude(const uint8_t* rgba, int w, int h, int pitch, std::vector<uint8_t>& out) {
+    int ow = w + 2;
+    out.resize(static_cast<size_t>(ow) * (h + 2) * 4);
+    for (int y = -1; y <= h; ++y) {
+        const uint8_t* src = rgba + static_cast<ptrdiff_t>(std::clamp(y, 0, h - 1)) * pitch;
+        uint8_t* dst = out.data() + static_cast<size_t>(y + 1) * ow * 4;
+        std::memcpy(dst + 4, src, static_cast<size_t>(w) * 4);
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + static_cast<size_t>(w + 1) * 4, src + static_cast<size_t>(w - 1) * 4, 4);
+    }
+}
+
+constexpr int kWhite = 4; // side of the white block every texture keeps
 
 } // namespace
 
@@ -57,27 +74,32 @@ void luminanceToAlpha(SDL_Surface* s) {
     });
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string resourceDir, OnceLog& onceLog)
-    : renderer_(renderer), resourceDir_(std::move(resourceDir)), onceLog_(onceLog) {}
+TextureCache::TextureCache(TextureSink& sink, std::string resourceDir, OnceLog& onceLog)
+    : sink_(sink), resourceDir_(std::move(resourceDir)), onceLog_(onceLog) {}
 
 TextureCache::~TextureCache() {
     clear();
 }
 
 void TextureCache::clear() {
-    auto drop = [](auto& m) {
-        for (auto& [k, t] : m)
-            if (t.tex) SDL_DestroyTexture(t.tex);
-        m.clear();
-    };
-    drop(plain_);
-    drop(masks_);
-    drop(filtered_);
+    for (const Page& p : pages_)
+        sink_.destroyTexture(p.id);
+    for (TextureId id : own_)
+        sink_.destroyTexture(id);
+    if (whiteTex_) sink_.destroyTexture(whiteTex_);
+    pages_.clear();
+    own_.clear();
+    white_.clear();
+    whiteTex_ = 0;
+    plain_.clear();
+    masks_.clear();
+    filtered_.clear();
+    outlines_.clear();
     for (auto& [k, s] : surfaces_)
         SDL_FreeSurface(s);
     surfaces_.clear();
-    if (dot_.tex) SDL_DestroyTexture(dot_.tex);
     dot_ = {};
+    ++generation_;
 }
 
 std::string TextureCache::resolve(const std::string& path) const {
@@ -107,15 +129,117 @@ SDL_Surface* TextureCache::pixels(const std::string& path) {
     return s;
 }
 
-TextureInfo TextureCache::upload(SDL_Surface* s) {
+void TextureCache::noteWhite(TextureId id, float u, float v) {
+    if (id >= white_.size()) white_.resize(id + 1, {-1.0f, -1.0f});
+    white_[id] = {u, v};
+}
+
+bool TextureCache::whiteTexel(TextureId id, float& u, float& v) const {
+    if (id >= white_.size() || white_[id].first < 0) return false;
+    u = white_[id].first;
+    v = white_[id].second;
+    return true;
+}
+
+TextureId TextureCache::whiteTexture() {
+    // A page serves best: the pictures that follow are likely on it.
+    if (!pages_.empty()) return pages_.front().id;
+    if (whiteTex_) return whiteTex_;
+    whiteTex_ = sink_.createTexture(kWhite, kWhite);
+    std::vector<uint8_t> white(kWhite * kWhite * 4, 255);
+    sink_.uploadTexture(whiteTex_, 0, 0, kWhite, kWhite, white.data(), kWhite * 4);
+    noteWhite(whiteTex_, 0.5f, 0.5f);
+    return whiteTex_;
+}
+
+TextureInfo TextureCache::placeOnPage(const uint8_t* rgba, int w, int h, int pitch) {
+    int x = 0, y = 0;
+    Page* page = nullptr;
+    for (Page& p : pages_)
+        if (p.packer.place(w + 2, h + 2, x, y)) {
+            page = &p;
+            break;
+        }
+    if (!page) {
+        pages_.push_back({sink_.createTexture(kPageSize, kPageSize), AtlasPacker(kPageSize, kPageSize)});
+        page = &pages_.back();
+        // The page's white block comes first, then the pictures.
+        page->packer.place(kWhite, kWhite, x, y);
+        std::vector<uint8_t> white(kWhite * kWhite * 4, 255);
+        sink_.uploadTexture(page->id, x, y, kWhite, kWhite, white.data(), kWhite * 4);
+        noteWhite(page->id, (x + kWhite / 2.0f) / kPageSize, (y + kWhite / 2.0f) / kPageSize);
+        page->packer.place(w + 2, h + 2, x, y);
+    }
+    extrude(rgba, w, h, pitch, scratch_);
+    sink_.uploadTexture(page->id, x, y, w + 2, h + 2, scratch_.data(), (w + 2) * 4);
     TextureInfo t;
-    if (!s) return t;
-    t.tex = renderer_ ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-    t.w = s->w;
-    t.h = s->h;
+    t.tex = page->id;
+    t.w = w, t.h = h;
+    t.u0 = static_cast<float>(x + 1) / kPageSize;
+    t.v0 = static_cast<float>(y + 1) / kPageSize;
+    t.u1 = static_cast<float>(x + 1 + w) / kPageSize;
+    t.v1 = static_cast<float>(y + 1 + h) / kPageSize;
     t.missing = false;
     return t;
+}
+
+TextureInfo TextureCache::makeTexture(const uint8_t* rgba, int w, int h, int pitch) {
+    TextureInfo t;
+    if (!rgba || w <= 0 || h <= 0) return t;
+    // The picture on top, its last row once more (linear sampling at its lower edge meets that), and
+    // below it the rows that hold the white block. A picture narrower than the block is widened with copies
+    // of its last column.
+    int tw = std::max(w, kWhite), th = h + kWhite;
+    size_t row = static_cast<size_t>(tw) * 4;
+    scratch_.resize(row * th);
+    for (int y = 0; y < th; ++y) {
+        const uint8_t* src = rgba + static_cast<ptrdiff_t>(std::min(y, h - 1)) * pitch;
+        uint8_t* dst = scratch_.data() + row * y;
+        std::memcpy(dst, src, static_cast<size_t>(w) * 4);
+        for (int x = w; x < tw; ++x)
+            std::memcpy(dst + x * 4, src + (w - 1) * 4, 4);
+        if (y > h) std::memset(dst, 255, kWhite * 4);
+    }
+    t.tex = sink_.createTexture(tw, th);
+    sink_.uploadTexture(t.tex, 0, 0, tw, th, scratch_.data(), static_cast<int>(row));
+    noteWhite(t.tex, 2.0f / tw, (h + 2.0f) / th);
+    t.w = w, t.h = h;
+    t.u1 = static_cast<float>(w) / tw;
+    t.v1 = static_cast<float>(h) / th;
+    t.missing = false;
+    return t;
+}
+
+void TextureCache::release(const TextureInfo& t) {
+    if (!t.tex) return;
+    if (t.tex < white_.size()) white_[t.tex] = {-1.0f, -1.0f};
+    sink_.destroyTexture(t.tex);
+}
+
+TextureInfo TextureCache::upload(SDL_Surface* s) {
+    if (!s) return {};
+    SDL_LockSurface(s);
+    auto* px = static_cast<const uint8_t*>(s->pixels);
+    TextureInfo t;
+    if (s->w + 2 <= kLargest && s->h + 2 <= kLargest) {
+        t = placeOnPage(px, s->w, s->h, s->pitch);
+    } else {
+        t = makeTexture(px, s->w, s->h, s->pitch);
+        own_.push_back(t.tex);
+    }
+    SDL_UnlockSurface(s);
+    return t;
+}
+
+const Outline* TextureCache::outlineOf(const std::string& path, SDL_Surface* s) {
+    auto it = outlines_.find(path);
+    if (it != outlines_.end()) return it->second.empty() ? nullptr : &it->second;
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    Outline o = traceOutline(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+    SDL_UnlockSurface(s);
+    auto& kept = outlines_.emplace(path, std::move(o)).first->second;
+    return kept.empty() ? nullptr : &kept;
 }
 
 const TextureInfo& TextureCache::get(const std::string& path) {
@@ -126,9 +250,11 @@ const TextureInfo& TextureCache::get(const std::string& path) {
     TextureInfo t;
     if (sit != surfaces_.end()) {
         t = upload(sit->second);
+        t.outline = outlineOf(path, sit->second);
     } else {
         SDL_Surface* s = decode(path);
         t = upload(s);
+        t.outline = outlineOf(path, s);
         SDL_FreeSurface(s);
     }
     return plain_.emplace(path, t).first->second;
@@ -146,6 +272,8 @@ const TextureInfo& TextureCache::filtered(const std::string& path, FillFilter f,
         applyFilter(copy, f, dark, light);
         t = upload(copy);
         SDL_FreeSurface(copy);
+        // A filter changes colours, never alpha: the plain picture's outline serves.
+        t.outline = outlineOf(path, src);
     }
     return filtered_.emplace(key, t).first->second;
 }
@@ -164,7 +292,7 @@ const TextureInfo& TextureCache::mask(const std::string& path) {
 }
 
 const TextureInfo& TextureCache::softDot() {
-    if (dot_.tex || !renderer_) return dot_;
+    if (!dot_.missing) return dot_;
     const int n = 64;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
     int i = 0;

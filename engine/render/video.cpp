@@ -23,8 +23,7 @@ bool startVideo(Runtime& rt, const VideoOptions& opt) {
 void presentFrame(Runtime& rt) {
     Renderer* r = rt.findService<Renderer>();
     if (!r || !r->isOpen()) return;
-    r->draw();
-    r->present();
+    r->drawAndPresent();
 }
 
 bool saveScreenshot(Runtime& rt, const std::string& path) {

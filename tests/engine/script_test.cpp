@@ -92,6 +92,12 @@ TEST(AppArgs, OptionsAndErrors) {
     EXPECT_FALSE(parseArgs({"--frames", "1e300"}).ok); // past what the frame count holds
     EXPECT_FALSE(parseArgs({"--seed", "1e20"}).ok);
     EXPECT_EQ(parseArgs({"--seed", "4294967295"}).options.seed, 4294967295u);
+    auto bench =
+        parseArgs({"--bench", "render", "--sprites", "20000", "--scale", "0.125", "--bodies", "1000"});
+    ASSERT_TRUE(bench.ok);
+    EXPECT_EQ(bench.options.benchScene,
+              (std::map<std::string, double>{{"bodies", 1000}, {"scale", 0.125}, {"sprites", 20000}}));
+    EXPECT_FALSE(parseArgs({"--scale", "big"}).ok);
     EXPECT_EQ(parseArgs({"--wat"}).error, "unknown option --wat (see --help)");
     // The game's own options: kept in order with their values; one that takes a value needs it.
     std::vector<GameOption> game = {{"--play", true, ""}, {"--autopilot", false, ""}};

@@ -205,4 +205,21 @@ void buildParticles(Runtime& rt, const GroupPtr& g) {
     put(g, ParticleEmitter::create(rt, radial), 1000, 220);
 }
 
+void buildEveryFeature(Runtime& rt, const GroupPtr& g) {
+    auto cell = [&](int i) {
+        auto c = std::make_shared<Group>();
+        c->x = (i % 3) * 1280 / 3.0, c->y = (i / 3) * 360;
+        c->xScale = 1 / 3.0;
+        c->yScale = 0.5;
+        g->insert(c);
+        return c;
+    };
+    buildTransforms(cell(0));
+    buildClipping(cell(1));
+    buildMask(cell(2), 60);
+    buildFiltersAndBlends(cell(3));
+    buildText(rt, cell(4));
+    buildParticles(rt, cell(5));
+}
+
 } // namespace render_test

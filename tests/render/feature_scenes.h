@@ -13,5 +13,7 @@ void buildFiltersAndBlends(const engine::GroupPtr& g);
 void buildText(engine::Runtime& rt, const engine::GroupPtr& g);
 // Emitters are advanced by the runtime; the caller steps time after building.
 void buildParticles(engine::Runtime& rt, const engine::GroupPtr& g);
+// All of the above side by side, each in a cell of a 3 x 2 grid.
+void buildEveryFeature(engine::Runtime& rt, const engine::GroupPtr& g);
 
 } // namespace render_test

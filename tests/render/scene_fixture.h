@@ -13,12 +13,14 @@ using namespace engine;
 
 class SceneTest : public ::testing::Test {
   protected:
+    // How the back end runs; the tests of each back end change it.
+    virtual engine::VideoOptions video() const { return {}; }
     void SetUp() override {
         auto cfg = testing_support::testConfig(folder);
         cfg.resourceDir = folder.path();
         render_test::writePictures(folder.path());
         rt = std::make_unique<Runtime>(cfg);
-        ASSERT_TRUE(testing_support::startOffscreenVideo(*rt));
+        ASSERT_TRUE(testing_support::startOffscreenVideo(*rt, video()));
         world = std::make_shared<Group>();
         rt->stage()->insert(world);
         auto bg = std::make_shared<Rect>(1280, 720);

@@ -120,20 +120,7 @@ TEST_F(SceneTest, ParticleBurstWithFixedSeed) {
 }
 
 TEST_F(SceneTest, EveryFeatureInOnePicture) {
-    auto cell = [&](int i) {
-        auto g = std::make_shared<Group>();
-        g->x = (i % 3) * 1280 / 3.0, g->y = (i / 3) * 360;
-        g->xScale = g->yScale = 1 / 3.0;
-        g->yScale = 0.5;
-        world->insert(g);
-        return g;
-    };
-    buildTransforms(cell(0));
-    buildClipping(cell(1));
-    buildMask(cell(2), 60);
-    buildFiltersAndBlends(cell(3));
-    buildText(*rt, cell(4));
-    buildParticles(*rt, cell(5));
+    buildEveryFeature(*rt, world);
     rt->advance(1000);
     auto f = captureFrame(*rt);
     EXPECT_TRUE(matchesReference(f, "every_feature"));

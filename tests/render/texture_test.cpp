@@ -56,7 +56,8 @@ TEST_F(TextureTest, FilteredVersionsAreBakedOnceAndReuseTheDecodedPicture) {
     const TextureInfo& g2 = cache().filtered("photo.png", FillFilter::Grayscale, {}, {});
     const TextureInfo& d = cache().filtered("photo.png", FillFilter::Duotone, {0, 0, 0.5, 1}, {1, 1, 0, 1});
     EXPECT_EQ(&g1, &g2);
-    EXPECT_NE(g1.tex, d.tex);
+    // Distinct pictures, though they may share an atlas page.
+    EXPECT_TRUE(g1.tex != d.tex || g1.u0 != d.u0 || g1.v0 != d.v0);
     EXPECT_LE(cache().decodeCount(), 2); // once for the plain texture, once kept for the bakes
     cache().filtered("photo.png", FillFilter::Duotone, {1, 0, 0, 1}, {1, 1, 1, 1});
     EXPECT_LE(cache().decodeCount(), 2);

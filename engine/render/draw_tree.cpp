@@ -1,0 +1,590 @@
+// The renderer's walk of the display tree: each object becomes triangles of the frame list, in child
+// order, grouped into as few draws as texture, blend and clip allow.
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/sprite.h"
+#include "engine/display/text.h"
+#include "engine/particles/emitter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/tessellate.h"
+
+namespace engine {
+namespace {
+
+uint32_t byte(double v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+// A colour for the vertices: multiplied by its alpha unless the draw blends straight colours.
+uint32_t pack(Color c, double alpha, bool straight) {
+    double a = std::clamp(c.a * alpha, 0.0, 1.0);
+    double k = straight ? 1 : a;
+    return byte(c.r * k) | byte(c.g * k) << 8 | byte(c.b * k) << 16 | byte(a) << 24;
+}
+
+double luma(const Color& c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
+
+// A shape's fill under the object's filter (pictures get baked textures instead).
+Color filtered(const DisplayObject& o, Color c) {
+    if (o.filter == FillFilter::Grayscale) {
+        double l = luma(c);
+        return {l, l, l, c.a};
+    }
+    if (o.filter == FillFilter::Duotone) {
+        double l = luma(c);
+        const Color &d = o.duotoneDark, &w = o.duotoneLight;
+        return {d.r + (w.r - d.r) * l, d.g + (w.g - d.g) * l, d.b + (w.b - d.b) * l, c.a};
+    }
+    return c;
+}
+
+// How a blend mode draws. Normal and Add lay premultiplied colours down; Multiply and Screen keep
+// the straight-colour factors they were drawn with from the start.
+struct Look {
+    BlendState blend;
+    Shading shading = Shading::Straight;
+};
+
+using F = BlendFactor;
+
+Look lookFor(BlendMode m) {
+    switch (m) {
+    case BlendMode::Add:
+        return {{F::One, F::One, F::Zero, F::One}};
+    case BlendMode::Multiply:
+        return {{F::DstColor, F::OneMinusSrcAlpha, F::Zero, F::One}, Shading::StraightOut};
+    case BlendMode::Screen:
+        // 1 - (1 - src)(1 - dst) = src * (1 - dst) + dst
+        return {{F::OneMinusDstColor, F::One, F::Zero, F::One}, Shading::StraightOut};
+    case BlendMode::Normal:
+        break;
+    }
+    return {};
+}
+
+F glFactor(int gl) {
+    switch (gl) {
+    case 0:
+        return F::Zero;
+    case 1:
+        return F::One;
+    case 0x0300:
+        return F::SrcColor;
+    case 0x0301:
+        return F::OneMinusSrcColor;
+    case 0x0302:
+        return F::SrcAlpha;
+    case 0x0303:
+        return F::OneMinusSrcAlpha;
+    case 0x0304:
+        return F::DstAlpha;
+    case 0x0305:
+        return F::OneMinusDstAlpha;
+    case 0x0306:
+        return F::DstColor;
+    case 0x0307:
+        return F::OneMinusDstColor;
+    default:
+        return F::OneMinusSrcAlpha;
+    }
+}
+
+// An emitter's own GL blend factors, written for straight colours.
+Look particleLook(const EmitterParams& p) {
+    if (p.blendFuncSource == 770 && p.blendFuncDestination == 771) return lookFor(BlendMode::Normal);
+    if (p.blendFuncSource == 770 && p.blendFuncDestination == 1) return lookFor(BlendMode::Add);
+    return {{glFactor(p.blendFuncSource), glFactor(p.blendFuncDestination), F::One, F::OneMinusSrcAlpha},
+            Shading::StraightOut};
+}
+
+// Pixels on screen from which a picture is drawn by its outline rather than its rectangle: the
+// outline's extra corners cost the GL driver more than the few pixels it saves on a small picture.
+constexpr double kOutlineArea = 32 * 32;
+
+// What the destination keeps where a mask is drawn over it: dst *= mask alpha, colour and alpha alike.
+const BlendState kMaskBlend{F::Zero, F::SrcAlpha, F::Zero, F::SrcAlpha};
+// An offscreen target holds colours already multiplied by their alpha.
+const BlendState kPremultiplied{};
+
+// The picture an image draws, kept on the object until its path, filter or cache changes.
+struct PictureRef {
+    const TextureInfo* info = nullptr;
+    const std::string* path = nullptr;
+    FillFilter filter = FillFilter::None;
+    Color dark, light;
+    std::weak_ptr<GpuLife> life;
+    unsigned generation = 0;
+};
+
+// Texture of a text's pixels, remade when the text lays itself out again.
+struct TextTexture {
+    TextureInfo info;
+    unsigned version = ~0u;
+    std::shared_ptr<GpuLife> life;
+    TextureCache* cache = nullptr;
+    ~TextTexture() {
+        if (life && life->alive && cache) cache->release(info);
+    }
+};
+
+// A polygon's triangles: its vertices never change, so they are cut once.
+struct PolygonTriangles {
+    std::vector<int> indices;
+};
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+SDL_Rect pixelRect(const Bounds& b) {
+    int x0 = static_cast<int>(std::floor(b.xMin)), y0 = static_cast<int>(std::floor(b.yMin));
+    int x1 = static_cast<int>(std::ceil(b.xMax)), y1 = static_cast<int>(std::ceil(b.yMax));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// parent * the object's own transform, for objects whose origin is their position (all but groups).
+Transform leafTransform(const Transform& p, const DisplayObject& o) {
+    double cs = 1, sn = 0;
+    if (o.rotation != 0) {
+        double r = o.rotation * M_PI / 180.0;
+        cs = std::cos(r), sn = std::sin(r);
+    }
+    double a = cs * o.xScale, b = sn * o.xScale, c = -sn * o.yScale, d = cs * o.yScale;
+    return {p.a * a + p.c * b,
+            p.b * a + p.d * b,
+            p.a * c + p.c * d,
+            p.b * c + p.d * d,
+            p.a * o.x + p.c * o.y + p.tx,
+            p.b * o.x + p.d * o.y + p.ty};
+}
+
+} // namespace
+
+// ---- batching ----
+
+void Renderer::use(TextureId tex, const BlendState& blend, Shading shading, bool nearest) {
+    Scissor s;
+    if (clip_.on) s = {true, clip_.r.x, clip_.r.y, clip_.r.w, clip_.r.h};
+    list().setState({tex, blend, shading, nearest, s});
+}
+
+void Renderer::useShapes(BlendMode mode) {
+    Look look = lookFor(mode);
+    const DrawState& now = list().state();
+    TextureId tex = now.texture;
+    // Shapes sample the white texels of whatever texture the batch has, so they stay in it.
+    if (!tex || !textures_->whiteTexel(tex, whiteU_, whiteV_)) {
+        tex = textures_->whiteTexture();
+        textures_->whiteTexel(tex, whiteU_, whiteV_);
+    }
+    use(tex, look.blend, look.shading, now.texture == tex && now.nearest);
+}
+
+bool Renderer::offTarget(const Point (&p)[4]) const {
+    double x0 = 0, y0 = 0, x1 = outW_, y1 = outH_;
+    if (clip_.on) x0 = clip_.r.x, y0 = clip_.r.y, x1 = clip_.r.x + clip_.r.w, y1 = clip_.r.y + clip_.r.h;
+    auto all = [&](auto pred) { return pred(p[0]) && pred(p[1]) && pred(p[2]) && pred(p[3]); };
+    return all([&](Point q) { return q.x <= x0; }) || all([&](Point q) { return q.x >= x1; }) ||
+           all([&](Point q) { return q.y <= y0; }) || all([&](Point q) { return q.y >= y1; });
+}
+
+void Renderer::vertex(Vertex* v, const Transform& t, double x, double y, float u, float w, uint32_t c) {
+    Point p = t.apply(x, y);
+    *v = {static_cast<float>(p.x), static_cast<float>(p.y), u, w, c};
+}
+
+void Renderer::quad(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0,
+                    float u1, float v1, uint32_t c) {
+    const Point p[4] = {t.apply(x0, y0), t.apply(x1, y0), t.apply(x1, y1), t.apply(x0, y1)};
+    if (offTarget(p)) return;
+    Vertex* v = nullptr;
+    uint32_t base = list().addVertices(4, v);
+    v[0] = {static_cast<float>(p[0].x), static_cast<float>(p[0].y), u0, v0, c};
+    v[1] = {static_cast<float>(p[1].x), static_cast<float>(p[1].y), u1, v0, c};
+    v[2] = {static_cast<float>(p[2].x), static_cast<float>(p[2].y), u1, v1, c};
+    v[3] = {static_cast<float>(p[3].x), static_cast<float>(p[3].y), u0, v1, c};
+    list().addQuadIndices(base);
+}
+
+void Renderer::setClip(const Clip& c) {
+    clip_ = c;
+    DrawState s = list().state();
+    s.scissor = c.on ? Scissor{true, c.r.x, c.r.y, c.r.w, c.r.h} : Scissor{};
+    list().setState(s);
+}
+
+void Renderer::fillBox(const Bounds& b, const Transform& t, uint32_t c) {
+    if ((c >> 24) == 0 || b.empty) return;
+    quad(t, b.xMin, b.yMin, b.xMax, b.yMax, whiteU_, whiteV_, whiteU_, whiteV_, c);
+}
+
+void Renderer::fillOutline(const std::vector<Point>& pts, bool convex, const Transform& t, uint32_t c) {
+    if ((c >> 24) == 0 || pts.size() < 3) return;
+    Vertex* v = nullptr;
+    uint32_t base = list().addVertices(pts.size(), v);
+    for (Point p : pts)
+        vertex(v++, t, p.x, p.y, whiteU_, whiteV_, c);
+    if (convex) {
+        for (uint32_t i = 1; i + 1 < pts.size(); ++i)
+            list().addIndices({base, base + i, base + i + 1});
+        return;
+    }
+    tris_.clear();
+    tess::triangulate(pts, tris_);
+    for (int i : tris_)
+        list().addIndex(base + static_cast<uint32_t>(i));
+}
+
+void Renderer::strokeOutline(const std::vector<Point>& pts, bool closed, double width, const Transform& t,
+                             uint32_t c) {
+    if ((c >> 24) == 0 || width <= 0) return;
+    strip_.clear();
+    tess::strokePolyline(pts, width, closed, strip_);
+    if (strip_.empty()) return;
+    Vertex* v = nullptr;
+    uint32_t base = list().addVertices(strip_.size(), v);
+    for (size_t i = 0; i < strip_.size(); ++i) {
+        vertex(v++, t, strip_[i].x, strip_[i].y, whiteU_, whiteV_, c);
+        list().addIndex(base + static_cast<uint32_t>(i));
+    }
+}
+
+// ---- the tree ----
+
+void Renderer::drawObject(const DisplayObject& o, const Transform& parent, double parentAlpha) {
+    if (!o.isLive() || !o.isVisible) return;
+    double alpha = parentAlpha * o.alpha;
+    if (alpha <= 0) return;
+    bool group = o.kind() == Kind::Group || o.kind() == Kind::Container;
+    Transform t = group ? parent * o.localTransform() : leafTransform(parent, o);
+    if (o.mask && maskDepth_ < 4)
+        drawMasked(o, t, alpha);
+    else
+        drawContent(o, t, alpha);
+}
+
+void Renderer::drawChildren(const Group& g, const Transform& t, double alpha) {
+    // A group anchored by its content has that offset in its own transform already.
+    for (const auto& c : g.children())
+        drawObject(*c, t, alpha);
+}
+
+void Renderer::drawContent(const DisplayObject& o, const Transform& t, double alpha) {
+    auto shapeColour = [&](Color c) {
+        return pack(filtered(o, c), alpha, list().state().shading == Shading::StraightOut);
+    };
+    switch (o.kind()) {
+    case Kind::Group:
+        drawChildren(static_cast<const Group&>(o), t, alpha);
+        return;
+    case Kind::Container: {
+        const auto& c = static_cast<const Container&>(o);
+        Clip saved = clip_, next;
+        SDL_Rect r = pixelRect(t.map(c.clipBounds()));
+        next.on = true;
+        next.r = saved.on ? intersect(saved.r, r) : r;
+        if (next.r.w <= 0 || next.r.h <= 0) return;
+        setClip(next);
+        drawChildren(c, t, alpha);
+        setClip(saved);
+        return;
+    }
+    case Kind::Rect: {
+        useShapes(o.blendMode);
+        Bounds b = o.localBounds();
+        fillBox(b, t, shapeColour(o.fill));
+        if (o.strokeWidth > 0) {
+            scratch_.assign({{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}});
+            strokeOutline(scratch_, true, o.strokeWidth, t, shapeColour(o.stroke));
+        }
+        return;
+    }
+    case Kind::RoundedRect:
+    case Kind::Circle: {
+        useShapes(o.blendMode);
+        Bounds b = o.localBounds();
+        scratch_.clear();
+        double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+        if (o.kind() == Kind::Circle) {
+            double r = static_cast<const Circle&>(o).radius();
+            tess::circleOutline((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, r,
+                                tess::segmentsFor(r * std::max(sx, sy)), scratch_);
+        } else {
+            double r = static_cast<const RoundedRect&>(o).cornerRadius;
+            tess::roundedRectOutline(b.xMin, b.yMin, b.xMax, b.yMax, r,
+                                     std::max(2, tess::segmentsFor(r * std::max(sx, sy)) / 4), scratch_);
+        }
+        fillOutline(scratch_, true, t, shapeColour(o.fill));
+        if (o.strokeWidth > 0) strokeOutline(scratch_, true, o.strokeWidth, t, shapeColour(o.stroke));
+        return;
+    }
+    case Kind::Polygon: {
+        useShapes(o.blendMode);
+        const auto& p = static_cast<const Polygon&>(o);
+        Bounds b = p.localBounds();
+        double ox = (b.xMin + b.xMax) / 2, oy = (b.yMin + b.yMax) / 2;
+        scratch_.clear();
+        for (Point v : p.vertices())
+            scratch_.push_back({v.x + ox, v.y + oy});
+        uint32_t fc = shapeColour(o.fill);
+        if ((fc >> 24) && scratch_.size() >= 3) {
+            auto* cache = static_cast<PolygonTriangles*>(o.renderCache.get());
+            if (!cache) {
+                auto made = std::make_shared<PolygonTriangles>();
+                tess::triangulate(scratch_, made->indices);
+                cache = made.get();
+                const_cast<DisplayObject&>(o).renderCache = std::move(made);
+            }
+            Vertex* v = nullptr;
+            uint32_t base = list().addVertices(scratch_.size(), v);
+            for (Point q : scratch_)
+                vertex(v++, t, q.x, q.y, whiteU_, whiteV_, fc);
+            for (int i : cache->indices)
+                list().addIndex(base + static_cast<uint32_t>(i));
+        }
+        if (o.strokeWidth > 0) strokeOutline(scratch_, true, o.strokeWidth, t, shapeColour(o.stroke));
+        return;
+    }
+    case Kind::Line: {
+        useShapes(o.blendMode);
+        const auto& l = static_cast<const Line&>(o);
+        strokeOutline(l.points(), false, o.strokeWidth, t, shapeColour(o.stroke));
+        return;
+    }
+    case Kind::Image: {
+        const auto& img = static_cast<const Image&>(o);
+        drawImage(o, img.path(), img.sheet().get(), img.frameIndex(), t, alpha);
+        return;
+    }
+    case Kind::Sprite: {
+        const auto& s = static_cast<const Sprite&>(o);
+        if (s.currentSheet())
+            drawImage(o, s.currentSheet()->path, s.currentSheet().get(), s.currentFrame(), t, alpha);
+        return;
+    }
+    case Kind::Text:
+        drawText(static_cast<const Text&>(o), t, alpha);
+        return;
+    case Kind::Custom:
+        if (auto* e = dynamic_cast<const ParticleEmitter*>(&o)) drawEmitter(*e, t, alpha);
+        return;
+    }
+}
+
+const TextureInfo& Renderer::pictureFor(const DisplayObject& o, const std::string& path) {
+    auto* ref = static_cast<PictureRef*>(o.renderCache.get());
+    if (ref && ref->path == &path && ref->filter == o.filter && ref->generation == textures_->generation() &&
+        !ref->life.owner_before(life_) && !life_.owner_before(ref->life) &&
+        (o.filter != FillFilter::Duotone || (ref->dark == o.duotoneDark && ref->light == o.duotoneLight)))
+        return *ref->info;
+    if (!ref) {
+        auto made = std::make_shared<PictureRef>();
+        ref = made.get();
+        const_cast<DisplayObject&>(o).renderCache = std::move(made);
+    }
+    ref->info = &textures_->filtered(path, o.filter, o.duotoneDark, o.duotoneLight);
+    ref->path = &path;
+    ref->filter = o.filter;
+    ref->dark = o.duotoneDark;
+    ref->light = o.duotoneLight;
+    ref->life = life_;
+    ref->generation = textures_->generation();
+    return *ref->info;
+}
+
+void Renderer::drawImage(const DisplayObject& o, const std::string& path, const ImageSheet* sheet, int frame,
+                         const Transform& t, double alpha) {
+    Bounds box = o.localBounds();
+    if (box.empty) return;
+    const TextureInfo& tex = pictureFor(o, path);
+    if (tex.missing) {
+        // A plain box of the picture's size stands in for it.
+        useShapes(o.blendMode);
+        fillBox(box, t,
+                pack(filtered(o, Color{0.6, 0.6, 0.6, 1}), alpha * o.fill.a,
+                     list().state().shading == Shading::StraightOut));
+        return;
+    }
+    if (byte(o.fill.a * alpha) == 0) return;
+    Look look = lookFor(o.blendMode);
+    use(tex.tex, look.blend, look.shading);
+    uint32_t tint = pack(o.fill, alpha, look.shading == Shading::StraightOut);
+    float du = tex.u1 - tex.u0, dv = tex.v1 - tex.v0;
+    if (!sheet) {
+        // An outline trades fill for corners: worth it only where the picture covers many pixels.
+        const Outline* outline = tex.outline;
+        if (outline && std::abs(t.a * t.d - t.b * t.c) * box.width() * box.height() < kOutlineArea)
+            outline = nullptr;
+        if (!outline) {
+            quad(t, box.xMin, box.yMin, box.xMax, box.yMax, tex.u0, tex.v0, tex.u1, tex.v1, tint);
+            return;
+        }
+        if (outline->invisible) return;
+        // Only the part of the picture that shows: its outline, mapped onto the box.
+        const Point p[4] = {t.apply(box.xMin, box.yMin), t.apply(box.xMax, box.yMin),
+                            t.apply(box.xMax, box.yMax), t.apply(box.xMin, box.yMax)};
+        if (offTarget(p)) return;
+        double kx = box.width() / tex.w, ky = box.height() / tex.h;
+        Vertex* v = nullptr;
+        uint32_t base = list().addVertices(outline->corners.size(), v);
+        for (Point c : outline->corners)
+            vertex(v++, t, box.xMin + c.x * kx, box.yMin + c.y * ky,
+                   tex.u0 + static_cast<float>(c.x / tex.w) * du,
+                   tex.v0 + static_cast<float>(c.y / tex.h) * dv, tint);
+        for (uint16_t i : outline->triangles)
+            list().addIndex(base + i);
+        return;
+    }
+    if (frame < 0 || frame >= static_cast<int>(sheet->frames.size())) return;
+    const SheetFrame& f = sheet->frames[frame];
+    if (f.empty()) return;
+    // Frame coordinates refer to the sheet's content size, which may differ from the file's.
+    double kx = sheet->sheetContentWidth > 0 ? tex.w / sheet->sheetContentWidth : 1;
+    double ky = sheet->sheetContentHeight > 0 ? tex.h / sheet->sheetContentHeight : 1;
+    auto u = [&](double px) { return tex.u0 + static_cast<float>(px * kx / tex.w) * du; };
+    auto v = [&](double py) { return tex.v0 + static_cast<float>(py * ky / tex.h) * dv; };
+    double sx = box.width() / f.fullWidth(), sy = box.height() / f.fullHeight();
+    double x0 = box.xMin, y0 = box.yMin;
+    if (f.trimmed) {
+        x0 += f.sourceX * sx;
+        y0 += f.sourceY * sy;
+    }
+    quad(t, x0, y0, x0 + f.width * sx, y0 + f.height * sy, u(f.x), v(f.y), u(f.x + f.width),
+         v(f.y + f.height), tint);
+}
+
+void Renderer::drawText(const Text& txt, const Transform& t, double alpha) {
+    SDL_Surface* px = txt.pixels();
+    if (!px) return;
+    auto* cache = static_cast<TextTexture*>(txt.renderCache.get());
+    if (!cache || cache->life != life_) {
+        auto made = std::make_shared<TextTexture>();
+        made->life = life_;
+        made->cache = textures_.get();
+        cache = made.get();
+        const_cast<Text&>(txt).renderCache = std::move(made);
+    }
+    if (cache->version != txt.version() || cache->info.missing) {
+        textures_->release(cache->info);
+        cache->info = {};
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(px, SDL_PIXELFORMAT_RGBA32, 0)) {
+            cache->info = textures_->makeTexture(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                                 rgba->pitch);
+            SDL_FreeSurface(rgba);
+        }
+        cache->version = txt.version();
+    }
+    if (cache->info.missing) return;
+    Bounds box = txt.localBounds();
+    double w = px->w, h = std::min<double>(px->h, box.height());
+    if (h <= 0) return;
+    double x0 = box.xMin + txt.pixelsOffsetX(), y0 = box.yMin;
+    Look look = lookFor(txt.blendMode);
+    use(cache->info.tex, look.blend, look.shading);
+    const TextureInfo& ti = cache->info;
+    quad(t, x0, y0, x0 + w, y0 + h, ti.u0, ti.v0, ti.u1,
+         ti.v0 + static_cast<float>(h / px->h) * (ti.v1 - ti.v0),
+         pack(filtered(txt, txt.fill), alpha, look.shading == Shading::StraightOut));
+}
+
+void Renderer::drawEmitter(const ParticleEmitter& e, const Transform& t, double alpha) {
+    const auto& ps = e.particles();
+    if (ps.empty()) return;
+    const TextureInfo* tex =
+        e.params.textureFileName.empty() ? nullptr : &textures_->get(e.params.textureFileName);
+    if (!tex || tex->missing) tex = &textures_->softDot();
+    Look look = particleLook(e.params);
+    bool straight = look.shading == Shading::StraightOut;
+    use(tex->tex, look.blend, look.shading);
+    // Particles born in content units are drawn with the screen transform alone.
+    Transform base = e.params.absolutePosition ? Transform::scale(scale_.pixelsX, scale_.pixelsY) : t;
+    for (const Particle& p : ps) {
+        double half = std::max(0.0, p.size) / 2;
+        if (half <= 0) continue;
+        uint32_t c = pack({p.r, p.g, p.b, p.a}, alpha, straight);
+        Transform pt = base * Transform::translate(p.x, p.y);
+        if (p.rotation != 0) pt = pt * Transform::rotateDegrees(p.rotation);
+        quad(pt, -half, -half, half, half, tex->u0, tex->v0, tex->u1, tex->v1, c);
+    }
+}
+
+void Renderer::drawPhysicsDebug(const physics::World& world, const Transform& screen) {
+    useShapes(BlendMode::Normal);
+    for (const auto& shape : world.debugShapes()) {
+        Color c = shape.isSensor                            ? Color{80, 220, 120, 220}
+                  : shape.type == physics::BodyType::Static ? Color{170, 170, 190, 220}
+                  : shape.isAwake                           ? Color{255, 160, 60, 230}
+                                                            : Color{120, 140, 200, 220};
+        scratch_.clear();
+        if (shape.points.empty()) {
+            for (int i = 0; i < 16; ++i) {
+                double a = i * M_PI / 8;
+                scratch_.push_back({shape.centre.x + shape.radius * std::cos(a),
+                                    shape.centre.y + shape.radius * std::sin(a)});
+            }
+        } else {
+            scratch_.assign(shape.points.begin(), shape.points.end());
+        }
+        strokeOutline(scratch_, true, 2, screen,
+                      pack({c.r / 255, c.g / 255, c.b / 255, c.a / 255}, 1, false));
+    }
+}
+
+void Renderer::drawMasked(const DisplayObject& o, const Transform& t, double alpha) {
+    const Mask& m = *o.mask;
+    const TextureInfo& mt = textures_->mask(m.path);
+    if (mt.missing) {
+        drawContent(o, t, alpha);
+        return;
+    }
+    // The mask picture is centred on the object's origin, moved by its offset, in the object's units.
+    Transform mtf = t * Transform::translate(m.x, m.y) * Transform::scale(m.xScale, m.yScale);
+    Bounds mb{-mt.w / 2.0, -mt.h / 2.0, mt.w / 2.0, mt.h / 2.0, false};
+    // Only whole pixels that the mask covers: a partly covered edge column would escape it.
+    Bounds mbox = mtf.map(mb);
+    int rx0 = static_cast<int>(std::ceil(mbox.xMin)), ry0 = static_cast<int>(std::ceil(mbox.yMin));
+    SDL_Rect region{rx0, ry0, std::max(0, static_cast<int>(std::floor(mbox.xMax)) - rx0),
+                    std::max(0, static_cast<int>(std::floor(mbox.yMax)) - ry0)};
+    region = intersect(region, SDL_Rect{0, 0, outW_, outH_});
+    if (clip_.on) region = intersect(region, clip_.r);
+    if (region.w <= 0 || region.h <= 0) return;
+
+    if (static_cast<int>(maskTargets_.size()) <= maskDepth_) maskTargets_.resize(maskDepth_ + 1);
+    Target& target = maskTargets_[maskDepth_];
+    if (!target.id || target.w != outW_ || target.h != outH_) {
+        if (target.id) destroyTexture(target.id);
+        target = {newName(), outW_, outH_};
+        list().createTarget(target.id, outW_, outH_);
+    }
+    TextureId previous = currentTarget_;
+    Clip saved = clip_;
+    list().target(target.id, outW_, outH_);
+    currentTarget_ = target.id;
+    list().clearRect(region.x, region.y, region.w, region.h, 0);
+    clip_ = {};
+    setClip({true, region});
+    ++maskDepth_;
+    drawContent(o, t, alpha);
+    use(mt.tex, kMaskBlend, Shading::Straight);
+    quad(mtf, mb.xMin, mb.yMin, mb.xMax, mb.yMax, mt.u0, mt.v0, mt.u1, mt.v1, 0xffffffffu);
+    --maskDepth_;
+    list().target(previous, outW_, outH_);
+    currentTarget_ = previous;
+    setClip(saved);
+    // Copy the finished region back over what lies behind it.
+    use(target.id, kPremultiplied, Shading::Premultiplied);
+    float u0 = static_cast<float>(region.x) / outW_, v0 = static_cast<float>(region.y) / outH_;
+    float u1 = static_cast<float>(region.x + region.w) / outW_,
+          v1 = static_cast<float>(region.y + region.h) / outH_;
+    quad(Transform{}, region.x, region.y, region.x + region.w, region.y + region.h, u0, v0, u1, v1,
+         0xffffffffu);
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/render/frame_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+void FrameList::clear() {
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    bytes_.clear();
+    state_ = {};
+    drawFrom_ = 0;
+}
+
+uint32_t FrameList::addVertices(size_t n, Vertex*& out) {
+    size_t base = vertices_.size();
+    vertices_.resize(base + n);
+    out = vertices_.data() + base;
+    return static_cast<uint32_t>(base);
+}
+
+void FrameList::closeDraw() {
+    auto end = static_cast<uint32_t>(indices_.size());
+    if (end == drawFrom_) return;
+    Command c;
+    c.type = Command::Type::Draw;
+    c.state = state_;
+    c.first = drawFrom_;
+    c.count = end - drawFrom_;
+    commands_.push_back(c);
+    drawFrom_ = end;
+}
+
+void FrameList::sized(Command::Type type, TextureId texture, int w, int h) {
+    Command c;
+    c.type = type;
+    c.texture = texture;
+    c.w = w, c.h = h;
+    push(c);
+}
+
+void FrameList::clearRect(int x, int y, int w, int h, uint32_t rgba) {
+    Command c;
+    c.type = Command::Type::Clear;
+    c.x = x, c.y = y, c.w = w, c.h = h;
+    c.rgba = rgba;
+    push(c);
+}
+
+void FrameList::uploadTexture(TextureId texture, int x, int y, int w, int h, const uint8_t* rgba, int pitch) {
+    if (w <= 0 || h <= 0) return;
+    Command c;
+    c.type = Command::Type::UploadTexture;
+    c.texture = texture;
+    c.x = x, c.y = y, c.w = w, c.h = h;
+    c.bytes = bytes_.size();
+    size_t row = static_cast<size_t>(w) * 4;
+    bytes_.resize(c.bytes + row * h);
+    uint8_t* dst = bytes_.data() + c.bytes;
+    for (int r = 0; r < h; ++r)
+        std::memcpy(dst + row * r, rgba + static_cast<ptrdiff_t>(pitch) * r, row);
+    push(c);
+}
+
+void FrameList::destroyTexture(TextureId texture) {
+    if (!texture) return;
+    Command c;
+    c.type = Command::Type::DestroyTexture;
+    c.texture = texture;
+    push(c);
+}
+
+size_t FrameList::drawCount() const {
+    return static_cast<size_t>(std::count_if(commands_.begin(), commands_.end(),
+                                             [](const Command& c) { return c.type == Command::Type::Draw; }));
+}
+
+} // namespace engine

@@ -1,0 +1,420 @@
+#include "engine/render/gl/gl_device.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::gl {
+namespace {
+
+// Pixels in, clip space out: position * scale.xy + scale.zw.
+const char* kVertexBody = R"(
+ATTRIBUTE vec2 aPos;
+ATTRIBUTE vec2 aUv;
+ATTRIBUTE vec4 aColor;
+uniform vec4 uScale;
+VARYING_OUT vec2 vUv;
+VARYING_OUT vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos * uScale.xy + uScale.zw, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentHead = R"(
+VARYING_IN vec2 vUv;
+VARYING_IN vec4 vColor;
+uniform sampler2D uTex;
+)";
+
+const char* fragmentBody(Shading s) {
+    switch (s) {
+    case Shading::Straight:
+        return "void main() { vec4 t = TEXTURE(uTex, vUv); FRAG_COLOR = vec4(t.rgb * t.a, t.a) * vColor; }\n";
+    case Shading::Premultiplied:
+        return "void main() { FRAG_COLOR = TEXTURE(uTex, vUv) * vColor; }\n";
+    case Shading::StraightOut:
+        break;
+    }
+    return "void main() { FRAG_COLOR = TEXTURE(uTex, vUv) * vColor; }\n";
+}
+
+const char* kCoreVertexHead = "#version 330 core\n#define ATTRIBUTE in\n#define VARYING_OUT out\n";
+const char* kCoreFragmentHead =
+    "#version 330 core\n#define VARYING_IN in\n#define TEXTURE texture\nout vec4 fragColor;\n"
+    "#define FRAG_COLOR fragColor\n";
+const char* kEsVertexHead = "#version 100\n#define ATTRIBUTE attribute\n#define VARYING_OUT varying\n";
+const char* kEsFragmentHead =
+    "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
+    "precision mediump float;\n#endif\n#define VARYING_IN varying\n"
+    "#define TEXTURE texture2D\n#define FRAG_COLOR gl_FragColor\n";
+
+GLenum factor(BlendFactor f) {
+    switch (f) {
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::OneMinusSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DstColor:
+        return GL_DST_COLOR;
+    case BlendFactor::OneMinusDstColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+bool hasExtension(const Api& gl, const char* name) {
+    const char* all = reinterpret_cast<const char*>(gl.GetString(GL_EXTENSIONS));
+    if (!all) return false;
+    size_t n = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p; p = std::strstr(p + 1, name))
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+} // namespace
+
+Device::~Device() {
+    close();
+}
+
+void Device::prepareWindowAttributes() {
+    // Nothing here draws with depth or stencil: a colour buffer is all the driver needs to keep.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+bool Device::open(SDL_Window* window, Flavour flavour, std::string& error) {
+    close();
+    window_ = window;
+    auto tryMake = [&](bool core) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            core ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, core ? 3 : 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, core ? 3 : 0);
+        context_ = SDL_GL_CreateContext(window);
+        if (!context_) return false;
+        core_ = core;
+        if (gl_.load(core) && (core || hasExtension(gl_, "GL_OES_element_index_uint"))) return true;
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        return false;
+    };
+    bool made = (flavour != Flavour::ES2 && tryMake(true)) || (flavour != Flavour::Core33 && tryMake(false));
+    if (!made) {
+        error = std::string("no OpenGL 3.3 or OpenGL ES 2 context: ") + SDL_GetError();
+        window_ = nullptr;
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    name_ = std::string(core_ ? "OpenGL 3.3 core" : "OpenGL ES 2") + ", " + (renderer ? renderer : "?");
+    if (core_) {
+        gl_.GenVertexArrays(1, &vao_);
+        gl_.BindVertexArray(vao_);
+    }
+    gl_.GenBuffers(1, &vbo_);
+    gl_.GenBuffers(1, &ibo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, x)));
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, u)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    for (GLuint i = 0; i < 3; ++i)
+        gl_.EnableVertexAttribArray(i);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl_.Enable(GL_BLEND);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    stateKnown_ = false;
+    // The common program is built now, the others when first asked for.
+    program(Shading::Straight);
+    return true;
+}
+
+void Device::close() {
+    if (!context_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    for (auto& s : slots_) {
+        if (s.fbo) gl_.DeleteFramebuffers(1, &s.fbo);
+        if (s.tex) gl_.DeleteTextures(1, &s.tex);
+    }
+    slots_.clear();
+    for (auto& p : programs_) {
+        if (p.id) gl_.DeleteProgram(p.id);
+        p = {};
+    }
+    gl_.DeleteBuffers(1, &vbo_);
+    gl_.DeleteBuffers(1, &ibo_);
+    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+    vao_ = vbo_ = ibo_ = 0;
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    window_ = nullptr;
+    currentProgram_ = nullptr;
+    boundTexture_ = ~0u;
+}
+
+void Device::release() {
+    if (context_) SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+bool Device::acquire() {
+    return context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+bool Device::build(Program& p, Shading s) {
+    auto compile = [&](GLenum kind, const char* head, const char* mid, const char* body) -> GLuint {
+        GLuint sh = gl_.CreateShader(kind);
+        const char* parts[] = {head, mid, body};
+        gl_.ShaderSource(sh, 3, parts, nullptr);
+        gl_.CompileShader(sh);
+        GLint ok = 0;
+        gl_.GetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[512] = {};
+            gl_.GetShaderInfoLog(sh, sizeof log, nullptr, log);
+            SDL_LogError(SDL_LOG_CATEGORY_RENDER, "shader: %s", log);
+            gl_.DeleteShader(sh);
+            return 0;
+        }
+        return sh;
+    };
+    GLuint vs = compile(GL_VERTEX_SHADER, core_ ? kCoreVertexHead : kEsVertexHead, "", kVertexBody);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, core_ ? kCoreFragmentHead : kEsFragmentHead, kFragmentHead,
+                        fragmentBody(s));
+    if (!vs || !fs) {
+        if (vs) gl_.DeleteShader(vs);
+        if (fs) gl_.DeleteShader(fs);
+        return false;
+    }
+    p.id = gl_.CreateProgram();
+    gl_.AttachShader(p.id, vs);
+    gl_.AttachShader(p.id, fs);
+    gl_.BindAttribLocation(p.id, 0, "aPos");
+    gl_.BindAttribLocation(p.id, 1, "aUv");
+    gl_.BindAttribLocation(p.id, 2, "aColor");
+    gl_.LinkProgram(p.id);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint ok = 0;
+    gl_.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        gl_.DeleteProgram(p.id);
+        p.id = 0;
+        return false;
+    }
+    p.scale = gl_.GetUniformLocation(p.id, "uScale");
+    gl_.UseProgram(p.id);
+    gl_.Uniform1i(gl_.GetUniformLocation(p.id, "uTex"), 0);
+    currentProgram_ = &p;
+    scaleDirty_ = true;
+    return true;
+}
+
+Device::Program& Device::program(Shading s) {
+    Program& p = programs_[static_cast<size_t>(s)];
+    if (!p.id && !p.failed) p.failed = !build(p, s);
+    return p;
+}
+
+Device::Slot* Device::slot(TextureId id) {
+    return id < slots_.size() && slots_[id].tex ? &slots_[id] : nullptr;
+}
+
+Device::Slot& Device::newSlot(TextureId id) {
+    if (id >= slots_.size()) slots_.resize(id + 1);
+    dropSlot(id);
+    return slots_[id];
+}
+
+void Device::dropSlot(TextureId id) {
+    if (id >= slots_.size()) return;
+    Slot& s = slots_[id];
+    if (s.fbo) gl_.DeleteFramebuffers(1, &s.fbo);
+    if (s.tex) gl_.DeleteTextures(1, &s.tex);
+    s = {};
+    if (boundTexture_ == id) boundTexture_ = ~0u;
+}
+
+void Device::bindTarget(TextureId id, int w, int h) {
+    Slot* s = id ? slot(id) : nullptr;
+    if (s && !s->fbo) s = nullptr;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, s ? s->fbo : 0);
+    target_ = s ? id : 0;
+    targetIsWindow_ = !s;
+    targetW_ = s ? s->w : w;
+    targetH_ = s ? s->h : h;
+    gl_.Viewport(0, 0, targetW_, targetH_);
+    scaleDirty_ = true;
+    stateKnown_ = false;
+}
+
+void Device::uploadScale() {
+    if (!currentProgram_) return;
+    // The window shows row 0 at the top; a target keeps row 0 at its first texel row, so that it
+    // is sampled the way it was drawn.
+    float sx = 2.0f / std::max(1, targetW_), sy = 2.0f / std::max(1, targetH_);
+    if (targetIsWindow_)
+        gl_.Uniform4f(currentProgram_->scale, sx, -sy, -1, 1);
+    else
+        gl_.Uniform4f(currentProgram_->scale, sx, sy, -1, -1);
+}
+
+void Device::applyScissor(const Scissor& s) {
+    if (!s.on) {
+        gl_.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(s.x, targetIsWindow_ ? targetH_ - s.y - s.h : s.y, std::max(0, s.w), std::max(0, s.h));
+}
+
+void Device::applyState(const DrawState& s) {
+    bool all = !stateKnown_;
+    Program& p = program(s.shading);
+    if (currentProgram_ != &p) {
+        gl_.UseProgram(p.id);
+        currentProgram_ = &p;
+        scaleDirty_ = true;
+    }
+    if (scaleDirty_) {
+        uploadScale();
+        scaleDirty_ = false;
+    }
+    if (boundTexture_ != s.texture) {
+        Slot* t = slot(s.texture);
+        gl_.BindTexture(GL_TEXTURE_2D, t ? t->tex : 0);
+        boundTexture_ = s.texture;
+    }
+    if (Slot* t = slot(s.texture); t && t->nearest != s.nearest) {
+        GLint f = s.nearest ? GL_NEAREST : GL_LINEAR;
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        t->nearest = s.nearest;
+    }
+    if (all || !(s.blend == current_.blend))
+        gl_.BlendFuncSeparate(factor(s.blend.srcRgb), factor(s.blend.dstRgb), factor(s.blend.srcAlpha),
+                              factor(s.blend.dstAlpha));
+    if (all || !(s.scissor == current_.scissor)) applyScissor(s.scissor);
+    current_ = s;
+    stateKnown_ = true;
+}
+
+void Device::play(const FrameList& list, int w, int h) {
+    if (!context_) return;
+    const auto& verts = list.vertices();
+    const auto& idx = list.indices();
+    // The whole frame's geometry goes up at once; the old store is let go, so nothing waits for
+    // the frame before it.
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
+                   GL_STREAM_DRAW);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                   idx.data(), GL_STREAM_DRAW);
+    bindTarget(0, w, h);
+    const uint8_t* bytes = list.bytes().data();
+    for (const Command& c : list.commands()) {
+        switch (c.type) {
+        case Command::Type::Draw:
+            applyState(c.state);
+            if (currentProgram_ && currentProgram_->id)
+                gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+                                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
+            break;
+        case Command::Type::Target:
+            bindTarget(c.texture, c.w, c.h);
+            break;
+        case Command::Type::Clear: {
+            applyScissor({true, c.x, c.y, c.w, c.h});
+            gl_.ClearColor((c.rgba & 0xff) / 255.0f, (c.rgba >> 8 & 0xff) / 255.0f,
+                           (c.rgba >> 16 & 0xff) / 255.0f, (c.rgba >> 24) / 255.0f);
+            gl_.Clear(GL_COLOR_BUFFER_BIT);
+            stateKnown_ = false;
+            break;
+        }
+        case Command::Type::CreateTexture:
+        case Command::Type::CreateTarget: {
+            Slot& s = newSlot(c.texture);
+            gl_.GenTextures(1, &s.tex);
+            s.w = c.w, s.h = c.h;
+            gl_.BindTexture(GL_TEXTURE_2D, s.tex);
+            boundTexture_ = c.texture;
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, core_ ? GL_RGBA8 : GL_RGBA, c.w, c.h, 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, nullptr);
+            if (c.type == Command::Type::CreateTarget) {
+                gl_.GenFramebuffers(1, &s.fbo);
+                gl_.BindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+                gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
+                if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                    gl_.DeleteFramebuffers(1, &s.fbo);
+                    s.fbo = 0;
+                }
+                // Back to where the list was drawing.
+                bindTarget(target_, targetW_, targetH_);
+            }
+            break;
+        }
+        case Command::Type::UploadTexture:
+            if (Slot* s = slot(c.texture)) {
+                gl_.BindTexture(GL_TEXTURE_2D, s->tex);
+                boundTexture_ = c.texture;
+                gl_.TexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.w, c.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                                  bytes + c.bytes);
+            }
+            break;
+        case Command::Type::DestroyTexture:
+            dropSlot(c.texture);
+            break;
+        }
+    }
+    gl_.Flush();
+}
+
+void Device::present(bool swap) {
+    if (!context_) return;
+    if (swap)
+        SDL_GL_SwapWindow(window_);
+    else
+        gl_.Finish();
+}
+
+bool Device::readPixels(int w, int h, std::vector<uint8_t>& rgba) {
+    if (!context_ || w <= 0 || h <= 0) return false;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    gl_.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom to top.
+    size_t row = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = rgba.data() + row * y;
+        uint8_t* b = rgba.data() + row * (h - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return gl_.GetError() == GL_NO_ERROR;
+}
+
+} // namespace engine::gl

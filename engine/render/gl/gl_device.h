@@ -1,0 +1,89 @@
+#pragma once
+// The OpenGL back end: one context on the window, one streamed vertex buffer and index buffer, a
+// small program per way of shading, the textures and render targets the frame lists name. It plays
+// frame lists; every call runs on the thread where the context is current (the render thread, or
+// the main thread when there is none).
+//
+// OpenGL 3.3 core first, OpenGL ES 2 when that is all there is; both draw the same pixels.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/frame_list.h"
+#include "engine/render/gl/gl_api.h"
+
+namespace engine::gl {
+
+enum class Flavour { Any, Core33, ES2 };
+
+class Device {
+  public:
+    Device() = default;
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // The attributes a window must be made with for this device (before SDL_CreateWindow).
+    static void prepareWindowAttributes();
+    // Makes the context on the window, current on the calling thread. False, with why, on failure.
+    bool open(SDL_Window* window, Flavour flavour, std::string& error);
+    // Frees everything; on the thread where the context is current.
+    void close();
+    bool isOpen() const { return context_ != nullptr; }
+    // Lets go of the context on this thread, or takes it on this one.
+    void release();
+    bool acquire();
+    // What the context is ("OpenGL 3.3 core, llvmpipe ...").
+    const std::string& name() const { return name_; }
+
+    // Plays a list into the window's drawable of size w x h (or into the targets it names).
+    void play(const FrameList& list, int w, int h);
+    // Shows the drawn frame (windowed), or waits until it is drawn (offscreen: nothing shows it).
+    void present(bool swap);
+    // The window's drawable, top row first, RGBA.
+    bool readPixels(int w, int h, std::vector<uint8_t>& rgba);
+
+  private:
+    struct Slot {
+        GLuint tex = 0, fbo = 0;
+        int w = 0, h = 0;
+        bool nearest = false;
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint scale = -1;
+        bool failed = false;
+    };
+    Slot* slot(TextureId id);
+    Slot& newSlot(TextureId id);
+    void dropSlot(TextureId id);
+    Program& program(Shading s);
+    bool build(Program& p, Shading s);
+    void bindTarget(TextureId id, int w, int h);
+    void applyState(const DrawState& s);
+    void applyScissor(const Scissor& s);
+    void uploadScale();
+
+    Api gl_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool core_ = true;
+    std::string name_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::vector<Slot> slots_;
+    std::array<Program, 3> programs_{};
+    // What the context holds now, so that unchanged state is not set again.
+    DrawState current_;
+    bool stateKnown_ = false;
+    Program* currentProgram_ = nullptr;
+    TextureId boundTexture_ = ~0u;
+    TextureId target_ = 0;
+    int targetW_ = 0, targetH_ = 0;
+    bool targetIsWindow_ = true;
+    bool scaleDirty_ = true;
+};
+
+} // namespace engine::gl
