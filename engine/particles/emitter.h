@@ -27,10 +27,9 @@ inline constexpr int kMaxLiveParticles = 10000;
 
 struct EmitterParams {
     // Emission and life. An empty record keeps these defaults, which give a small white fountain.
-    int emitterType = 0; // 0 gravity, 1 radial
-    double maxParticles =
-        100; // also the rate: maxParticles / particleLifespan per second; at most kMaxLiveParticles
-    double duration = -1; // seconds of emission; -1 forever
+    int emitterType = 0;       // 0 gravity, 1 radial
+    double maxParticles = 100; // also the rate: maxParticles / particleLifespan per second (bounded)
+    double duration = -1;      // seconds of emission; -1 forever
     double particleLifespan = 1, particleLifespanVariance = 0.2;
     double sourcePositionVariancex = 0, sourcePositionVariancey = 0;
     bool absolutePosition = false; // true: particles stay where they were born when the emitter moves
