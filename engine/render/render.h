@@ -15,6 +15,9 @@ struct VideoOptions {
     std::string driver;
     // Plays each frame on a thread of its own while the next frame runs (else on the calling thread).
     bool renderThread = true;
+    // The render thread makes the window while the caller goes on: startVideo returns at once, and
+    // whatever needs the window (its content scale, its events, a frame) waits for it.
+    bool inBackground = false;
     // The runner's frames: events are pumped at the first stage of each frame, and the frame is drawn
     // and shown at its last. Tests draw when they want a picture and leave this off.
     bool driveFrames = false;
@@ -30,6 +33,8 @@ struct ContentScale {
 
 // Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure.
 bool startVideo(Runtime& rt, const VideoOptions& opt);
+// Waits for a window started in the background; false (and logged why) when it could not be made.
+bool videoReady(Runtime& rt);
 // Feeds window, mouse, touch, key and controller events into the runtime's input (the Pump stage
 // of a frame does it when video drives the frames). Returns false once the window was closed.
 bool pumpVideoEvents(Runtime& rt);

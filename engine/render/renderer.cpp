@@ -17,44 +17,28 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::open(const VideoOptions& opt) {
-    if (window_) return true;
+    if (open_) return true;
     if (!opt.windowed && !getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        // Controllers are optional; try video alone.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            log(std::string("video: SDL did not start: ") + SDL_GetError());
+    windowed_ = opt.windowed;
+    textures_ = std::make_unique<TextureCache>(*this, rt_.config().resourceDir, rt_.onceLog());
+    rt_.setPictureListener([cache = textures_.get()](const std::string& path) { cache->prefetch(path); });
+    open_ = true;
+    windowOnThread_ = opt.inBackground && opt.renderThread;
+    if (windowOnThread_) {
+        // The window comes up on the render thread; whatever needs it waits in ready().
+        thread_ = std::make_unique<gl::RenderThread>(
+            device_, [this, opt] { return makeWindow(opt); }, [this] { dropWindow(); });
+    } else {
+        if (!makeWindow(opt)) {
+            windowOnThread_ = true; // nothing is left to take down
+            close();
             return false;
         }
-    }
-    ownsVideo_ = true;
-    windowed_ = opt.windowed;
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    gl::Device::prepareWindowAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!opt.windowed) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(rt_.config().app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               opt.windowWidth, opt.windowHeight, flags);
-    if (!window_) {
-        log(std::string("video: no window: ") + SDL_GetError());
-        close();
-        return false;
-    }
-    gl::Flavour flavour = opt.driver == "gles2"  ? gl::Flavour::ES2
-                          : opt.driver == "gl33" ? gl::Flavour::Core33
-                                                 : gl::Flavour::Any;
-    std::string error;
-    if (!device_.open(window_, flavour, error)) {
-        log("video: " + error);
-        close();
-        return false;
-    }
-    driver_ = device_.name();
-    textures_ = std::make_unique<TextureCache>(*this, rt_.config().resourceDir, rt_.onceLog());
-    updateScale();
-    if (opt.renderThread) {
-        thread_ = std::make_unique<gl::RenderThread>(device_);
-        if (!thread_->started()) thread_.reset(); // the main thread plays the lists itself
+        ready_ = true;
+        if (opt.renderThread) {
+            thread_ = std::make_unique<gl::RenderThread>(device_);
+            if (!thread_->started()) thread_.reset(); // the main thread plays the lists itself
+        }
     }
     if (opt.driveFrames) {
         pumpHook_ = rt_.addFrameHook(FrameStage::Pump, [this] { pumpVideoEvents(rt_); });
@@ -63,32 +47,88 @@ bool Renderer::open(const VideoOptions& opt) {
     return true;
 }
 
+bool Renderer::makeWindow(const VideoOptions& opt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        // Controllers are optional; try video alone.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log(std::string("video: SDL did not start: ") + SDL_GetError());
+            return false;
+        }
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    gl::Device::prepareWindowAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!opt.windowed) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(rt_.config().app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               opt.windowWidth, opt.windowHeight, flags);
+    std::string error;
+    if (!window_) {
+        log(std::string("video: no window: ") + SDL_GetError());
+    } else {
+        gl::Flavour flavour = opt.driver == "gles2"  ? gl::Flavour::ES2
+                              : opt.driver == "gl33" ? gl::Flavour::Core33
+                                                     : gl::Flavour::Any;
+        if (device_.open(window_, flavour, error)) {
+            driver_ = device_.name();
+            measure();
+            return true;
+        }
+        log("video: " + error);
+    }
+    dropWindow();
+    return false;
+}
+
+void Renderer::dropWindow() {
+    device_.close();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool Renderer::ready() {
+    if (ready_) return true;
+    if (!open_ || failed_) return false;
+    if (thread_ && thread_->started()) {
+        ready_ = true;
+        return true;
+    }
+    // The window could not be made (the render thread said why); nothing is drawn.
+    failed_ = true;
+    return false;
+}
+
 void Renderer::close() {
+    if (!open_) return;
     rt_.removeFrameHook(pumpHook_);
     rt_.removeFrameHook(presentHook_);
     pumpHook_ = presentHook_ = 0;
-    // The last frame handed over is still shown: a run of one frame shows that frame.
+    rt_.setPictureListener(nullptr);
+    // The last frame handed over is still shown: a run of one frame shows that frame. A window the
+    // render thread made, it also takes down.
     thread_.reset();
+    if (!windowOnThread_) dropWindow();
     textures_.reset();
     // Textures kept by display objects must not be freed after their renderer is gone.
     life_->alive = false;
     life_ = std::make_shared<GpuLife>();
-    device_.close();
+    window_ = nullptr;
     for (auto& l : lists_)
         l.clear();
     freeNames_.clear();
     nextName_ = 1;
     maskTargets_.clear();
-    if (window_) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-    ownsVideo_ = false;
     scale_ = {};
     stats_ = {};
+    open_ = ready_ = failed_ = false;
 }
 
 void Renderer::updateScale() {
-    if (!window_) return;
+    if (ready()) measure();
+}
+
+void Renderer::measure() {
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &outW_, &outH_);
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -119,7 +159,7 @@ void Renderer::uploadTexture(TextureId id, int x, int y, int w, int h, const uin
 }
 
 void Renderer::destroyTexture(TextureId id) {
-    if (!id || !window_) return;
+    if (!id || !open_) return;
     // Lists play in order, so the name is free again for anything made after this.
     list().destroyTexture(id);
     freeNames_.push_back(id);
@@ -162,24 +202,24 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
 }
 
 void Renderer::draw() {
-    if (!window_) return;
+    if (!ready()) return;
     walk();
     submit(false, nullptr, nullptr);
 }
 
 void Renderer::present() {
-    if (!window_) return;
+    if (!ready()) return;
     submit(true, nullptr, nullptr);
 }
 
 void Renderer::drawAndPresent() {
-    if (!window_) return;
+    if (!ready()) return;
     walk();
     submit(true, nullptr, nullptr);
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (!window_) return false;
+    if (!ready()) return false;
     walk();
     bool ok = false;
     submit(false, &rgba, &ok);

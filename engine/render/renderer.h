@@ -43,7 +43,9 @@ class Renderer : public Service, public TextureSink {
 
     bool open(const VideoOptions& opt);
     void close();
-    bool isOpen() const { return window_ != nullptr; }
+    bool isOpen() const { return open_; }
+    // Waits for a window the render thread is still making; false when there is none.
+    bool ready();
 
     // Draws the stage and the top layer; the back end plays the frame (not shown yet).
     void draw();
@@ -56,10 +58,10 @@ class Renderer : public Service, public TextureSink {
     // Waits until the back end has played everything handed to it.
     void finish();
 
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() { return ready() ? window_ : nullptr; }
     TextureCache* textures() { return textures_.get(); }
     // Content units per window point, as the game reads them (1, 1 with no window).
-    ContentScale contentScale() const { return scale_; }
+    ContentScale contentScale() { return ready() ? scale_ : ContentScale{}; }
     void updateScale();
     // The GL context in use ("OpenGL 3.3 core, llvmpipe ...").
     const std::string& driverName() const { return driver_; }
@@ -82,6 +84,10 @@ class Renderer : public Service, public TextureSink {
         SDL_Rect r{0, 0, 0, 0};
     };
     TextureId newName();
+    // Video, the window and its context, on whichever thread opens the device; and back down.
+    bool makeWindow(const VideoOptions& opt);
+    void dropWindow();
+    void measure();
     FrameList& list() { return lists_[building_]; }
     void walk();
     void submit(bool show, std::vector<uint8_t>* read, bool* readOk);
@@ -120,7 +126,9 @@ class Renderer : public Service, public TextureSink {
     std::string driver_;
     ContentScale scale_;
     int outW_ = 0, outH_ = 0;
-    bool ownsVideo_ = false, windowed_ = false;
+    bool windowed_ = false;
+    bool open_ = false, ready_ = false, failed_ = false;
+    bool windowOnThread_ = false; // the render thread made the window and takes it down
     Runtime::HookId pumpHook_ = 0, presentHook_ = 0;
 
     FrameList lists_[2];

@@ -11,6 +11,11 @@ bool startVideo(Runtime& rt, const VideoOptions& opt) {
     return rt.service<Renderer>().open(opt);
 }
 
+bool videoReady(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    return r && r->ready();
+}
+
 void presentFrame(Runtime& rt) {
     Renderer* r = rt.findService<Renderer>();
     if (!r || !r->isOpen()) return;
