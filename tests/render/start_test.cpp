@@ -54,9 +54,7 @@ TEST(PictureDecoder, AheadOrOnTheSpotTheSamePixels) {
 
 TEST(BackgroundWindow, TheCallerGoesOnAndWhatNeedsTheWindowWaitsForIt) {
     testing_support::TempFolder folder;
-    render_test::writePictures(folder.path());
-    auto cfg = testing_support::testConfig(folder);
-    cfg.resourceDir = folder.path();
+    auto cfg = render_test::pictureConfig(folder);
     Runtime rt(cfg);
     // Sized before the window exists: the picture is decoded meanwhile.
     auto img = newImage(rt.host(), "photo.png");
