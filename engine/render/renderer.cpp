@@ -4,11 +4,47 @@
 
 #include <algorithm>
 #include <chrono>
+#include <dlfcn.h>
+#include <filesystem>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/render/gl/render_thread.h"
 
 namespace engine {
+namespace {
+
+// SDL's input methods look for the session bus when video starts. With no bus to be found, the bus
+// library would start one itself (a child process, and a daemon left behind if it can): a game has
+// no business doing that, and the search costs the start a fork. Only when there is plainly none.
+void keepOffTheSessionBus() {
+    if (getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    if (const char* run = getenv("XDG_RUNTIME_DIR");
+        run && std::filesystem::exists(std::string(run) + "/bus"))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// Loads the GL driver's libraries (a CPU driver links a compiler: most of a window's making) so
+// that making the window finds them loaded. Only what will surely be used: the Mesa front end of the
+// window system, and the CPU driver when there is no GPU to drive.
+void preloadGlDriver(bool windowed) {
+    // A driver named from outside may lie elsewhere: leave the loading to the driver's own loader.
+    if (getenv("LIBGL_DRIVERS_PATH") || getenv("MESA_LOADER_DRIVER_OVERRIDE")) return;
+    void* front = dlopen(windowed ? "libGLX_mesa.so.0" : "libEGL_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!front) return;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return; // a GPU's own driver will load
+    // The drivers lie beside the front end, in its "dri" folder.
+    Dl_info info{};
+    void* entry = dlsym(front, windowed ? "__glx_Main" : "__egl_Main");
+    if (!entry || !dladdr(entry, &info) || !info.dli_fname) return;
+    auto driver = std::filesystem::path(info.dli_fname).parent_path() / "dri" / "swrast_dri.so";
+    if (std::filesystem::exists(driver, ec)) dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
+} // namespace
 
 Renderer::Renderer(Runtime& rt) : rt_(rt), life_(std::make_shared<GpuLife>()) {}
 
@@ -19,6 +55,7 @@ Renderer::~Renderer() {
 bool Renderer::open(const VideoOptions& opt) {
     if (open_) return true;
     if (!opt.windowed && !getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (opt.windowed) keepOffTheSessionBus();
     windowed_ = opt.windowed;
     textures_ = std::make_unique<TextureCache>(*this, rt_.config().resourceDir, rt_.onceLog());
     rt_.setPictureListener([cache = textures_.get()](const std::string& path) { cache->prefetch(path); });
@@ -30,6 +67,7 @@ bool Renderer::open(const VideoOptions& opt) {
             device_, [this, opt] { return makeWindow(opt); }, [this] { dropWindow(); });
     } else {
         if (!makeWindow(opt)) {
+            dropWindow();
             windowOnThread_ = true; // nothing is left to take down
             close();
             return false;
@@ -48,12 +86,37 @@ bool Renderer::open(const VideoOptions& opt) {
 }
 
 bool Renderer::makeWindow(const VideoOptions& opt) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        // Controllers are optional; try video alone.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            log(std::string("video: SDL did not start: ") + SDL_GetError());
-            return false;
-        }
+    // The GL driver's libraries load while SDL sets up its video (that needs no library loaded).
+    std::thread preload(preloadGlDriver, opt.windowed);
+    bool ok = makeWindowOnly(opt);
+    preload.join();
+    {
+        std::lock_guard lock(windowMutex_);
+        windowMade_ = true;
+        windowOk_ = ok;
+    }
+    windowCv_.notify_all();
+    if (!ok) return false;
+    std::string error;
+    gl::Flavour flavour = opt.driver == "gles2"  ? gl::Flavour::ES2
+                          : opt.driver == "gl33" ? gl::Flavour::Core33
+                                                 : gl::Flavour::Any;
+    if (!device_.open(window_, flavour, error)) {
+        log("video: " + error);
+        return false;
+    }
+    driver_ = device_.name();
+    return true;
+}
+
+bool Renderer::makeWindowOnly(const VideoOptions& opt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0) {
+        sdlVideo_ = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        sdlVideo_ = SDL_INIT_VIDEO; // controllers are optional
+    } else {
+        log(std::string("video: SDL did not start: ") + SDL_GetError());
+        return false;
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -62,29 +125,28 @@ bool Renderer::makeWindow(const VideoOptions& opt) {
     if (!opt.windowed) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(rt_.config().app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                opt.windowWidth, opt.windowHeight, flags);
-    std::string error;
     if (!window_) {
         log(std::string("video: no window: ") + SDL_GetError());
-    } else {
-        gl::Flavour flavour = opt.driver == "gles2"  ? gl::Flavour::ES2
-                              : opt.driver == "gl33" ? gl::Flavour::Core33
-                                                     : gl::Flavour::Any;
-        if (device_.open(window_, flavour, error)) {
-            driver_ = device_.name();
-            measure();
-            return true;
-        }
-        log("video: " + error);
+        return false;
     }
-    dropWindow();
-    return false;
+    measure();
+    return true;
 }
 
 void Renderer::dropWindow() {
     device_.close();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (sdlVideo_) SDL_QuitSubSystem(sdlVideo_);
+    sdlVideo_ = 0;
+}
+
+bool Renderer::windowReady() {
+    if (ready_) return true;
+    if (!open_) return false;
+    std::unique_lock lock(windowMutex_);
+    windowCv_.wait(lock, [this] { return windowMade_; });
+    return windowOk_;
 }
 
 bool Renderer::ready() {
@@ -94,7 +156,7 @@ bool Renderer::ready() {
         ready_ = true;
         return true;
     }
-    // The window could not be made (the render thread said why); nothing is drawn.
+    // The window or its context could not be made (the render thread said why); nothing is drawn.
     failed_ = true;
     return false;
 }
@@ -122,10 +184,11 @@ void Renderer::close() {
     scale_ = {};
     stats_ = {};
     open_ = ready_ = failed_ = false;
+    windowMade_ = windowOk_ = false;
 }
 
 void Renderer::updateScale() {
-    if (ready()) measure();
+    if (windowReady()) measure();
 }
 
 void Renderer::measure() {

@@ -10,7 +10,9 @@
 // from frame to frame, so a steady scene allocates nothing while it draws.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,11 @@ class Renderer : public Service, public TextureSink {
     bool open(const VideoOptions& opt);
     void close();
     bool isOpen() const { return open_; }
-    // Waits for a window the render thread is still making; false when there is none.
+    // Waits until the window and its context stand (made on the render thread, they may still be
+    // coming); false when there are none.
     bool ready();
+    // Waits only for the window (its size and events), not for its context.
+    bool windowReady();
 
     // Draws the stage and the top layer; the back end plays the frame (not shown yet).
     void draw();
@@ -58,10 +63,10 @@ class Renderer : public Service, public TextureSink {
     // Waits until the back end has played everything handed to it.
     void finish();
 
-    SDL_Window* window() { return ready() ? window_ : nullptr; }
+    SDL_Window* window() { return windowReady() ? window_ : nullptr; }
     TextureCache* textures() { return textures_.get(); }
     // Content units per window point, as the game reads them (1, 1 with no window).
-    ContentScale contentScale() { return ready() ? scale_ : ContentScale{}; }
+    ContentScale contentScale() { return windowReady() ? scale_ : ContentScale{}; }
     void updateScale();
     // The GL context in use ("OpenGL 3.3 core, llvmpipe ...").
     const std::string& driverName() const { return driver_; }
@@ -86,6 +91,7 @@ class Renderer : public Service, public TextureSink {
     TextureId newName();
     // Video, the window and its context, on whichever thread opens the device; and back down.
     bool makeWindow(const VideoOptions& opt);
+    bool makeWindowOnly(const VideoOptions& opt);
     void dropWindow();
     void measure();
     FrameList& list() { return lists_[building_]; }
@@ -129,6 +135,11 @@ class Renderer : public Service, public TextureSink {
     bool windowed_ = false;
     bool open_ = false, ready_ = false, failed_ = false;
     bool windowOnThread_ = false; // the render thread made the window and takes it down
+    Uint32 sdlVideo_ = 0;         // the SDL subsystems this renderer started
+    // The window, once made (or not), before its context: its size is all the game's start needs.
+    std::mutex windowMutex_;
+    std::condition_variable windowCv_;
+    bool windowMade_ = false, windowOk_ = false;
     Runtime::HookId pumpHook_ = 0, presentHook_ = 0;
 
     FrameList lists_[2];

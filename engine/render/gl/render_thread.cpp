@@ -72,7 +72,14 @@ void RenderThread::loop() {
         ready_ = true;
     }
     cv_.notify_all();
-    if (!ok) return;
+    if (!ok) {
+        // Whatever start left standing is taken down here too, once the owner lets go.
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return quit_; });
+        lock.unlock();
+        stop_();
+        return;
+    }
     for (;;) {
         Job job;
         {

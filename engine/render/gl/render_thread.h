@@ -31,7 +31,8 @@ class RenderThread {
     // Takes over the device's context from the calling thread; it comes back when the thread ends.
     explicit RenderThread(Device& device);
     // Runs start on the new thread (it makes the window and opens the device there) and returns at
-    // once; stop runs there too, after the last job. started() tells how start went.
+    // once; stop runs there too, after the last job (or at the end, when start failed). started()
+    // tells how start went.
     RenderThread(Device& device, std::function<bool()> start, std::function<void()> stop);
     // Waits for the last job.
     ~RenderThread();
