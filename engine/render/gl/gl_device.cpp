@@ -145,7 +145,38 @@ bool Device::open(SDL_Window* window, Flavour flavour, std::string& error) {
     stateKnown_ = false;
     // The common program is built now, the others when first asked for.
     program(Shading::Straight);
+    warmUp(window);
     return true;
+}
+
+void Device::warmUp(SDL_Window* window) {
+    // The driver makes its code for a way of drawing the first time it draws that way; a CPU driver
+    // compiles it then, which costs the first frame tens of milliseconds. One pixel drawn the way most
+    // things are (a picture laid over what is there) has that done before the first frame comes.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Slot& s = newSlot(0);
+    gl_.GenTextures(1, &s.tex);
+    s.w = s.h = 1;
+    gl_.BindTexture(GL_TEXTURE_2D, s.tex);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const uint32_t clear = 0;
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, core_ ? GL_RGBA8 : GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
+    boundTexture_ = ~0u;
+    FrameList one;
+    Vertex* v = nullptr;
+    one.addVertices(3, v);
+    v[0] = {0, 0, 0, 0, 0};
+    v[1] = {2, 0, 0, 0, 0};
+    v[2] = {0, 2, 0, 0, 0};
+    one.addIndices({0, 1, 2});
+    one.setState({.texture = 0});
+    one.closeDraw();
+    play(one, w, h);
+    dropSlot(0);
 }
 
 void Device::close() {

@@ -62,6 +62,7 @@ class Device {
     void dropSlot(TextureId id);
     Program& program(Shading s);
     bool build(Program& p, Shading s);
+    void warmUp(SDL_Window* window);
     void bindTarget(TextureId id, int w, int h);
     void applyState(const DrawState& s);
     void applyScissor(const Scissor& s);
