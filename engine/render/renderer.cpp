@@ -246,6 +246,10 @@ void Renderer::walk() {
 void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
     FrameList& l = list();
     l.closeDraw();
+    if (!ready()) {
+        l.clear(); // no back end to play it
+        return;
+    }
     stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size()};
     gl::RenderThread::Job job{&l, outW_, outH_, show, windowed_, read, readOk};
     if (thread_) {
@@ -264,25 +268,27 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
     list().clear();
 }
 
+// The tree is walked as soon as the window's size is known; the back end may still be opening, and
+// the list waits for it.
 void Renderer::draw() {
-    if (!ready()) return;
+    if (!windowReady()) return;
     walk();
     submit(false, nullptr, nullptr);
 }
 
 void Renderer::present() {
-    if (!ready()) return;
+    if (!windowReady()) return;
     submit(true, nullptr, nullptr);
 }
 
 void Renderer::drawAndPresent() {
-    if (!ready()) return;
+    if (!windowReady()) return;
     walk();
     submit(true, nullptr, nullptr);
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (!ready()) return false;
+    if (!windowReady()) return false;
     walk();
     bool ok = false;
     submit(false, &rgba, &ok);
