@@ -224,6 +224,10 @@ int runApp(int argc, char** argv, const AppDescription& app) {
         frame();
     }
     if (!opt.screenshot.empty() && !shoot(opt.screenshot)) code = 1;
+    if (wantPictures && videoFailed(rt)) {
+        std::cerr << name << ": could not start video\n";
+        code = 1;
+    }
     if (wantPictures) stopVideo(rt);
     return code;
 }

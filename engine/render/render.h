@@ -34,7 +34,10 @@ struct ContentScale {
 // Starts SDL video and the renderer for this runtime. Returns false (and logs why) on failure.
 bool startVideo(Runtime& rt, const VideoOptions& opt);
 // Waits for a window started in the background; false (and logged why) when it could not be made.
+// Its GL back end may still be opening then: a back end that cannot open asks the run to end.
 bool videoReady(Runtime& rt);
+// Whether video was started and could not draw (no window, or no GL back end for it).
+bool videoFailed(Runtime& rt);
 // Feeds window, mouse, touch, key and controller events into the runtime's input (the Pump stage
 // of a frame does it when video drives the frames). Returns false once the window was closed.
 bool pumpVideoEvents(Runtime& rt);

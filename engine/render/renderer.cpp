@@ -149,6 +149,12 @@ bool Renderer::windowReady() {
     return windowOk_;
 }
 
+bool Renderer::failed() {
+    if (failed_) return true;
+    std::lock_guard lock(windowMutex_);
+    return windowMade_ && !windowOk_;
+}
+
 bool Renderer::ready() {
     if (ready_) return true;
     if (!open_ || failed_) return false;
@@ -247,7 +253,8 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
     FrameList& l = list();
     l.closeDraw();
     if (!ready()) {
-        l.clear(); // no back end to play it
+        l.clear(); // no back end to play it: the run has nothing to show
+        rt_.requestQuit();
         return;
     }
     stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size()};

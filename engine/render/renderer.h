@@ -51,6 +51,8 @@ class Renderer : public Service, public TextureSink {
     bool ready();
     // Waits only for the window (its size and events), not for its context.
     bool windowReady();
+    // Video was asked for and cannot draw.
+    bool failed();
 
     // Draws the stage and the top layer; the back end plays the frame (not shown yet).
     void draw();

@@ -13,7 +13,12 @@ bool startVideo(Runtime& rt, const VideoOptions& opt) {
 
 bool videoReady(Runtime& rt) {
     Renderer* r = rt.findService<Renderer>();
-    return r && r->ready();
+    return r && r->windowReady();
+}
+
+bool videoFailed(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    return r && r->failed();
 }
 
 void presentFrame(Runtime& rt) {
