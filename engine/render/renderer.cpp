@@ -257,7 +257,7 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
         rt_.requestQuit();
         return;
     }
-    stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size()};
+    stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size(), l.points().size()};
     gl::RenderThread::Job job{&l, outW_, outH_, show, windowed_, read, readOk};
     if (thread_) {
         // Waits for the list before this one; that list is then free to build the next frame in.

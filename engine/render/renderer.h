@@ -33,6 +33,12 @@ class RenderThread;
 class Text;
 class ParticleEmitter;
 
+// How something is laid over what lies below: the blend and the way the program shades.
+struct Look {
+    BlendState blend;
+    Shading shading = Shading::Straight;
+};
+
 // Marks whether the renderer that made a texture still stands (its textures go with it).
 struct GpuLife {
     bool alive = true;
@@ -75,7 +81,7 @@ class Renderer : public Service, public TextureSink {
 
     // What the last frame handed over held, and the CPU time the back end last took to play one.
     struct Stats {
-        size_t draws = 0, triangles = 0, vertices = 0;
+        size_t draws = 0, triangles = 0, vertices = 0, points = 0;
         double backEndMs = 0;
     };
     Stats lastFrame() const;
@@ -117,7 +123,12 @@ class Renderer : public Service, public TextureSink {
     const TextureInfo& pictureFor(const DisplayObject& o, const std::string& path);
 
     // Batching.
+    DrawState stateFor(TextureId tex, const BlendState& blend, Shading shading, bool points) const;
     void use(TextureId tex, const BlendState& blend, Shading shading, bool nearest = false);
+    // Picks a point sprite or triangles for a picture of w x h own units under t, and its draw.
+    bool usePoint(const Transform& t, double w, double h, TextureId tex, const Look& look);
+    void point(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0, float u1,
+               float v1, uint32_t c);
     void useShapes(BlendMode mode);
     bool offTarget(const Point (&corners)[4]) const;
     void quad(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0, float u1,
