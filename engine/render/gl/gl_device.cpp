@@ -322,29 +322,29 @@ Device::Program& Device::program(const DrawState& s) {
 }
 
 void Device::pointers(bool points) {
-    if (points) {
-        gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-        gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PointSprite),
-                                reinterpret_cast<void*>(offsetof(PointSprite, x)));
-        gl_.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(PointSprite),
-                                reinterpret_cast<void*>(offsetof(PointSprite, ax)));
-        gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PointSprite),
-                                reinterpret_cast<void*>(offsetof(PointSprite, u0)));
-        gl_.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PointSprite),
-                                reinterpret_cast<void*>(offsetof(PointSprite, rgba)));
-        gl_.EnableVertexAttribArray(3);
-    } else {
-        gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-        gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, x)));
-        gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, u)));
-        gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-        gl_.DisableVertexAttribArray(3);
-    }
-    for (GLuint i = 0; i < 3; ++i)
+    struct Attribute {
+        GLint size;
+        GLenum type;
+        size_t offset;
+    };
+    static const Attribute triangles[] = {{2, GL_FLOAT, offsetof(Vertex, x)},
+                                          {2, GL_FLOAT, offsetof(Vertex, u)},
+                                          {4, GL_UNSIGNED_BYTE, offsetof(Vertex, rgba)}};
+    static const Attribute sprites[] = {{2, GL_FLOAT, offsetof(PointSprite, x)},
+                                        {4, GL_FLOAT, offsetof(PointSprite, ax)},
+                                        {4, GL_FLOAT, offsetof(PointSprite, u0)},
+                                        {4, GL_UNSIGNED_BYTE, offsetof(PointSprite, rgba)}};
+    const Attribute* list = points ? sprites : triangles;
+    GLuint count = points ? 4 : 3;
+    GLsizei stride = points ? sizeof(PointSprite) : sizeof(Vertex);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, points ? pointVbo_ : vbo_);
+    for (GLuint i = 0; i < count; ++i) {
+        // Colours come as bytes and are read as 0..1.
+        gl_.VertexAttribPointer(i, list[i].size, list[i].type, list[i].type == GL_UNSIGNED_BYTE, stride,
+                                reinterpret_cast<void*>(list[i].offset));
         gl_.EnableVertexAttribArray(i);
+    }
+    if (!points) gl_.DisableVertexAttribArray(3);
 }
 
 void Device::useLayout(bool points) {
