@@ -42,6 +42,7 @@ std::string writeSpritePicture() {
 // Circles falling on a terrain, in the run's physics world, drawn as circle objects.
 struct FallingCircles {
     std::vector<std::pair<std::shared_ptr<Circle>, physics::BodyPtr>> bodies;
+    std::mt19937 rain{11};
 
     void build(Runtime& rt, std::mt19937& rng, int count) {
         auto& world = rt.service<physics::World>();
@@ -79,12 +80,14 @@ struct FallingCircles {
             bodies.emplace_back(dot, world.addBody(dot, physics::BodyType::Dynamic, {f}));
         }
     }
-    // Before each frame: keep every body awake and the rain going (what rolls off starts again at the top).
+    // Before each frame: keep every body awake and the rain going (what rolls off starts again at the
+    // top, anywhere across it, as the rain began).
     void tend() {
+        std::uniform_real_distribution<double> ux(20, 1260);
         for (auto& [dot, body] : bodies) {
             if (!body) continue;
             if (dot->x < -20 || dot->x > 1300 || dot->y > 800) {
-                dot->x = 640, dot->y = -30;
+                dot->x = ux(rain), dot->y = -30;
                 body->setLinearVelocity(0, 0);
             }
             body->setAwake(true);

@@ -230,17 +230,30 @@ int runApp(int argc, char** argv, const AppDescription& app) {
         return 1;
     }
 
-    if (wantPictures && !startVideo(rt, {.windowed = !opt.headless, .draw = true, .driveFrames = true})) {
+    // The window comes up on the render thread while the game starts; the game's first look at the
+    // screen's size waits for it.
+    if (wantPictures &&
+        !startVideo(rt,
+                    {.windowed = !opt.headless, .draw = true, .inBackground = true, .driveFrames = true})) {
         std::cerr << name << ": could not start video\n";
         return 1;
     }
     if (app.boot) app.boot(rt, opt);
+    if (wantPictures && !videoReady(rt)) {
+        std::cerr << name << ": could not start video\n";
+        stopVideo(rt);
+        return 1;
+    }
 
     Pacer pacer;
-    // Video pumps the window's events at a frame's first stage and shows the frame at its last.
+    // Video pumps the window's events at a frame's first stage and shows the frame at its last. A
+    // frame waits for its turn before it starts, so the first one starts at once and nothing waits
+    // after the last.
+    bool first = true;
     auto frame = [&] {
+        if ((!opt.headless || opt.realtime) && !first) pacer.wait();
+        first = false;
         rt.step();
-        if (!opt.headless || opt.realtime) pacer.wait();
     };
     auto shoot = [&](const std::string& path) { return saveScreenshot(rt, path); };
 
@@ -258,6 +271,10 @@ int runApp(int argc, char** argv, const AppDescription& app) {
         frame();
     }
     if (!opt.screenshot.empty() && !shoot(opt.screenshot)) code = 1;
+    if (wantPictures && videoFailed(rt)) {
+        std::cerr << name << ": could not start video\n";
+        code = 1;
+    }
     if (wantPictures) stopVideo(rt);
     return code;
 }

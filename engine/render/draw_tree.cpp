@@ -43,13 +43,8 @@ Color filtered(const DisplayObject& o, Color c) {
     return c;
 }
 
-// How a blend mode draws. Normal and Add lay premultiplied colours down; Multiply and Screen keep
-// the straight-colour factors they were drawn with from the start.
-struct Look {
-    BlendState blend;
-    Shading shading = Shading::Straight;
-};
-
+// Normal and Add lay premultiplied colours down; Multiply and Screen keep the straight-colour
+// factors they were drawn with from the start.
 using F = BlendFactor;
 
 Look lookFor(BlendMode m) {
@@ -101,6 +96,10 @@ Look particleLook(const EmitterParams& p) {
     return {{glFactor(p.blendFuncSource), glFactor(p.blendFuncDestination), F::One, F::OneMinusSrcAlpha},
             Shading::StraightOut};
 }
+
+// How far (in pixels) a picture may reach from its centre and still be drawn as one point: the
+// point is the square around the picture turned any way, so it must stay small to be cheap.
+constexpr double kPointReach = 12;
 
 // Pixels on screen from which a picture is drawn by its outline rather than its rectangle: the
 // outline's extra corners cost the GL driver more than the few pixels it saves on a small picture.
@@ -169,10 +168,41 @@ Transform leafTransform(const Transform& p, const DisplayObject& o) {
 
 // ---- batching ----
 
+DrawState Renderer::stateFor(TextureId tex, const BlendState& blend, Shading shading, bool points) const {
+    DrawState s{.texture = tex, .blend = blend, .shading = shading, .points = points};
+    if (clip_.on) s.scissor = {true, clip_.r.x, clip_.r.y, clip_.r.w, clip_.r.h};
+    return s;
+}
+
 void Renderer::use(TextureId tex, const BlendState& blend, Shading shading, bool nearest) {
-    Scissor s;
-    if (clip_.on) s = {true, clip_.r.x, clip_.r.y, clip_.r.w, clip_.r.h};
-    list().setState({tex, blend, shading, nearest, s});
+    DrawState s = stateFor(tex, blend, shading, false);
+    s.nearest = nearest;
+    list().setState(s);
+}
+
+bool Renderer::usePoint(const Transform& t, double w, double h, TextureId tex, const Look& look) {
+    // A picture whose box reaches few pixels from its centre: a point covers it cheaply.
+    double reach = std::max(std::abs(t.a * w) + std::abs(t.c * h), std::abs(t.b * w) + std::abs(t.d * h)) / 2;
+    bool small = reach <= kPointReach && look.shading == Shading::Straight;
+    FrameList& l = list();
+    // Small pictures among triangles of the same look stay triangles: a batch is worth more.
+    bool point = small && !(l.drawOpen() && l.state() == stateFor(tex, look.blend, look.shading, false));
+    l.setState(stateFor(tex, look.blend, look.shading, point));
+    return point;
+}
+
+void Renderer::point(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0,
+                     float u1, float v1, uint32_t c) {
+    double hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+    Point centre = t.apply(x0 + hw, y0 + hh);
+    double ax = t.a * hw, ay = t.b * hw, bx = t.c * hh, by = t.d * hh;
+    double rx = std::abs(ax) + std::abs(bx), ry = std::abs(ay) + std::abs(by);
+    double ex0 = 0, ey0 = 0, ex1 = outW_, ey1 = outH_;
+    if (clip_.on) ex0 = clip_.r.x, ey0 = clip_.r.y, ex1 = clip_.r.x + clip_.r.w, ey1 = clip_.r.y + clip_.r.h;
+    if (centre.x + rx <= ex0 || centre.x - rx >= ex1 || centre.y + ry <= ey0 || centre.y - ry >= ey1) return;
+    list().addPoint({static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(ax),
+                     static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by), u0, v0, u1, v1,
+                     c});
 }
 
 void Renderer::useShapes(BlendMode mode) {
@@ -414,10 +444,13 @@ void Renderer::drawImage(const DisplayObject& o, const std::string& path, const 
     }
     if (byte(o.fill.a * alpha) == 0) return;
     Look look = lookFor(o.blendMode);
-    use(tex.tex, look.blend, look.shading);
     uint32_t tint = pack(o.fill, alpha, look.shading == Shading::StraightOut);
     float du = tex.u1 - tex.u0, dv = tex.v1 - tex.v0;
     if (!sheet) {
+        if (usePoint(t, box.width(), box.height(), tex.tex, look)) {
+            point(t, box.xMin, box.yMin, box.xMax, box.yMax, tex.u0, tex.v0, tex.u1, tex.v1, tint);
+            return;
+        }
         // An outline trades fill for corners: worth it only where the picture covers many pixels.
         const Outline* outline = tex.outline;
         if (outline && std::abs(t.a * t.d - t.b * t.c) * box.width() * box.height() < kOutlineArea)
@@ -456,8 +489,11 @@ void Renderer::drawImage(const DisplayObject& o, const std::string& path, const 
         x0 += f.sourceX * sx;
         y0 += f.sourceY * sy;
     }
-    quad(t, x0, y0, x0 + f.width * sx, y0 + f.height * sy, u(f.x), v(f.y), u(f.x + f.width),
-         v(f.y + f.height), tint);
+    double x1 = x0 + f.width * sx, y1 = y0 + f.height * sy;
+    if (usePoint(t, x1 - x0, y1 - y0, tex.tex, look))
+        point(t, x0, y0, x1, y1, u(f.x), v(f.y), u(f.x + f.width), v(f.y + f.height), tint);
+    else
+        quad(t, x0, y0, x1, y1, u(f.x), v(f.y), u(f.x + f.width), v(f.y + f.height), tint);
 }
 
 void Renderer::drawText(const Text& txt, const Transform& t, double alpha) {
@@ -502,7 +538,6 @@ void Renderer::drawEmitter(const ParticleEmitter& e, const Transform& t, double 
     if (!tex || tex->missing) tex = &textures_->softDot();
     Look look = particleLook(e.params);
     bool straight = look.shading == Shading::StraightOut;
-    use(tex->tex, look.blend, look.shading);
     // Particles born in content units are drawn with the screen transform alone.
     Transform base = e.params.absolutePosition ? Transform::scale(scale_.pixelsX, scale_.pixelsY) : t;
     for (const Particle& p : ps) {
@@ -511,7 +546,10 @@ void Renderer::drawEmitter(const ParticleEmitter& e, const Transform& t, double 
         uint32_t c = pack({p.r, p.g, p.b, p.a}, alpha, straight);
         Transform pt = base * Transform::translate(p.x, p.y);
         if (p.rotation != 0) pt = pt * Transform::rotateDegrees(p.rotation);
-        quad(pt, -half, -half, half, half, tex->u0, tex->v0, tex->u1, tex->v1, c);
+        if (usePoint(pt, 2 * half, 2 * half, tex->tex, look))
+            point(pt, -half, -half, half, half, tex->u0, tex->v0, tex->u1, tex->v1, c);
+        else
+            quad(pt, -half, -half, half, half, tex->u0, tex->v0, tex->u1, tex->v1, c);
     }
 }
 

@@ -148,7 +148,7 @@ void systemEvent(Runtime& rt, const char* type) {
 
 bool pumpVideoEvents(Runtime& rt) {
     Renderer* r = rt.findService<Renderer>();
-    if (!r || !r->isOpen()) return !rt.quitRequested();
+    if (!r || !r->windowReady()) return !rt.quitRequested();
     PumpState& st = rt.service<PumpState>();
     ContentScale s = r->contentScale();
     Uint32 windowId = SDL_GetWindowID(r->window());

@@ -8,10 +8,11 @@ namespace engine {
 void FrameList::clear() {
     vertices_.clear();
     indices_.clear();
+    points_.clear();
     commands_.clear();
     bytes_.clear();
     state_ = {};
-    drawFrom_ = 0;
+    drawFrom_ = pointFrom_ = 0;
 }
 
 uint32_t FrameList::addVertices(size_t n, Vertex*& out) {
@@ -22,15 +23,16 @@ uint32_t FrameList::addVertices(size_t n, Vertex*& out) {
 }
 
 void FrameList::closeDraw() {
-    auto end = static_cast<uint32_t>(indices_.size());
-    if (end == drawFrom_) return;
+    auto& from = state_.points ? pointFrom_ : drawFrom_;
+    auto end = static_cast<uint32_t>(state_.points ? points_.size() : indices_.size());
+    if (end == from) return;
     Command c;
     c.type = Command::Type::Draw;
     c.state = state_;
-    c.first = drawFrom_;
-    c.count = end - drawFrom_;
+    c.first = from;
+    c.count = end - from;
     commands_.push_back(c);
-    drawFrom_ = end;
+    from = end;
 }
 
 void FrameList::sized(Command::Type type, TextureId texture, int w, int h) {

@@ -20,6 +20,16 @@ struct Vertex {
     uint32_t rgba;
 };
 
+// A small picture drawn as one point: its centre, the half axes of its box on screen (the box is
+// centre +- ax,ay +- bx,by), the texture rectangle it shows and its colour (as in Vertex). A point
+// costs the GL driver a quarter of the corners and half the primitives of two triangles.
+struct PointSprite {
+    float x, y;
+    float ax, ay, bx, by;
+    float u0, v0, u1, v1;
+    uint32_t rgba;
+};
+
 // The back end's name for a texture; 0 names none.
 using TextureId = uint32_t;
 
@@ -63,13 +73,15 @@ struct DrawState {
     BlendState blend;
     Shading shading = Shading::Straight;
     bool nearest = false; // texels picked, not blended (for pictures drawn pixel for pixel)
+    bool points = false;  // the draw's primitives are point sprites, not triangles
     Scissor scissor;
     bool operator==(const DrawState&) const = default;
 };
 
 struct Command {
     enum class Type : uint8_t {
-        Draw,           // state, first, count: triangles of indices [first, first + count)
+        Draw,           // state, first, count: triangles of indices [first, first + count), or with
+                        // state.points the point sprites [first, first + count)
         Target,         // texture (0: the window), w, h: where the following commands draw
         Clear,          // x, y, w, h, rgba: the rectangle of the current target set to one colour
         CreateTexture,  // texture, w, h: texels undefined until uploaded
@@ -99,6 +111,8 @@ class FrameList {
     uint32_t addVertices(size_t n, Vertex*& out);
     void addIndex(uint32_t i) { indices_.push_back(i); }
     void addIndices(std::initializer_list<uint32_t> is) { indices_.insert(indices_.end(), is); }
+    // A point sprite; it joins the current draw, whose state must say points.
+    void addPoint(const PointSprite& p) { points_.push_back(p); }
     // A quad of four vertices added in order around it.
     void addQuadIndices(uint32_t base) {
         indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -111,6 +125,10 @@ class FrameList {
         state_ = state;
     }
     const DrawState& state() const { return state_; }
+    // Whether primitives were added since the draw's state was set.
+    bool drawOpen() const {
+        return state_.points ? points_.size() > pointFrom_ : indices_.size() > drawFrom_;
+    }
 
     void target(TextureId texture, int w, int h) { sized(Command::Type::Target, texture, w, h); }
     void clearRect(int x, int y, int w, int h, uint32_t rgba);
@@ -127,6 +145,7 @@ class FrameList {
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<PointSprite>& points() const { return points_; }
     const std::vector<Command>& commands() const { return commands_; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     size_t drawCount() const;
@@ -140,10 +159,12 @@ class FrameList {
 
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<PointSprite> points_;
     std::vector<Command> commands_;
     std::vector<uint8_t> bytes_;
     DrawState state_;
-    uint32_t drawFrom_ = 0; // first index not yet in a draw
+    uint32_t drawFrom_ = 0;  // first index not yet in a draw
+    uint32_t pointFrom_ = 0; // first point sprite not yet in a draw
 };
 
 } // namespace engine

@@ -15,6 +15,9 @@ struct VideoOptions {
     std::string driver;
     // Plays each frame on a thread of its own while the next frame runs (else on the calling thread).
     bool renderThread = true;
+    // The render thread makes the window while the caller goes on: startVideo returns at once, and
+    // whatever needs the window (its content scale, its events, a frame) waits for it.
+    bool inBackground = false;
     // The runner's frames: events are pumped at the first stage of each frame, and the frame is drawn
     // and shown at its last. Tests draw when they want a picture and leave this off.
     bool driveFrames = false;
@@ -34,6 +37,11 @@ bool startVideo(Runtime& rt, const VideoOptions& opt);
 // Keeps the GL driver's libraries loaded until the process ends, so a leak report at exit can name
 // (and the suppressions match) what the driver leaks inside itself. Idempotent.
 void keepGlDriverLoaded();
+// Waits for a window started in the background; false (and logged why) when it could not be made.
+// Its GL back end may still be opening then: a back end that cannot open asks the run to end.
+bool videoReady(Runtime& rt);
+// Whether video was started and could not draw (no window, or no GL back end for it).
+bool videoFailed(Runtime& rt);
 // Feeds window, mouse, touch, key and controller events into the runtime's input (the Pump stage
 // of a frame does it when video drives the frames). Returns false once the window was closed.
 bool pumpVideoEvents(Runtime& rt);

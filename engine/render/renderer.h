@@ -10,7 +10,9 @@
 // from frame to frame, so a steady scene allocates nothing while it draws.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ class RenderThread;
 class Text;
 class ParticleEmitter;
 
+// How something is laid over what lies below: the blend and the way the program shades.
+struct Look {
+    BlendState blend;
+    Shading shading = Shading::Straight;
+};
+
 // Marks whether the renderer that made a texture still stands (its textures go with it).
 struct GpuLife {
     bool alive = true;
@@ -43,7 +51,14 @@ class Renderer : public Service, public TextureSink {
 
     bool open(const VideoOptions& opt);
     void close();
-    bool isOpen() const { return window_ != nullptr; }
+    bool isOpen() const { return open_; }
+    // Waits until the window and its context stand (made on the render thread, they may still be
+    // coming); false when there are none.
+    bool ready();
+    // Waits only for the window (its size and events), not for its context.
+    bool windowReady();
+    // Video was asked for and cannot draw.
+    bool failed();
 
     // Draws the stage and the top layer; the back end plays the frame (not shown yet).
     void draw();
@@ -56,17 +71,17 @@ class Renderer : public Service, public TextureSink {
     // Waits until the back end has played everything handed to it.
     void finish();
 
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() { return windowReady() ? window_ : nullptr; }
     TextureCache* textures() { return textures_.get(); }
     // Content units per window point, as the game reads them (1, 1 with no window).
-    ContentScale contentScale() const { return scale_; }
+    ContentScale contentScale() { return windowReady() ? scale_ : ContentScale{}; }
     void updateScale();
     // The GL context in use ("OpenGL 3.3 core, llvmpipe ...").
     const std::string& driverName() const { return driver_; }
 
     // What the last frame handed over held, and the CPU time the back end last took to play one.
     struct Stats {
-        size_t draws = 0, triangles = 0, vertices = 0;
+        size_t draws = 0, triangles = 0, vertices = 0, points = 0;
         double backEndMs = 0;
     };
     Stats lastFrame() const;
@@ -82,6 +97,11 @@ class Renderer : public Service, public TextureSink {
         SDL_Rect r{0, 0, 0, 0};
     };
     TextureId newName();
+    // Video, the window and its context, on whichever thread opens the device; and back down.
+    bool makeWindow(const VideoOptions& opt);
+    bool makeWindowOnly(const VideoOptions& opt);
+    void dropWindow();
+    void measure();
     FrameList& list() { return lists_[building_]; }
     void walk();
     void submit(bool show, std::vector<uint8_t>* read, bool* readOk);
@@ -103,7 +123,12 @@ class Renderer : public Service, public TextureSink {
     const TextureInfo& pictureFor(const DisplayObject& o, const std::string& path);
 
     // Batching.
+    DrawState stateFor(TextureId tex, const BlendState& blend, Shading shading, bool points) const;
     void use(TextureId tex, const BlendState& blend, Shading shading, bool nearest = false);
+    // Picks a point sprite or triangles for a picture of w x h own units under t, and its draw.
+    bool usePoint(const Transform& t, double w, double h, TextureId tex, const Look& look);
+    void point(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0, float u1,
+               float v1, uint32_t c);
     void useShapes(BlendMode mode);
     bool offTarget(const Point (&corners)[4]) const;
     void quad(const Transform& t, double x0, double y0, double x1, double y1, float u0, float v0, float u1,
@@ -120,7 +145,14 @@ class Renderer : public Service, public TextureSink {
     std::string driver_;
     ContentScale scale_;
     int outW_ = 0, outH_ = 0;
-    bool ownsVideo_ = false, windowed_ = false;
+    bool windowed_ = false;
+    bool open_ = false, ready_ = false, failed_ = false;
+    bool windowOnThread_ = false; // the render thread made the window and takes it down
+    Uint32 sdlVideo_ = 0;         // the SDL subsystems this renderer started
+    // The window, once made (or not), before its context: its size is all the game's start needs.
+    std::mutex windowMutex_;
+    std::condition_variable windowCv_;
+    bool windowMade_ = false, windowOk_ = false;
     Scope frameHooks_; // the window's frame stages, while it is open
 
     FrameList lists_[2];

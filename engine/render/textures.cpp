@@ -1,7 +1,5 @@
 #include "engine/render/textures.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -108,16 +106,16 @@ std::string TextureCache::resolve(const std::string& path) const {
     return resourceDir_ + "/" + path;
 }
 
+void TextureCache::prefetch(const std::string& path) {
+    std::string file = resolve(path);
+    if (!file.empty()) decoder_.prefetch(file);
+}
+
 SDL_Surface* TextureCache::decode(const std::string& path) {
     std::string file = resolve(path);
-    SDL_Surface* raw = file.empty() ? nullptr : IMG_Load(file.c_str());
+    SDL_Surface* rgba = file.empty() ? nullptr : decoder_.take(file);
     ++decodes_;
-    if (!raw) {
-        onceLog_.print("picture:" + path, "picture not found, drawn as a box: " + path);
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    if (!rgba) onceLog_.print("picture:" + path, "picture not found, drawn as a box: " + path);
     return rgba;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/display/display.h"
 #include "engine/render/atlas.h"
+#include "engine/render/decoder.h"
 #include "engine/render/frame_list.h"
 #include "engine/render/outline.h"
 
@@ -59,6 +60,8 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
+    // Starts decoding a picture that is about to be drawn, on the decoder's threads. Any thread.
+    void prefetch(const std::string& path);
     const TextureInfo& get(const std::string& path);
     const TextureInfo& filtered(const std::string& path, FillFilter f, Color dark, Color light);
     const TextureInfo& mask(const std::string& path);
@@ -112,6 +115,7 @@ class TextureCache {
     TextureInfo dot_;
     TextureId whiteTex_ = 0;
     std::vector<uint8_t> scratch_;
+    PictureDecoder decoder_;
     int decodes_ = 0;
     unsigned generation_ = 1;
 };

@@ -20,6 +20,16 @@ bool startVideo(Runtime& rt, const VideoOptions& opt) {
     return rt.service<Renderer>().open(opt);
 }
 
+bool videoReady(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    return r && r->windowReady();
+}
+
+bool videoFailed(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    return r && r->failed();
+}
+
 void presentFrame(Runtime& rt) {
     Renderer* r = rt.findService<Renderer>();
     if (!r || !r->isOpen()) return;

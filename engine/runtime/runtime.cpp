@@ -14,7 +14,12 @@ class Runtime::Host final : public DisplayHost {
     void objectRemoved(DisplayObject* obj) override { rt_.objectRemoved(obj); }
     void setTouchFocus(const ObjectPtr& obj, int touchId) override { rt_.input_.setFocus(obj, touchId); }
     std::optional<PixelSize> imageSize(const std::string& path) override {
-        return rt_.imageSizes_.get(resourcePath(path));
+        auto size = rt_.imageSizes_.get(resourcePath(path));
+        if (size) {
+            std::lock_guard lock(rt_.pictureListenerMutex_);
+            if (rt_.pictureListener_) rt_.pictureListener_(path);
+        }
+        return size;
     }
     TTF_Font* font(const std::string& name, int pixelSize) override {
         return rt_.fonts().font(name, pixelSize);
@@ -49,6 +54,11 @@ Runtime::Runtime(RuntimeConfig config)
         tweens_.setSceneStamp(name);
     };
     if (config_.started) config_.started(*this);
+}
+
+void Runtime::setPictureListener(std::function<void(const std::string&)> fn) {
+    std::lock_guard lock(pictureListenerMutex_);
+    pictureListener_ = std::move(fn);
 }
 
 Runtime::~Runtime() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <typeindex>
@@ -162,6 +163,11 @@ class Runtime {
     HookId addRemovalHook(RemovalHook fn);
     HookId addRemovalHook(Scope& owner, RemovalHook fn);
 
+    // Told each picture path whose size is asked for (as given, relative to the resource folder or
+    // absolute): it is about to be shown, so the renderer can decode it ahead of the frame that draws
+    // it. One listener; may be called from any thread that asks.
+    void setPictureListener(std::function<void(const std::string&)> fn);
+
     // Sprites that play are advanced each frame.
     void registerSprite(const std::shared_ptr<Sprite>& s);
 
@@ -184,6 +190,8 @@ class Runtime {
     long frames_ = 0;
     OnceLog onceLog_;
     ImageSizes imageSizes_;
+    std::mutex pictureListenerMutex_;
+    std::function<void(const std::string&)> pictureListener_;
     std::unique_ptr<FontLibrary> fonts_; // opened on the first text laid out
     std::mt19937 rng_;
     ListenerTable listeners_;

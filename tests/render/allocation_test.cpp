@@ -62,9 +62,7 @@ using namespace engine;
 
 TEST(RendererAllocations, SteadyFrameOfManyObjectsAllocatesNothing) {
     testing_support::TempFolder folder;
-    render_test::writePictures(folder.path());
-    auto cfg = testing_support::testConfig(folder);
-    cfg.resourceDir = folder.path();
+    auto cfg = render_test::pictureConfig(folder);
     Runtime rt(cfg);
     ASSERT_TRUE(testing_support::startOffscreenVideo(rt));
     auto sheet = ImageSheet::grid("sheet.png", 32, 32, 4, 128, 32);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/display/text.h"
 #include "engine/render/atlas.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
@@ -175,5 +176,35 @@ TEST_F(SceneTest, APictureDrawnByItsOutlineShowsWhatItsRectangleShows) {
     int worst = 0;
     for (size_t i = 0; i < whole.rgba.size(); ++i)
         worst = std::max(worst, std::abs(whole.rgba[i] - rect.rgba[i]));
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(SceneTest, ASmallPictureDrawnAsAPointShowsWhatItsTrianglesShow) {
+    // The same small, turned and squeezed picture twice: the first after a text (a draw of its own, so
+    // the picture starts a draw of points), the second after a shape of its own look (so it stays in
+    // that draw of triangles).
+    auto text = std::make_shared<Text>(rt->host(), TextOptions{.text = "x", .fontSize = 12});
+    add(text, 40, 40);
+    auto picture = [&](double x) {
+        auto p = add(std::make_shared<Image>("photo.png", 18, 12), x, 300);
+        p->rotation = 27;
+        p->xScale = 0.9;
+        p->alpha = 0.7;
+    };
+    picture(400);
+    add(std::make_shared<Rect>(2, 2), 700, 100)->setFillColor(0.16, 0.18, 0.22);
+    picture(800);
+    captureFrame(*rt); // the first frame also fills the atlas
+    auto f = captureFrame(*rt);
+    EXPECT_EQ(rt->service<Renderer>().lastFrame().points, 1u);
+    int worst = 0, lit = 0;
+    for (int y = 280; y < 320; ++y)
+        for (int x = -20; x < 20; ++x) {
+            auto a = f.at(400 + x, y), b = f.at(800 + x, y);
+            lit += a[0] + a[1] + a[2] > 200;
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(a[c] - b[c]));
+        }
+    EXPECT_GT(lit, 100);
     EXPECT_LE(worst, 1);
 }

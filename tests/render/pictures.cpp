@@ -48,4 +48,11 @@ void writePictures(const std::string& dir) {
     });
 }
 
+engine::RuntimeConfig pictureConfig(const testing_support::TempFolder& folder) {
+    writePictures(folder.path());
+    auto cfg = testing_support::testConfig(folder);
+    cfg.resourceDir = folder.path();
+    return cfg;
+}
+
 } // namespace render_test

@@ -16,10 +16,7 @@ class SceneTest : public ::testing::Test {
     // How the back end runs; the tests of each back end change it.
     virtual engine::VideoOptions video() const { return {}; }
     void SetUp() override {
-        auto cfg = testing_support::testConfig(folder);
-        cfg.resourceDir = folder.path();
-        render_test::writePictures(folder.path());
-        rt = std::make_unique<Runtime>(cfg);
+        rt = std::make_unique<Runtime>(render_test::pictureConfig(folder));
         ASSERT_TRUE(testing_support::startOffscreenVideo(*rt, video()));
         world = std::make_shared<Group>();
         rt->stage()->insert(world);

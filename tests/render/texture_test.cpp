@@ -17,9 +17,7 @@ struct TextureTest : ::testing::Test {
     std::unique_ptr<Runtime> rt;
     std::vector<std::string> lines;
     void SetUp() override {
-        render_test::writePictures(folder.path());
-        auto cfg = testing_support::testConfig(folder);
-        cfg.resourceDir = folder.path();
+        auto cfg = render_test::pictureConfig(folder);
         rt = std::make_unique<Runtime>(cfg);
         ASSERT_TRUE(testing_support::startOffscreenVideo(*rt));
         setLogSink([this](const std::string& l) { lines.push_back(l); });

@@ -27,6 +27,8 @@ namespace engine::gl {
     X(DeleteShader)                                                                                          \
     X(DeleteTextures)                                                                                        \
     X(Disable)                                                                                               \
+    X(DisableVertexAttribArray)                                                                              \
+    X(DrawArrays)                                                                                            \
     X(DrawElements)                                                                                          \
     X(Enable)                                                                                                \
     X(EnableVertexAttribArray)                                                                               \
@@ -52,6 +54,7 @@ namespace engine::gl {
     X(TexImage2D)                                                                                            \
     X(TexParameteri)                                                                                         \
     X(TexSubImage2D)                                                                                         \
+    X(Uniform1f)                                                                                             \
     X(Uniform1i)                                                                                             \
     X(Uniform4f)                                                                                             \
     X(UseProgram)                                                                                            \

@@ -21,6 +21,48 @@ void main() {
 }
 )";
 
+// A point sprite: the point covers the box's rotated extent, and each fragment finds where it lies in
+// the box (s, t in -1..1) from its offset to the centre; outside the box it is dropped.
+const char* kPointVertexBody = R"(
+ATTRIBUTE vec2 aPos;
+ATTRIBUTE vec4 aAxes;
+ATTRIBUTE vec4 aRect;
+ATTRIBUTE vec4 aColor;
+uniform vec4 uScale;
+VARYING_OUT vec4 vAxes;
+VARYING_OUT vec4 vRect;
+VARYING_OUT vec4 vColor;
+VARYING_OUT float vSize;
+void main() {
+    vAxes = aAxes;
+    vRect = aRect;
+    vColor = aColor;
+    vec2 reach = abs(aAxes.xy) + abs(aAxes.zw);
+    vSize = ceil(2.0 * max(reach.x, reach.y)) + 2.0;
+    gl_PointSize = vSize;
+    gl_Position = vec4(aPos * uScale.xy + uScale.zw, 0.0, 1.0);
+}
+)";
+
+const char* kPointFragment = R"(
+VARYING_IN vec4 vAxes;
+VARYING_IN vec4 vRect;
+VARYING_IN vec4 vColor;
+VARYING_IN float vSize;
+uniform sampler2D uTex;
+uniform float uFlip;
+void main() {
+    vec2 d = (gl_PointCoord - 0.5) * vSize;
+    d.y *= uFlip;
+    float det = vAxes.x * vAxes.w - vAxes.y * vAxes.z;
+    vec2 st = vec2(d.x * vAxes.w - d.y * vAxes.z, vAxes.x * d.y - vAxes.y * d.x) / det;
+    if (abs(st.x) > 1.0 || abs(st.y) > 1.0) discard;
+    vec4 t = TEXTURE(uTex, mix(vRect.xy, vRect.zw, st * 0.5 + 0.5));
+    FRAG_COLOR = vec4(t.rgb * t.a, t.a) * vColor;
+
+}
+)";
+
 const char* kFragmentHead = R"(
 VARYING_IN vec2 vUv;
 VARYING_IN vec4 vColor;
@@ -122,30 +164,59 @@ bool Device::open(SDL_Window* window, Flavour flavour, std::string& error) {
     SDL_GL_SetSwapInterval(0);
     const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
     name_ = std::string(core_ ? "OpenGL 3.3 core" : "OpenGL ES 2") + ", " + (renderer ? renderer : "?");
+    gl_.GenBuffers(1, &vbo_);
+    gl_.GenBuffers(1, &ibo_);
+    gl_.GenBuffers(1, &pointVbo_);
     if (core_) {
+        gl_.Enable(GL_PROGRAM_POINT_SIZE); // sizes of points come from the program
+        gl_.GenVertexArrays(1, &pointVao_);
+        gl_.BindVertexArray(pointVao_);
+        pointers(true);
         gl_.GenVertexArrays(1, &vao_);
         gl_.BindVertexArray(vao_);
     }
-    gl_.GenBuffers(1, &vbo_);
-    gl_.GenBuffers(1, &ibo_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    pointers(false);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, x)));
-    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, u)));
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    for (GLuint i = 0; i < 3; ++i)
-        gl_.EnableVertexAttribArray(i);
+    layout_ = 0;
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl_.Enable(GL_BLEND);
     gl_.ActiveTexture(GL_TEXTURE0);
     stateKnown_ = false;
     // The common program is built now, the others when first asked for.
-    program(Shading::Straight);
+    program(DrawState{});
+    warmUp(window);
     return true;
+}
+
+void Device::warmUp(SDL_Window* window) {
+    // The driver makes its code for a way of drawing the first time it draws that way; a CPU driver
+    // compiles it then, which costs the first frame tens of milliseconds. One pixel drawn the way most
+    // things are (a picture laid over what is there) has that done before the first frame comes.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Slot& s = newSlot(0);
+    gl_.GenTextures(1, &s.tex);
+    s.w = s.h = 1;
+    gl_.BindTexture(GL_TEXTURE_2D, s.tex);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const uint32_t clear = 0;
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, core_ ? GL_RGBA8 : GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
+    boundTexture_ = ~0u;
+    FrameList one;
+    Vertex* v = nullptr;
+    one.addVertices(3, v);
+    v[0] = {0, 0, 0, 0, 0};
+    v[1] = {2, 0, 0, 0, 0};
+    v[2] = {0, 2, 0, 0, 0};
+    one.addIndices({0, 1, 2});
+    one.setState({.texture = 0});
+    one.closeDraw();
+    play(one, w, h);
+    dropSlot(0);
 }
 
 void Device::close() {
@@ -162,8 +233,11 @@ void Device::close() {
     }
     gl_.DeleteBuffers(1, &vbo_);
     gl_.DeleteBuffers(1, &ibo_);
+    gl_.DeleteBuffers(1, &pointVbo_);
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-    vao_ = vbo_ = ibo_ = 0;
+    if (pointVao_) gl_.DeleteVertexArrays(1, &pointVao_);
+    vao_ = vbo_ = ibo_ = pointVao_ = pointVbo_ = 0;
+    layout_ = -1;
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -180,7 +254,7 @@ bool Device::acquire() {
     return context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
 }
 
-bool Device::build(Program& p, Shading s) {
+bool Device::build(Program& p, size_t which) {
     auto compile = [&](GLenum kind, const char* head, const char* mid, const char* body) -> GLuint {
         GLuint sh = gl_.CreateShader(kind);
         const char* parts[] = {head, mid, body};
@@ -197,9 +271,13 @@ bool Device::build(Program& p, Shading s) {
         }
         return sh;
     };
-    GLuint vs = compile(GL_VERTEX_SHADER, core_ ? kCoreVertexHead : kEsVertexHead, "", kVertexBody);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, core_ ? kCoreFragmentHead : kEsFragmentHead, kFragmentHead,
-                        fragmentBody(s));
+    bool points = which == kPointProgram;
+    const char* vhead = core_ ? kCoreVertexHead : kEsVertexHead;
+    const char* fhead = core_ ? kCoreFragmentHead : kEsFragmentHead;
+    GLuint vs = compile(GL_VERTEX_SHADER, vhead, "", points ? kPointVertexBody : kVertexBody);
+    GLuint fs =
+        points ? compile(GL_FRAGMENT_SHADER, fhead, "", kPointFragment)
+               : compile(GL_FRAGMENT_SHADER, fhead, kFragmentHead, fragmentBody(static_cast<Shading>(which)));
     if (!vs || !fs) {
         if (vs) gl_.DeleteShader(vs);
         if (fs) gl_.DeleteShader(fs);
@@ -209,8 +287,14 @@ bool Device::build(Program& p, Shading s) {
     gl_.AttachShader(p.id, vs);
     gl_.AttachShader(p.id, fs);
     gl_.BindAttribLocation(p.id, 0, "aPos");
-    gl_.BindAttribLocation(p.id, 1, "aUv");
-    gl_.BindAttribLocation(p.id, 2, "aColor");
+    if (points) {
+        gl_.BindAttribLocation(p.id, 1, "aAxes");
+        gl_.BindAttribLocation(p.id, 2, "aRect");
+        gl_.BindAttribLocation(p.id, 3, "aColor");
+    } else {
+        gl_.BindAttribLocation(p.id, 1, "aUv");
+        gl_.BindAttribLocation(p.id, 2, "aColor");
+    }
     gl_.LinkProgram(p.id);
     gl_.DeleteShader(vs);
     gl_.DeleteShader(fs);
@@ -222,6 +306,7 @@ bool Device::build(Program& p, Shading s) {
         return false;
     }
     p.scale = gl_.GetUniformLocation(p.id, "uScale");
+    p.flip = gl_.GetUniformLocation(p.id, "uFlip");
     gl_.UseProgram(p.id);
     gl_.Uniform1i(gl_.GetUniformLocation(p.id, "uTex"), 0);
     currentProgram_ = &p;
@@ -229,10 +314,47 @@ bool Device::build(Program& p, Shading s) {
     return true;
 }
 
-Device::Program& Device::program(Shading s) {
-    Program& p = programs_[static_cast<size_t>(s)];
-    if (!p.id && !p.failed) p.failed = !build(p, s);
+Device::Program& Device::program(const DrawState& s) {
+    size_t which = s.points ? kPointProgram : static_cast<size_t>(s.shading);
+    Program& p = programs_[which];
+    if (!p.id && !p.failed) p.failed = !build(p, which);
     return p;
+}
+
+void Device::pointers(bool points) {
+    struct Attribute {
+        GLint size;
+        GLenum type;
+        size_t offset;
+    };
+    static const Attribute triangles[] = {{2, GL_FLOAT, offsetof(Vertex, x)},
+                                          {2, GL_FLOAT, offsetof(Vertex, u)},
+                                          {4, GL_UNSIGNED_BYTE, offsetof(Vertex, rgba)}};
+    static const Attribute sprites[] = {{2, GL_FLOAT, offsetof(PointSprite, x)},
+                                        {4, GL_FLOAT, offsetof(PointSprite, ax)},
+                                        {4, GL_FLOAT, offsetof(PointSprite, u0)},
+                                        {4, GL_UNSIGNED_BYTE, offsetof(PointSprite, rgba)}};
+    const Attribute* list = points ? sprites : triangles;
+    GLuint count = points ? 4 : 3;
+    GLsizei stride = points ? sizeof(PointSprite) : sizeof(Vertex);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, points ? pointVbo_ : vbo_);
+    for (GLuint i = 0; i < count; ++i) {
+        // Colours come as bytes and are read as 0..1.
+        gl_.VertexAttribPointer(i, list[i].size, list[i].type, list[i].type == GL_UNSIGNED_BYTE, stride,
+                                reinterpret_cast<void*>(list[i].offset));
+        gl_.EnableVertexAttribArray(i);
+    }
+    if (!points) gl_.DisableVertexAttribArray(3);
+}
+
+void Device::useLayout(bool points) {
+    if (layout_ == int(points)) return;
+    layout_ = points;
+    // In core profile each layout keeps its buffer and attribute pointers in an array of its own.
+    if (core_)
+        gl_.BindVertexArray(points ? pointVao_ : vao_);
+    else
+        pointers(points);
 }
 
 Device::Slot* Device::slot(TextureId id) {
@@ -276,6 +398,7 @@ void Device::uploadScale() {
         gl_.Uniform4f(currentProgram_->scale, sx, -sy, -1, 1);
     else
         gl_.Uniform4f(currentProgram_->scale, sx, sy, -1, -1);
+    if (currentProgram_->flip >= 0) gl_.Uniform1f(currentProgram_->flip, targetIsWindow_ ? 1.0f : -1.0f);
 }
 
 void Device::applyScissor(const Scissor& s) {
@@ -289,7 +412,7 @@ void Device::applyScissor(const Scissor& s) {
 
 void Device::applyState(const DrawState& s) {
     bool all = !stateKnown_;
-    Program& p = program(s.shading);
+    Program& p = program(s);
     if (currentProgram_ != &p) {
         gl_.UseProgram(p.id);
         currentProgram_ = &p;
@@ -324,8 +447,17 @@ void Device::play(const FrameList& list, int w, int h) {
     const auto& idx = list.indices();
     // The whole frame's geometry goes up at once; the old store is let go, so nothing waits for
     // the frame before it.
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
                    GL_STREAM_DRAW);
+    if (!list.points().empty()) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.points().size() * sizeof(PointSprite)),
+                       list.points().data(), GL_STREAM_DRAW);
+    }
+    // The triangles' layout to begin with (its index buffer is the one the uploads below go to).
+    layout_ = -1;
+    useLayout(false);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                    idx.data(), GL_STREAM_DRAW);
     bindTarget(0, w, h);
@@ -334,7 +466,11 @@ void Device::play(const FrameList& list, int w, int h) {
         switch (c.type) {
         case Command::Type::Draw:
             applyState(c.state);
-            if (currentProgram_ && currentProgram_->id)
+            if (!currentProgram_ || !currentProgram_->id) break;
+            useLayout(c.state.points);
+            if (c.state.points)
+                gl_.DrawArrays(GL_POINTS, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+            else
                 gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
                                  reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
             break;

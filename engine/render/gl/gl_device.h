@@ -54,14 +54,20 @@ class Device {
     };
     struct Program {
         GLuint id = 0;
-        GLint scale = -1;
+        GLint scale = -1, flip = -1;
         bool failed = false;
     };
     Slot* slot(TextureId id);
     Slot& newSlot(TextureId id);
     void dropSlot(TextureId id);
-    Program& program(Shading s);
-    bool build(Program& p, Shading s);
+    // The program of a draw: one per way of shading triangles, one for point sprites.
+    Program& program(const DrawState& s);
+    bool build(Program& p, size_t which);
+    // The vertex layout of triangles or of point sprites: made current, or written for the buffer.
+    void useLayout(bool points);
+    void pointers(bool points);
+    static constexpr size_t kPointProgram = 3;
+    void warmUp(SDL_Window* window);
     void bindTarget(TextureId id, int w, int h);
     void applyState(const DrawState& s);
     void applyScissor(const Scissor& s);
@@ -73,8 +79,10 @@ class Device {
     bool core_ = true;
     std::string name_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint pointVao_ = 0, pointVbo_ = 0;
+    int layout_ = -1; // 0 triangles, 1 point sprites
     std::vector<Slot> slots_;
-    std::array<Program, 3> programs_{};
+    std::array<Program, 4> programs_{};
     // What the context holds now, so that unchanged state is not set again.
     DrawState current_;
     bool stateKnown_ = false;

@@ -15,31 +15,39 @@ double threadCpuMs() {
 
 RenderThread::RenderThread(Device& device) : device_(device) {
     device_.release();
+    start_ = [this] { return device_.acquire(); };
+    stop_ = [this] { device_.release(); };
+    giveBack_ = true;
     thread_ = std::thread([this] { loop(); });
-    std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return ready_; });
-    if (!started_) {
-        lock.unlock();
-        thread_.join();
-        device_.acquire();
-    }
+    if (!started()) device_.acquire();
+}
+
+RenderThread::RenderThread(Device& device, std::function<bool()> start, std::function<void()> stop)
+    : device_(device), start_(std::move(start)), stop_(std::move(stop)) {
+    thread_ = std::thread([this] { loop(); });
 }
 
 RenderThread::~RenderThread() {
-    if (!started_) return;
     {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return !pending_; });
+        cv_.wait(lock, [this] { return ready_ && !pending_; });
         quit_ = true;
     }
     cv_.notify_all();
     thread_.join();
-    device_.acquire();
+    if (giveBack_ && started_) device_.acquire();
+}
+
+bool RenderThread::started() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return ready_; });
+    return started_;
 }
 
 void RenderThread::run(const Job& job) {
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return !pending_; });
+    cv_.wait(lock, [this] { return ready_ && !pending_; });
+    if (!started_) return;
     job_ = job;
     pending_ = true;
     lock.unlock();
@@ -48,7 +56,7 @@ void RenderThread::run(const Job& job) {
 
 void RenderThread::wait() {
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return !pending_; });
+    cv_.wait(lock, [this] { return ready_ && !pending_; });
 }
 
 double RenderThread::lastJobMs() {
@@ -57,14 +65,21 @@ double RenderThread::lastJobMs() {
 }
 
 void RenderThread::loop() {
-    bool ok = device_.acquire();
+    bool ok = start_();
     {
         std::lock_guard lock(mutex_);
         started_ = ok;
         ready_ = true;
     }
     cv_.notify_all();
-    if (!ok) return;
+    if (!ok) {
+        // Whatever start left standing is taken down here too, once the owner lets go.
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return quit_; });
+        lock.unlock();
+        stop_();
+        return;
+    }
     for (;;) {
         Job job;
         {
@@ -88,7 +103,7 @@ void RenderThread::loop() {
         }
         cv_.notify_all();
     }
-    device_.release();
+    stop_();
 }
 
 } // namespace engine::gl

@@ -3,8 +3,12 @@
 // on a frame (vertex processing, binning, and on a CPU driver the waiting for its rasteriser) goes
 // on while the main thread runs the next frame. One list is in flight at most: handing over the
 // next one waits until the one before is done, so the main thread is never more than a frame ahead.
+//
+// The thread can also make the window and its context itself, while the caller goes on starting
+// the program: loading the GL driver is the longest part of opening a window.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,15 +28,20 @@ class RenderThread {
         bool* readOk = nullptr;
     };
 
-    // The device's context leaves the calling thread for the new one.
+    // Takes over the device's context from the calling thread; it comes back when the thread ends.
     explicit RenderThread(Device& device);
-    // Waits for the last job; the context comes back to the calling thread.
+    // Runs start on the new thread (it makes the window and opens the device there) and returns at
+    // once; stop runs there too, after the last job (or at the end, when start failed). started()
+    // tells how start went.
+    RenderThread(Device& device, std::function<bool()> start, std::function<void()> stop);
+    // Waits for the last job.
     ~RenderThread();
     RenderThread(const RenderThread&) = delete;
     RenderThread& operator=(const RenderThread&) = delete;
 
-    // False when the context could not be taken over (then nothing runs there).
-    bool started() const { return started_; }
+    // Waits until the thread has taken over, or made, the context; false when that failed (then
+    // nothing runs there).
+    bool started();
     void run(const Job& job);
     void wait();
     // CPU time the last finished job took on this thread, in ms.
@@ -42,10 +51,13 @@ class RenderThread {
     void loop();
 
     Device& device_;
+    std::function<bool()> start_;
+    std::function<void()> stop_;
     std::mutex mutex_;
     std::condition_variable cv_;
     Job job_;
     bool pending_ = false, quit_ = false, started_ = false, ready_ = false;
+    bool giveBack_ = false; // the context returns to the thread that made this
     double lastJobMs_ = 0;
     std::thread thread_;
 };
