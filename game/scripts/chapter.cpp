@@ -1,12 +1,10 @@
-// "scripts.chapter1" … "scripts.chapter10" and "scripts.complete" as they stand until the story
+// "scripts.chapter1" … "scripts.chapter10" as they stand until the story
 // screens arrive. A chapter shows its name and part for a moment, then leads on the way the real
-// chapter does: part 1 on to the level through the reloading scene, part 2 on to its follow-up;
-// "scripts.complete" is the level-complete overlay the chapter shows over itself after a win.
+// chapter does: part 1 on to the level through the reloading scene, part 2 on to its follow-up
+// (the level-complete overlay "scripts.complete", shown over the chapter after a win).
 #include <string>
 
 #include "libraries/runtime/runtime.h"
-#include "scripts/class/AdsManager.h"
-#include "scripts/class/Control.h"
 #include "scripts/class/global.h"
 #include "scripts/class/standin_ui.h"
 #include "scripts/scene_contract.h"
@@ -59,30 +57,6 @@ class ChapterScene : public GameScene {
     bool done_ = false;
 };
 
-// The level-complete overlay: one ad chance as it comes in, then the level-complete box, whose
-// choices lead on through the reloading scene.
-class CompleteOverlay : public engine::Scene {
-  public:
-    void show(const std::string& phase, const engine::Record&) override {
-        if (phase == "will") {
-            AdsManager::show();
-        } else if (auto box = Control::boxComplete()) {
-            box->show();
-        }
-    }
-    // The back key leaves for the menu at once, whatever is shown.
-    bool backPressed(engine::Event&) override {
-        if (left_) return true;
-        left_ = true;
-        if (auto box = Control::boxComplete(); box && box->isShow) box->hide(0);
-        rt().scenes().gotoScene("scripts.menu");
-        return true;
-    }
-
-  private:
-    bool left_ = false;
-};
-
 } // namespace
 
 void registerChapterScenes() {
@@ -90,7 +64,6 @@ void registerChapterScenes() {
     for (int i = 1; i <= 10; ++i)
         scenes.registerScene("scripts.chapter" + std::to_string(i),
                              [] { return std::make_unique<ChapterScene>(); });
-    scenes.registerScene("scripts.complete", [] { return std::make_unique<CompleteOverlay>(); });
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "scripts/scenes.h"
 
+#include "activity/standin.h"
 #include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/load_scene.h"
@@ -10,6 +11,8 @@ namespace game {
 std::unique_ptr<engine::Scene> makePlayGameScene();
 std::unique_ptr<engine::Scene> makeMenuScene();
 std::unique_ptr<engine::Scene> makePreambleScene();
+std::unique_ptr<engine::Scene> makeCreditOverlay();
+std::unique_ptr<engine::Scene> makeCompleteOverlay();
 void registerChapterScenes();
 
 void registerScenes() {
@@ -19,7 +22,10 @@ void registerScenes() {
     scenes.registerScene("scripts.playgame", [] { return makePlayGameScene(); });
     scenes.registerScene("scripts.menu", [] { return makeMenuScene(); });
     scenes.registerScene("scripts.chapter_preamble", [] { return makePreambleScene(); });
+    scenes.registerScene("scripts.credit", [] { return makeCreditOverlay(); });
+    scenes.registerScene("scripts.complete", [] { return makeCompleteOverlay(); });
     registerChapterScenes();
+    libActivity::registerActivityOverlay();
 }
 
 } // namespace game
