@@ -21,6 +21,15 @@ struct Picture {
 std::span<const Picture> startupPictures();  // catalog_startup.cpp: splash and loading icon
 std::span<const Picture> particlePictures(); // catalog_particles.cpp: particle dots
 std::span<const Picture> widgetPictures();   // catalog_widgets.cpp: boxes, buttons, banner, bar
+std::span<const Picture> menuPictures();     // catalog_menu.cpp: the menu's frames, buttons and marks
+
+// The boxes' look, for the pictures that stand beside them (catalog_widgets.cpp): the carved wooden
+// rim with its inside cut out, the title plate, and a round wooden button with a glyph drawn by
+// `glyph` (centre x, y and radius).
+using Glyph = void (*)(cairo_t*, double, double, double);
+void boxWoodFrame(tzdraw::Canvas& c, double rim, double radius);
+void boxTitlePlate(tzdraw::Canvas& c);
+void boxRoundButton(tzdraw::Canvas& c, tzdraw::Color top, tzdraw::Color bottom, Glyph glyph);
 
 // Pictures whose paths and sizes come from the game's data rather than from a table here.
 struct DynamicPicture {

@@ -429,4 +429,14 @@ std::span<const Picture> widgetPictures() {
     return kPictures;
 }
 
+void boxWoodFrame(tzdraw::Canvas& c, double rim, double radius) {
+    woodFrame(c, rim, radius);
+}
+void boxTitlePlate(tzdraw::Canvas& c) {
+    drawFrameTitle(c);
+}
+void boxRoundButton(tzdraw::Canvas& c, tzdraw::Color top, tzdraw::Color bottom, Glyph glyph) {
+    roundButton(c, top, bottom, glyph);
+}
+
 } // namespace pictures
