@@ -340,3 +340,42 @@ TEST(MenuBackdrop, MissingOrBrokenGivesThePanelsOverAPlainSky) {
 }
 
 } // namespace
+
+namespace {
+
+// The cards follow the progress list as the save functions read it: padded with the default
+// records, cut to the level table, wrong types taking the defaults.
+TEST(MenuProgress, ShortLongOrMistypedListsGiveSensibleCards) {
+    struct Case {
+        const char* file;
+        std::vector<int> open, stars; // levels 1..10
+    };
+    const std::vector<Case> cases = {
+        {R"([{"id":1,"isActive":true,"star":2,"score":10},{"id":2,"isActive":true,"star":1,"score":5}])",
+         {1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+         {2, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {R"([{"id":1,"isActive":true,"star":3},{"id":2,"isActive":true},{"id":3,"isActive":true},
+             {"id":4,"isActive":true},{"id":5},{"id":6},{"id":7},{"id":8},{"id":9},{"id":10},{"id":11,"isActive":true}])",
+         {1, 1, 1, 1, 0, 0, 0, 0, 0, 0},
+         {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {R"([{"id":1,"isActive":"yes","star":"three"},{"id":2,"isActive":true,"star":9}])",
+         {1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+         {0, 3, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        MenuFixture f("Linux", TZ_TEST_RES_DIR, [&c](engine::Runtime& rt) {
+            std::ofstream(rt.config().documentsDir + "/data_level.sys") << c.file;
+        });
+        auto* menu = f.menu();
+        ASSERT_TRUE(menu) << c.file;
+        for (int level = 1; level <= 10; ++level) {
+            const auto& card = menu->levels[level];
+            EXPECT_EQ(card.isActive, bool(c.open[level - 1])) << c.file << " level " << level;
+            EXPECT_EQ(bool(card.iconLock), !c.open[level - 1]) << c.file << " level " << level;
+            EXPECT_EQ(card.info.textStar->text(), std::to_string(c.stars[level - 1]))
+                << c.file << " level " << level;
+        }
+    }
+}
+
+} // namespace

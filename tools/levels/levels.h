@@ -91,5 +91,14 @@ bool drawBackdrop(const BackdropPicture& p, const std::filesystem::path& file);
 // predators and triggers. `res` holds the drawn pictures.
 bool drawLevelView(const Sources& s, int level, const std::filesystem::path& res,
                    const std::filesystem::path& file);
+// The level's backdrop, ornaments, terrain and ground in level pixels, from the pictures in `res`.
+void paintLevel(cairo_t* cr, const Sources& s, int level, const std::filesystem::path& res);
+
+// The menu's card pictures (500 x 290 JPEG), drawn once the terrain and background pictures are in
+// `res`: a level's opening stretch with the flock, the story opening's and the last card's.
+bool drawLevelCard(const Sources& s, int level, const std::filesystem::path& res,
+                   const std::filesystem::path& file);
+bool drawOpeningCard(const std::filesystem::path& file);
+bool drawComingSoonCard(const std::filesystem::path& file);
 
 } // namespace levels

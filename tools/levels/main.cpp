@@ -76,5 +76,22 @@ int main(int argc, char** argv) {
     for (const levels::BackdropPicture& p : backdrops)
         jobs.push_back(
             {p.path, [&p](const tztool::Options& o) { return levels::drawBackdrop(p, o.out / p.path); }});
-    return tztool::runJobs(*options, jobs, "tz_levels");
+    // The cards are drawn from the pictures above, so they come once those are all written.
+    tztool::Options first = *options;
+    first.stamp.clear();
+    if (int rc = tztool::runJobs(first, jobs, "tz_levels")) return rc;
+    std::vector<tztool::Job> cards;
+    for (int level = 1; level <= 10; ++level) {
+        std::string path = "images/maps/" + std::to_string(level) + "/screen_shoot.jpg";
+        cards.push_back({path, [&s, level, path](const tztool::Options& o) {
+                             return levels::drawLevelCard(s, level, o.out, o.out / path);
+                         }});
+    }
+    cards.push_back({"images/screen_shoot_first.jpg", [](const tztool::Options& o) {
+                         return levels::drawOpeningCard(o.out / "images/screen_shoot_first.jpg");
+                     }});
+    cards.push_back({"images/screen_shoot_last.jpg", [](const tztool::Options& o) {
+                         return levels::drawComingSoonCard(o.out / "images/screen_shoot_last.jpg");
+                     }});
+    return tztool::runJobs(*options, cards, "tz_levels");
 }

@@ -164,14 +164,9 @@ void markers(cairo_t* cr, const nlohmann::json& l, double scale) {
 
 } // namespace
 
-bool drawLevelView(const Sources& s, int level, const std::filesystem::path& res,
-                   const std::filesystem::path& file) {
+void paintLevel(cairo_t* cr, const Sources& s, int level, const std::filesystem::path& res) {
     const nlohmann::json& l = s.layouts.at(level);
     double W = num(l, "width", 1280), H = num(l, "height", 720);
-    double scale = std::min(1200 / W, 600 / H);
-    tzdraw::Canvas canvas{int(std::ceil(W * scale)), int(std::ceil(H * scale))};
-    cairo_t* cr = canvas.cr();
-    cairo_scale(cr, scale, scale);
     bool cave = l.contains("bird");
     std::string own = "images/maps/" + std::to_string(cave ? level : 3) + "/";
     background(cr, l, res, cave ? own : "images/background/", W, H);
@@ -195,6 +190,17 @@ bool drawLevelView(const Sources& s, int level, const std::filesystem::path& res
     for (const auto& g : views)
         drawPicture(cr, res / ("images/background/" + g["name"].get<std::string>() + ".png"), num(g, "x"),
                     num(g, "y"), num(g, "width"), num(g, "height"), false, nullptr);
+}
+
+bool drawLevelView(const Sources& s, int level, const std::filesystem::path& res,
+                   const std::filesystem::path& file) {
+    const nlohmann::json& l = s.layouts.at(level);
+    double W = num(l, "width", 1280), H = num(l, "height", 720);
+    double scale = std::min(1200 / W, 600 / H);
+    tzdraw::Canvas canvas{int(std::ceil(W * scale)), int(std::ceil(H * scale))};
+    cairo_t* cr = canvas.cr();
+    cairo_scale(cr, scale, scale);
+    paintLevel(cr, s, level, res);
     markers(cr, l, scale);
     std::vector<uint8_t> png = canvas.png();
     return !png.empty() && tztool::writeFile(file, png);
