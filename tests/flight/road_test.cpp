@@ -59,7 +59,8 @@ TEST_F(RoadTest, AWinGoesThroughTheChapterToTheCompleteBoxThenNextLeadsToTheNext
     int adsBefore = AdsManager::counters()[0];
     g->complete();
     ASSERT_TRUE(runUntilScene("scripts.chapter1", 4000));
-    ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.complete"; }, 3000));
+    // The chapter's outro plays its page (about 7.6 s), then shows the overlay over itself.
+    ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.complete"; }, 10000));
     EXPECT_TRUE(rt.scenes().overlayIsModal());
     auto box = Control::boxComplete();
     ASSERT_TRUE(runUntil([&] { return box->isShow; }, 2000));
@@ -79,7 +80,7 @@ TEST_F(RoadTest, TheBackKeyOnTheCompleteOverlayGoesToTheMenuAtOnce) {
     auto g = enterLevel(1);
     ASSERT_TRUE(g);
     g->complete();
-    ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.complete"; }, 8000));
+    ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.complete"; }, 14000));
     engine::Event e;
     e.name = "key";
     EXPECT_TRUE(rt.scenes().overlay()->backPressed(e));

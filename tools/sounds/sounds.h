@@ -8,14 +8,15 @@
 namespace sounds {
 
 struct Sound {
-    const char* folder; // "bg" (music) or "effect", under audio/mp3/
+    const char* folder; // "bg" (music), "effect" or "trailer/<chapter>", under audio/mp3/
     const char* name;   // file name without ".mp3", as the game's sound lists name it
     synth::Track (*make)();
     int kbps = 96;
 };
 
-std::span<const Sound> effectSounds(); // effects.cpp
-std::span<const Sound> musicSounds();  // music.cpp
-std::span<const Sound> objectSounds(); // objects.cpp: every sound the object catalogue names
+std::span<const Sound> effectSounds();  // effects.cpp
+std::span<const Sound> musicSounds();   // music.cpp
+std::span<const Sound> objectSounds();  // objects.cpp: every sound the object catalogue names
+std::span<const Sound> trailerSounds(); // trailer.cpp: the story scenes' sounds and music
 
 } // namespace sounds

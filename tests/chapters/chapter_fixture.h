@@ -1,0 +1,55 @@
+#pragma once
+// A booted game (headless, simulated mixer) that enters a chapter scene directly, the way the road
+// does, and steps the engine clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "libraries/runtime/runtime.h"
+#include "scripts/chapter_frame.h"
+#include "scripts/class/global.h"
+#include "scripts/startup.h"
+#include "support/temp_folder.h"
+
+namespace testing_support {
+
+struct ChapterRun : ::testing::Test {
+    TempFolder tmp;
+    engine::Runtime rt{[this] {
+        auto cfg = gameConfig(testConfig(tmp));
+        cfg.resourceDir = TZ_TEST_RES_DIR;
+        return cfg;
+    }()};
+
+    ChapterRun() {
+        game::startGame();
+        runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 9000);
+    }
+
+    bool runUntil(const std::function<bool()>& done, double ms) {
+        double end = rt.now() + ms;
+        while (rt.now() < end && !done())
+            rt.step();
+        return done();
+    }
+    void run(double ms) {
+        double end = rt.now() + ms;
+        while (rt.now() < end - 1e-6)
+            rt.step();
+    }
+    game::ChapterFrame* chapter() { return dynamic_cast<game::ChapterFrame*>(rt.scenes().current()); }
+
+    // Enters the chapter scene directly and runs until its show "did"; the engine time then.
+    double enter(int number, int part, const std::string& follow = "") {
+        engine::Record params{{"indexChapter", double(part)}};
+        if (!follow.empty()) params.set("gotoScene", follow);
+        rt.scenes().gotoScene("scripts.chapter" + std::to_string(number), params);
+        const std::string name = "scripts.chapter" + std::to_string(number);
+        EXPECT_TRUE(
+            runUntil([&] { return rt.scenes().currentName() == name && game::global().isShowScene; }, 1000));
+        return rt.now();
+    }
+};
+
+} // namespace testing_support

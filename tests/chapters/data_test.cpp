@@ -1,0 +1,66 @@
+// The shipped chapter data: every layout of chapter 1 reads whole, and every picture its layouts and
+// its code name exists at the largest size a record shows it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/display/image_size.h"
+#include "scripts/class/UI_Chapter_layout.h"
+
+namespace {
+using namespace UI_Chapter;
+
+std::string res(const std::string& relative) {
+    return std::string(TZ_TEST_RES_DIR) + "/" + relative;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ChapterData, EveryPictureOfChapterOneExistsAtTheLargestSizeShown) {
+    std::map<std::string, std::pair<double, double>> largest; // path -> width, height
+    auto want = [&](const LayoutRecord& r, const std::string& ext) {
+        auto& [w, h] = largest["images/chapter/" + r.picture() + ext];
+        w = std::max(w, r.width), h = std::max(h, r.height);
+    };
+    auto wantList = [&](const std::vector<LayoutRecord>& list, const std::string& ext) {
+        for (const auto& r : list) {
+            EXPECT_TRUE(r.usable) << r.name;
+            if (!r.hasComponents) want(r, ext);
+            for (const auto& c : r.components)
+                want(c, ext);
+        }
+    };
+    for (const char* name : {"chapter1a", "chapter1b", "chapter1c", "chapter1d"}) {
+        SCOPED_TRACE(name);
+        auto text = readFile(res(std::string("scripts/chapter_data/") + name + ".json"));
+        ASSERT_TRUE(text);
+        std::vector<std::string> problems;
+        auto layout = parseLayout(*text, nullptr, &problems);
+        ASSERT_TRUE(layout);
+        EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+        wantList(layout->background, ".jpg");
+        for (const auto& layer : layout->parallax)
+            if (layer) wantList(layer->items, ".png");
+        wantList(layout->object2, ".png");
+        wantList(layout->birds, ".png");
+        wantList(layout->object1, ".png");
+    }
+    largest["images/chapter/note_music.png"] = {88, 112};
+    largest["particle/heart04.png"] = {32, 32};
+    for (const auto& [path, size] : largest) {
+        auto px = engine::readImageFileSize(res(path));
+        ASSERT_TRUE(px) << path << " is missing";
+        EXPECT_GE(px->width + 0.5, size.first) << path;
+        EXPECT_GE(px->height + 0.5, size.second) << path;
+    }
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// tz_chapters: reads every shot layout of res/scripts/chapter_data/ ("-- --src REPO") and draws each
+// picture the layouts name at the largest size a record shows it: backgrounds as ".jpg", the rest
+// as ".png", under images/chapter/; then the pictures the chapters' code names (the music note and
+// the emitter's heart). A name the layouts use that has no draw function stops the tool, so the
+// layouts and the art cannot drift apart.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <jpeglib.h>
+#include <nlohmann/json.hpp>
+
+#include "chapters.h"
+#include "tztool.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+struct Wanted {
+    double width = 0, height = 0;
+    chapters::DrawContext context;
+    std::string blendMode; // "screen" or "multiply" when a record draws it so
+};
+using Key = std::pair<std::string, std::string>; // name, extension
+
+double number(const json& o, const char* key, const char* alias = nullptr) {
+    if (auto it = o.find(key); it != o.end() && it->is_number()) return it->get<double>();
+    if (alias)
+        if (auto it = o.find(alias); it != o.end() && it->is_number()) return it->get<double>();
+    return -1;
+}
+
+void want(std::map<Key, Wanted>& out, const json& r, const std::string& ext) {
+    if (!r.is_object()) return;
+    std::string name = r.value("img", r.value("name", std::string()));
+    double w = number(r, "width"), h = number(r, "height");
+    if (name.empty() || w <= 0 || h <= 0) return;
+    Wanted& slot = out[{name, ext}];
+    slot.width = std::max(slot.width, w);
+    slot.height = std::max(slot.height, h);
+    if (auto b = r.find("blendMode"); b != r.end() && b->is_string()) slot.blendMode = b->get<std::string>();
+    if (double ax = number(r, "anchorX", "aX"); ax >= 0) slot.context.anchorX = ax;
+    if (double ay = number(r, "anchorY", "aY"); ay >= 0) slot.context.anchorY = ay;
+}
+
+void wantList(std::map<Key, Wanted>& out, const json& list, const std::string& ext) {
+    if (!list.is_array()) return;
+    for (const auto& r : list) {
+        if (!r.is_object()) continue;
+        if (auto c = r.find("components"); c != r.end() && c->is_array())
+            for (const auto& piece : *c)
+                want(out, piece, ext);
+        else
+            want(out, r, ext);
+    }
+}
+
+bool readLayouts(const fs::path& folder, std::map<Key, Wanted>& out) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "data.json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        json d = json::parse(text.str(), nullptr, false);
+        if (!d.is_object()) {
+            std::fprintf(stderr, "tz_chapters: %s is not a layout\n", entry.path().c_str());
+            return false;
+        }
+        wantList(out, d.value("background", json::array()), ".jpg");
+        for (const char* layer : {"parallax1", "parallax2", "parallax3", "parallax4"}) {
+            auto it = d.find(layer);
+            if (it == d.end()) continue;
+            wantList(out, it->is_object() ? it->value("items", json::array()) : *it, ".png");
+        }
+        for (const char* list : {"object2", "birds", "object1"})
+            wantList(out, d.value(list, json::array()), ".png");
+    }
+    if (ec) std::fprintf(stderr, "tz_chapters: cannot read %s\n", folder.c_str());
+    return !ec;
+}
+
+std::vector<uint8_t> jpeg(tzdraw::Canvas& c, int quality) {
+    cairo_surface_flush(c.surface());
+    const unsigned char* data = cairo_image_surface_get_data(c.surface());
+    int stride = cairo_image_surface_get_stride(c.surface());
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(c.width());
+    info.image_height = JDIMENSION(c.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(c.width()) * 3);
+    while (info.next_scanline < info.image_height) {
+        const uint32_t* px =
+            reinterpret_cast<const uint32_t*>(data + size_t(info.next_scanline) * size_t(stride));
+        for (int x = 0; x < c.width(); ++x) {
+            row[size_t(x) * 3] = uint8_t(px[x] >> 16);
+            row[size_t(x) * 3 + 1] = uint8_t(px[x] >> 8);
+            row[size_t(x) * 3 + 2] = uint8_t(px[x]);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return out;
+}
+
+bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& draw, bool asJpeg,
+             const tztool::Options& o) {
+    tzdraw::Canvas canvas(int(std::ceil(w.width)), int(std::ceil(w.height)));
+    if (asJpeg) tzdraw::fillVertical(canvas, tzdraw::Color::hex(0x000000), tzdraw::Color::hex(0x000000));
+    draw(canvas, w.context);
+    // The renderer blends these two modes by the picture's colour alone: a light is drawn over black
+    // (which a screen leaves as it is), a shadow over white (which a multiply leaves as it is).
+    if (w.blendMode == "screen" || w.blendMode == "multiply") {
+        cairo_t* cr = canvas.cr();
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+        double v = w.blendMode == "screen" ? 0 : 1;
+        cairo_set_source_rgb(cr, v, v, v);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    std::vector<uint8_t> bytes = asJpeg ? jpeg(canvas, 88) : canvas.png();
+    if (bytes.empty()) {
+        std::fprintf(stderr, "tz_chapters: cannot encode %s\n", path.c_str());
+        return false;
+    }
+    return tztool::writeFile(o.out / path, bytes);
+}
+
+const chapters::Draw* findDraw(const std::string& name) {
+    for (const auto* table : {&chapters::scenery(), &chapters::figures()})
+        if (auto it = table->find(name); it != table->end()) return &it->second;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto options = tztool::parseArgs(argc, argv, "tz_chapters");
+    if (!options) return 2;
+    std::string src = tztool::extraValue(*options, "--src");
+    static std::map<Key, Wanted> wanted;
+    if (!readLayouts(fs::path(src.empty() ? "." : src) / "res/scripts/chapter_data", wanted)) return 1;
+    // Named by the chapters' code rather than by a layout.
+    wanted[{"note_music", ".png"}] = {88, 112};
+    std::vector<tztool::Job> jobs;
+    bool complete = true;
+    for (const auto& [key, w] : wanted) {
+        const chapters::Draw* draw = findDraw(key.first);
+        if (!draw) {
+            std::fprintf(stderr, "tz_chapters: no drawing for the picture %s\n", key.first.c_str());
+            complete = false;
+            continue;
+        }
+        std::string path = "images/chapter/" + key.first + key.second;
+        bool asJpeg = key.second == ".jpg";
+        jobs.push_back({path, [path, &w, draw, asJpeg](const tztool::Options& o) {
+                            return drawOne(path, w, *draw, asJpeg, o);
+                        }});
+    }
+    static const Wanted heart{64, 64};
+    jobs.push_back({"particle/heart04.png", [](const tztool::Options& o) {
+                        return drawOne("particle/heart04.png", heart, *findDraw("particle_heart"), false, o);
+                    }});
+    if (!complete) return 1;
+    return tztool::runJobs(*options, jobs, "tz_chapters");
+}

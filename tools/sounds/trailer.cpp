@@ -1,0 +1,307 @@
+// The story scenes' sounds under audio/mp3/trailer/<chapter>/: cartoon voices (formant sweeps, no
+// words), chirps, wing flaps, a sparkle, an idea chime, soft looping hearts and the chapters' music.
+// A name that several chapters' lists hold has one recipe, written once per folder that names it.
+#include "recipes.h"
+#include "sounds.h"
+
+#include <cmath>
+#include <vector>
+
+namespace sounds {
+namespace {
+
+using namespace synth;
+
+// ---- Voices ----
+
+// A vowel by its first two formants (Hz).
+struct Vowel {
+    double f1, f2;
+};
+constexpr Vowel kA{750, 1200}, kI{300, 2300}, kO{450, 850}, kU{320, 800}, kE{500, 1750};
+
+// One voiced syllable: a pitch gliding from `from` to `to` Hz, its vowel moving from `v0` to `v1`,
+// made of the harmonics of the pitch weighted by the formants, with a breath of noise at its start.
+struct Syllable {
+    double start, seconds;
+    double from, to;
+    Vowel v0, v1;
+    double volume = 0.5;
+    double breath = 0; // the "h" before it, 0..1
+};
+
+void addVoice(Track& t, const Syllable& s) {
+    long first = long(s.start * kRate), count = long(s.seconds * kRate);
+    double phase = 0;
+    for (long i = 0; i < count; ++i) {
+        double p = double(i) / double(count);
+        double f0 = s.from * std::pow(s.to / s.from, p);
+        // A little wobble makes it sound alive rather than electronic.
+        f0 *= 1 + 0.015 * std::sin(2 * M_PI * 6 * i / kRate);
+        phase += f0 / kRate;
+        double f1 = s.v0.f1 + (s.v1.f1 - s.v0.f1) * p, f2 = s.v0.f2 + (s.v1.f2 - s.v0.f2) * p;
+        double v = 0;
+        for (int k = 1; k * f0 < 5000; ++k) {
+            double hz = k * f0;
+            double g = std::exp(-std::pow((hz - f1) / 130, 2)) +
+                       0.6 * std::exp(-std::pow((hz - f2) / 180, 2)) + 0.05 / k;
+            v += g * std::sin(2 * M_PI * k * phase);
+        }
+        double env = std::min(1.0, p / 0.08) * std::min(1.0, (1 - p) / 0.2);
+        t.add(first + i, float(v * env * s.volume * 0.25), t.gains(0));
+    }
+    if (s.breath > 0)
+        addNoise(t, s.start - 0.03,
+                 {.seconds = 0.05,
+                  .centre = 1800,
+                  .q = 0.6,
+                  .env = {.attack = 0.01, .decay = 0.03, .sustain = 0.4, .release = 0.03},
+                  .volume = 0.25 * s.breath},
+                 uint64_t(s.start * 1000) + 7);
+}
+
+Track voice(double seconds, const std::vector<Syllable>& syllables) {
+    Track t = Track::mono(seconds);
+    for (const auto& s : syllables)
+        addVoice(t, s);
+    lowPass(t, 6000);
+    finish(t, 0.8);
+    return t;
+}
+
+// A surprised, curious "ooh?" rising at its end.
+Track nhinthay1() {
+    return voice(0.55, {{0.02, 0.45, 260, 470, kO, kU, 0.6}});
+}
+// "Wow": up from a round vowel to an open one and down again.
+Track wow() {
+    return voice(0.9, {{0.02, 0.35, 300, 480, kU, kA, 0.6}, {0.37, 0.45, 480, 330, kA, kO, 0.55}});
+}
+// A happy laugh, three falling "ha"s.
+Track ahaha() {
+    std::vector<Syllable> s;
+    for (int i = 0; i < 3; ++i)
+        s.push_back({0.06 + i * 0.18, 0.13, 430.0 - i * 30, 400.0 - i * 30, kA, kE, 0.55, 1});
+    return voice(0.7, s);
+}
+// A shy giggle, four quick high "hi"s.
+Track ahihi() {
+    std::vector<Syllable> s;
+    for (int i = 0; i < 4; ++i)
+        s.push_back({0.05 + i * 0.12, 0.08, 620.0 + (i % 2) * 40, 580.0 + (i % 2) * 40, kI, kI, 0.45, 0.8});
+    return voice(0.62, s);
+}
+
+// ---- Effects ----
+
+// A bird's two-note chirp.
+void addChirp(Track& t, double at, double from, double to, double volume) {
+    addTone(t, at,
+            {.freq = from,
+             .freqEnd = to,
+             .seconds = 0.06,
+             .env = {.attack = 0.004, .decay = 0.03, .sustain = 0.6, .release = 0.03},
+             .volume = volume});
+}
+
+Track flapsAway(int count, double gap) {
+    Track t = Track::mono(count * gap + 0.25);
+    for (int i = 0; i < count; ++i)
+        addNoise(t, i * gap,
+                 {.seconds = gap * 0.5,
+                  .centre = 700.0 + 40 * i,
+                  .centreEnd = 420,
+                  .q = 0.8,
+                  .env = {.attack = 0.015, .decay = 0.06, .sustain = 0.4, .release = gap * 0.5},
+                  .volume = 0.9 - 0.15 * i},
+                 uint64_t(60 + i));
+    lowPass(t, 2600);
+    finish(t, 0.8);
+    return t;
+}
+// Wing beats of a take-off.
+Track baydi() {
+    return flapsAway(4, 0.11);
+}
+// A cheerful chirp and the swish of a bird passing.
+Track baydi2() {
+    Track t = Track::mono(0.7);
+    addChirp(t, 0.0, 2600, 3400, 0.5);
+    addChirp(t, 0.1, 3000, 3900, 0.45);
+    addNoise(t, 0.15,
+             {.seconds = 0.3,
+              .centre = 900,
+              .centreEnd = 2600,
+              .q = 0.7,
+              .env = {.attack = 0.1, .decay = 0.1, .sustain = 0.6, .release = 0.2},
+              .volume = 0.4},
+             91);
+    finish(t, 0.8);
+    return t;
+}
+
+// The idea: a bright rising chime.
+Track bongden() {
+    Track t = Track::mono(1.3);
+    int notes[] = {79, 83, 86, 91};
+    for (int i = 0; i < 4; ++i)
+        addBell(t, i * 0.07, noteHz(notes[i]), 0.5, 0.6);
+    echo(t, 0.09, 0.3, 0.3);
+    finish(t, 0.8);
+    return t;
+}
+// The gem: a glittering sparkle of high bells.
+Track vienngoc() {
+    Track t = Track::mono(1.4);
+    Noise r(17);
+    for (int i = 0; i < 14; ++i) {
+        double at = i * 0.05 + 0.02 * (r.next() + 1);
+        addBell(t, at, noteHz(88 + int((r.next() + 1) * 8)), 0.25 - i * 0.012, 0.25);
+    }
+    addNoise(t, 0,
+             {.seconds = 0.6,
+              .centre = 9000,
+              .q = 1.5,
+              .env = {.attack = 0.05, .decay = 0.2, .sustain = 0.3, .release = 0.4},
+              .volume = 0.06},
+             23);
+    echo(t, 0.07, 0.3, 0.3);
+    finish(t, 0.75);
+    return t;
+}
+// Love at first sight, played round and round while the hearts beat: a soft heartbeat (two beats of
+// 400 ms) under a dreamy shimmer. Seamless.
+Track conmat() {
+    Track t = Track::stereo(0.8, true);
+    for (int b = 0; b < 2; ++b) {
+        double at = b * 0.4;
+        addTone(t, at, {.freq = 90, .freqEnd = 55, .seconds = 0.06, .env = hit(0.08, 0.08), .volume = 0.7});
+        addTone(t, at + 0.14,
+                {.freq = 80, .freqEnd = 50, .seconds = 0.05, .env = hit(0.07, 0.07), .volume = 0.5});
+    }
+    for (int k = 0; k < 4; ++k)
+        addBell(t, k * 0.2, noteHz(84 + (k % 2) * 3), 0.08, 0.35, k % 2 ? 0.5 : -0.5);
+    finish(t, 0.7);
+    return t;
+}
+// Hearts floating up: soft rising bloops, seamless.
+Track bloops(double seconds, int count, int base, uint64_t seed) {
+    Track t = Track::stereo(seconds, true);
+    Noise r(seed);
+    for (int i = 0; i < count; ++i) {
+        double at = i * seconds / count;
+        double f = noteHz(base + int((r.next() + 1) * 5));
+        addTone(t, at,
+                {.freq = f,
+                 .freqEnd = f * 1.6,
+                 .seconds = 0.09,
+                 .env = {.attack = 0.01, .decay = 0.08, .sustain = 0.3, .release = 0.12},
+                 .volume = 0.4,
+                 .pan = r.next() * 0.6});
+    }
+    echo(t, 0.13, 0.3, 0.3);
+    finish(t, 0.6);
+    return t;
+}
+Track balloon() {
+    return bloops(1.6, 4, 72, 5);
+}
+Track balloon2() {
+    return bloops(2.0, 5, 79, 9);
+}
+
+// ---- Music ----
+
+struct Note {
+    double beat, beats;
+    int midi;
+};
+
+// Chords of one bar each: a bass note and three pad notes.
+struct Bar {
+    int bass, pad[3];
+};
+
+Track song(const std::vector<Bar>& bars, const std::vector<Note>& melody, double beat, bool warm) {
+    const double bar = 4 * beat;
+    Track t = Track::stereo(bars.size() * bar, true);
+    for (size_t b = 0; b < bars.size(); ++b) {
+        for (int k : {0, 2})
+            addTone(t, b * bar + k * beat,
+                    {.freq = noteHz(bars[b].bass),
+                     .seconds = beat * 1.3,
+                     .wave = Wave::Triangle,
+                     .env = {.attack = 0.01, .decay = 0.4, .sustain = 0.5, .release = 0.3},
+                     .volume = 0.36});
+        for (int i = 0; i < 3; ++i)
+            addTone(t, b * bar,
+                    {.freq = noteHz(bars[b].pad[i]),
+                     .seconds = bar * 0.92,
+                     .wave = warm ? Wave::Saw : Wave::Triangle,
+                     .env = {.attack = warm ? 0.5 : 0.08, .decay = 0.5, .sustain = 0.7, .release = 0.6},
+                     .volume = warm ? 0.05 : 0.07,
+                     .pan = (i - 1) * 0.5,
+                     .brightness = 0.1});
+        if (!warm)
+            for (int k = 0; k < 8; ++k)
+                addPluck(t, b * bar + k * beat / 2, noteHz(bars[b].pad[k % 3] + 12), k % 2 ? 0.16 : 0.22,
+                         beat, k % 2 ? 0.4 : -0.4, uint64_t(b * 8 + k + 3));
+    }
+    for (const Note& n : melody) {
+        addTone(t, n.beat * beat,
+                {.freq = noteHz(n.midi),
+                 .seconds = n.beats * beat * 0.85,
+                 .wave = Wave::Sine,
+                 .env = {.attack = warm ? 0.06 : 0.03, .decay = 0.2, .sustain = 0.6, .release = 0.3},
+                 .volume = 0.22,
+                 .vibrato = warm ? 0.15 : 0.1,
+                 .pan = 0.1});
+        addBell(t, n.beat * beat, noteHz(n.midi + (warm ? 0 : 12)), warm ? 0.06 : 0.05, 0.5, 0.1);
+    }
+    if (!warm) // birds answering each other in the trees
+        for (size_t b = 1; b < bars.size(); b += 2) {
+            addChirp(t, b * bar + 3.5 * beat, 3100, 3800, 0.06);
+            addChirp(t, b * bar + 3.65 * beat, 3300, 4100, 0.05);
+        }
+    echo(t, beat * 0.75, 0.25, 0.2);
+    finish(t, 0.85);
+    return t;
+}
+
+// The forest tune: light, eight bars in G at 120 beats a minute.
+Track bgScreen1() {
+    const Bar G{43, {59, 62, 67}}, C{48, {60, 64, 67}}, D{50, {62, 66, 69}}, Em{40, {59, 64, 67}};
+    std::vector<Note> m = {{0, 1, 74},   {1, 0.5, 76},   {1.5, 0.5, 74},  {2, 1, 71},      {3, 1, 67},
+                           {4, 1.5, 72}, {5.5, 0.5, 71}, {6, 1, 69},      {7, 1, 72},      {8, 1, 74},
+                           {9, 1, 79},   {10, 1, 78},    {11, 1, 76},     {12, 2, 74},     {14, 1, 71},
+                           {15, 1, 74},  {16, 1, 76},    {17, 0.5, 74},   {17.5, 0.5, 72}, {18, 1, 71},
+                           {19, 1, 67},  {20, 1.5, 72},  {21.5, 0.5, 74}, {22, 1, 76},     {23, 1, 78},
+                           {24, 2, 79},  {26, 1, 78},    {27, 1, 74},     {28, 3, 67}};
+    return song({G, C, D, G, Em, C, D, G}, m, 0.5, false);
+}
+// The warm theme of the couple: eight bars in F at 84 beats a minute.
+Track bgEndscreen() {
+    const Bar F{41, {57, 60, 65}}, Dm{38, {57, 62, 65}}, Bb{46, {58, 62, 65}}, C{48, {60, 64, 67}};
+    std::vector<Note> m = {{0, 2, 69},  {2, 1, 72},  {3, 1, 70},  {4, 3, 69},  {7, 1, 65},  {8, 2, 67},
+                           {10, 1, 69}, {11, 1, 70}, {12, 3, 72}, {15, 1, 74}, {16, 2, 77}, {18, 1, 76},
+                           {19, 1, 74}, {20, 3, 72}, {23, 1, 69}, {24, 2, 70}, {26, 2, 67}, {28, 4, 65}};
+    return song({F, Dm, Bb, C, F, Dm, Bb, C}, m, 60.0 / 84, true);
+}
+
+const Sound kTrailer[] = {
+    {"trailer/1", "bg_screen1", bgScreen1, 112}, {"trailer/1", "bg_endscreen", bgEndscreen, 112},
+    {"trailer/1", "sfx_nhinthay1", nhinthay1},   {"trailer/1", "sfx_wow", wow},
+    {"trailer/1", "sfx_conmat", conmat},         {"trailer/1", "sfx_bongden", bongden},
+    {"trailer/1", "sfx_ahaha", ahaha},           {"trailer/1", "sfx_vienngoc", vienngoc},
+    {"trailer/1", "sfx_ahihi", ahihi},           {"trailer/1", "sfx_baydi", baydi},
+    {"trailer/1", "sfx_baydi2", baydi2},         {"trailer/1", "sfx_balloon", balloon},
+    {"trailer/1", "sfx_balloon2", balloon2},
+};
+
+} // namespace
+
+std::span<const Sound> trailerSounds() {
+    return kTrailer;
+}
+
+} // namespace sounds
