@@ -53,7 +53,8 @@ struct Client : engine::Service {
     std::optional<StoredEvent> stored;
     engine::TimerPtr tmrLoginDevice;
     engine::RequestHandle requestIdLoginDevice;
-    int flow = 0; // the running device-code flow; answers of older ones are ignored
+    int flow = 0;   // the running device-code flow; answers of older ones are ignored
+    int plugin = 0; // the plug-in login whose answers count; a logout ends it
     Variant variant = Variant::Live;
     engine::Scope scope;
 };
@@ -312,7 +313,8 @@ bool probeBeforeLogin() {
     int port = 80;
     if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon) {
         std::string digits = host.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return false;
         port = std::stoi(digits);
         host = host.substr(0, colon);
@@ -414,9 +416,12 @@ void login(LoginListener listener, const LoginRequest& request) {
             return;
         }
         std::string action = request.action;
-        plugin.login(request.permissions, c.scope.wrap([listener, action](const engine::LoginEvent& e) {
-            pluginAnswer(e, action, listener);
-        }));
+        const int session = ++c.plugin;
+        plugin.login(request.permissions,
+                     c.scope.wrap([listener, action, session](const engine::LoginEvent& e) {
+                         // The plug-in's word on our own logout is no answer to this login.
+                         if (session == client().plugin) pluginAnswer(e, action, listener);
+                     }));
         return;
     }
     deviceLogin(listener, request);
@@ -438,6 +443,7 @@ void loginWinPhone(const std::string& action, const std::vector<std::string>& pe
 void logout() {
     auto& c = client();
     cancelLoginDevice();
+    ++c.plugin;
     dropToken();
     if (c.phone()) {
         auto& plugin = rt().service<engine::SocialLogin>();

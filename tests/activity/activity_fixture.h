@@ -47,6 +47,10 @@ struct ActivityFixture : ::testing::Test {
             transport = t.get();
             rt->service<engine::Network>().setTransport(std::move(t));
         }
+        // Each boot starts as a first run, whatever an earlier boot of the test left.
+        for (auto folder : {engine::Folder::Documents, engine::Folder::Temporary})
+            for (const char* name : {"token.sys", "activity.sys"})
+                rt->service<engine::Files>().remove(name, folder);
         libActivity::setClock([] { return 1700000000LL; });
         libActivity::init({.AppId = 5, .UrlServer = feed, .FacebookAppId = "4242"});
     }
