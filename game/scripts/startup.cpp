@@ -19,6 +19,7 @@
 #include "scripts/class/Function.h"
 #include "scripts/class/Joystick.h"
 #include "scripts/class/Objects.h"
+#include "scripts/class/activityPrompts.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
@@ -214,7 +215,8 @@ void startGame() {
             if (auto name = e.extra.optString("DeviceName")) d.Device_Name = *name;
             return false;
         });
-    // 15: the feed client.
+    // 15: the feed client, whose writes log in through the prompts.
+    activityPrompts::install();
     libActivity::init({.AppId = st.APP_ID_ACTIVITY,
                        .UrlServer = serverAddress("/api/game/activityfeeds/"),
                        .FacebookAppId = st.FB_APP_ID});

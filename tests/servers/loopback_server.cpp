@@ -126,9 +126,10 @@ void LoopbackServer::setHostile(Hostile answer, std::string elsewhere) {
     elsewhere_ = std::move(elsewhere);
 }
 
-bool LoopbackServer::start() {
+bool LoopbackServer::start(int port) {
     if (thread_.joinable()) return running();
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = port > 0 ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
+                     : server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -48,8 +48,9 @@ class LoopbackServer {
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     httplib::Server& server() { return *server_; }
-    // False when no port could be bound or the server did not come up within 5 s.
-    bool start();
+    // False when no port could be bound or the server did not come up within 5 s. Port 0 takes a free
+    // one.
+    bool start(int port = 0);
     void stop();
     bool running() const;
 

@@ -53,6 +53,10 @@ void buildGlobal() {
     auto& settings = rt().service<engine::Settings>();
     const std::string& platform = st.device.Platform_Name;
     st.FB_APP_ID = settings.get(setting::SocialAppId);
+    // The feed's application id: 5 unless the settings name another whole number.
+    if (std::string id = settings.get(setting::FeedAppId);
+        !id.empty() && id.size() < 9 && id.find_first_not_of("0123456789") == std::string::npos)
+        st.APP_ID_ACTIVITY = std::stoi(id);
     st.dirFileSave = platform == "tvOS" ? engine::Folder::Temporary : engine::Folder::Documents;
 
     Global g;
