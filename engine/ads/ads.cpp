@@ -36,6 +36,24 @@ void swallowTouches(Runtime& rt, Scope& owner, const ObjectPtr& obj, std::functi
 
 Ads::Ads(Runtime& rt) : rt_(rt) {
     rt_.addFrameHook(scope_, FrameStage::Ads, [this] { update(); });
+    // Ahead of the game's own key listeners: while the card is up it is all the player sees.
+    rt_.addEventListenerFirst(scope_, "key", [this](Event& e) { return backKey(e); });
+}
+
+bool Ads::backKey(const Event& e) {
+    // The release of the press that closed the card belongs to that press: it goes no further either.
+    if (e.phase == "up" && !closingKey_.empty() && e.keyName == closingKey_) {
+        closingKey_.clear();
+        return true;
+    }
+    if (!card_) return false;
+    bool back = e.keyName == "back" || (e.keyName == "deleteBack" && rt_.config().environment == "simulator");
+    if (!back) return false;
+    if (e.phase == "down") {
+        closingKey_ = e.keyName;
+        closeCard();
+    }
+    return true;
 }
 
 Ads::~Ads() {
@@ -48,10 +66,14 @@ std::string Ads::pluginVersion(const std::string& provider) const {
     return known(provider) ? "1.0 (stand-in)" : "";
 }
 
-const AdCounters& Ads::counters(const std::string& provider) const {
-    static const AdCounters none;
+const Ads::Provider& Ads::find(const std::string& provider) const {
+    static const Provider none;
     auto it = providers_.find(provider);
-    return it == providers_.end() ? none : it->second.counters;
+    return it == providers_.end() ? none : it->second;
+}
+
+const AdCounters& Ads::counters(const std::string& provider) const {
+    return find(provider).counters;
 }
 
 void Ads::send(const std::string& provider, AdEvent e) {
@@ -65,6 +87,8 @@ bool Ads::init(const std::string& provider, const std::string& appId, const std:
     Provider& p = state(provider);
     p.listener = std::move(listener);
     ++p.counters.inits;
+    p.initAccount = {appId, signature};
+    note(provider, "init");
     bool ok = !appId.empty() && (provider == kAdmob || !signature.empty());
     p.initialised = ok;
     send(provider, {.phase = ok ? "init" : "failed",
@@ -77,6 +101,7 @@ void Ads::cache(const std::string& provider, const std::string& type) {
     if (!known(provider)) return;
     Provider& p = state(provider);
     ++p.counters.caches;
+    note(provider, "cache " + type);
     if (!p.initialised || p.loadsFail) {
         send(provider, {.phase = "failed",
                         .type = type,
@@ -89,6 +114,7 @@ void Ads::cache(const std::string& provider, const std::string& type) {
 }
 
 bool Ads::hasCachedInterstitial(const std::string& provider) const {
+    if (known(provider)) note(provider, "hasCachedInterstitial");
     auto it = providers_.find(provider);
     if (it == providers_.end()) return false;
     auto c = it->second.cached.find("interstitial");
@@ -99,6 +125,7 @@ bool Ads::show(const std::string& provider, const std::string& type, double x, d
     if (!known(provider)) return false;
     Provider& p = state(provider);
     ++p.counters.shows;
+    note(provider, "show " + type);
     auto fail = [&](const char* why) {
         send(provider, {.phase = "failed", .type = type, .isError = true, .response = why});
         return false;
@@ -120,6 +147,7 @@ bool Ads::show(const std::string& provider, const std::string& type, double x, d
             auto text = label(rt_, "Advertisement", 18, x + 160, y + 25);
             text->setFillColor(0.1, 0.1, 0.1);
             banner_->insert(text);
+            banner_->isVisible = !bannerHidden_;
             rt_.topLayer()->insert(0, banner_); // under any card
             send(provider, {.phase = "loaded", .type = type});
             return true;
@@ -140,6 +168,7 @@ bool Ads::show(const std::string& provider, const std::string& type, double x, d
 void Ads::hide(const std::string& provider) {
     if (!known(provider)) return;
     ++state(provider).counters.hides;
+    note(provider, "hide");
     if (banner_) banner_->removeSelf();
     banner_ = nullptr;
 }
@@ -147,6 +176,13 @@ void Ads::hide(const std::string& provider) {
 void Ads::startSession(const std::string& provider, const std::string& appId, const std::string& signature) {
     if (!known(provider)) return;
     ++state(provider).counters.sessions;
+    state(provider).sessionAccount = {appId, signature};
+    note(provider, "startSession");
+}
+
+void Ads::setBannerHidden(bool hidden) {
+    bannerHidden_ = hidden;
+    if (banner_) banner_->isVisible = !hidden;
 }
 
 void Ads::openCard(const std::string& provider, const std::string& type) {
@@ -165,9 +201,9 @@ void Ads::openCard(const std::string& provider, const std::string& type) {
     auto title = label(rt_, "Advertisement", 64, w / 2, h / 2 - 40, true);
     title->setFillColor(0.15, 0.15, 0.2);
     card_->insert(title);
-    auto note = label(rt_, provider + " " + type + " - tap to close", 24, w / 2, h / 2 + 60);
-    note->setFillColor(0.35, 0.35, 0.4);
-    card_->insert(note);
+    auto kind = label(rt_, provider + " " + type + " - tap to close", 20, w / 2, h / 2 + 60);
+    kind->setFillColor(0.35, 0.35, 0.4);
+    card_->insert(kind);
     rt_.topLayer()->insert(card_);
     cardProvider_ = provider;
     cardType_ = type;

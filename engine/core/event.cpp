@@ -18,6 +18,13 @@ ListenerId ListenerTable::add(Scope& owner, const std::string& name, Listener fn
     return id;
 }
 
+ListenerId ListenerTable::addFirst(Scope& owner, const std::string& name, Listener fn) {
+    ListenerId id = next_++;
+    entries_.insert(entries_.begin(), {name, id, std::make_shared<Listener>(owner.wrap(std::move(fn)))});
+    owner.own(entries_.front().fn, [this, name, id] { remove(name, id); });
+    return id;
+}
+
 bool ListenerTable::remove(const std::string& name, ListenerId id) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return e.id == id && e.name == name; });

@@ -62,6 +62,9 @@ class ListenerTable {
     ListenerId add(const std::string& name, Listener fn);
     // The same, owned by owner: unhooked when owner ends (see core/scope.h).
     ListenerId add(Scope& owner, const std::string& name, Listener fn);
+    // The same, ahead of every listener of the name already there: for what must see an event before
+    // the rest (a card that covers the screen takes the back key).
+    ListenerId addFirst(Scope& owner, const std::string& name, Listener fn);
     bool remove(const std::string& name, ListenerId id);
     void clear() { entries_.clear(); }
     bool has(const std::string& name) const;

@@ -123,6 +123,10 @@ class Runtime {
     ListenerId addEventListener(Scope& owner, const std::string& name, Listener fn) {
         return listeners_.add(owner, name, std::move(fn));
     }
+    // The same, ahead of the listeners of the name already there.
+    ListenerId addEventListenerFirst(Scope& owner, const std::string& name, Listener fn) {
+        return listeners_.addFirst(owner, name, std::move(fn));
+    }
     bool removeEventListener(const std::string& name, ListenerId id) { return listeners_.remove(name, id); }
     bool hasEventListener(const std::string& name) const { return listeners_.has(name); }
     // Delivers at once to every listener of the name; with stopOnTrue the first true ends it.

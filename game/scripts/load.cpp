@@ -130,9 +130,18 @@ void LoadScene::changeTo(const std::string& scene) {
     });
 }
 
+// The ad networks, once per run: they read the flags as they stand at each ad, show no card over a
+// box that waits for an answer, and keep a banner out of sight while a level is played.
+void LoadScene::setUpAds() {
+    libAdmob::setUpAds({.platformName = state().device.Platform_Name,
+                        .flags = [] { return state().ads; },
+                        .mayOpen = [] { return !global().isShowPopup; },
+                        .duringPlay = [] { return rt().scenes().currentName() == "scripts.playgame"; }});
+}
+
 void LoadScene::hide(const std::string& phase) {
     if (phase == "will") {
-        if (!adsStarted_) libAdmob::setUpAds(state().device.Platform_Name);
+        if (!adsStarted_) setUpAds();
         adsStarted_ = true;
     } else {
         rt().scenes().removeScene(namefile);

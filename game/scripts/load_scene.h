@@ -36,6 +36,7 @@ class LoadScene : public engine::Scene {
     void takeCountry(const libFunction::NetworkEvent& e);
     void changeTo(const std::string& scene);
     std::string namefile;
+    void setUpAds();
     bool adsStarted_ = false;
 };
 

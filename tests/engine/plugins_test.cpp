@@ -107,20 +107,53 @@ TEST_F(AdsTest, CachedInterstitialShowsOnceAndClosesAfterThreeSeconds) {
                                                   "chartboost:displayed", "chartboost:closed"}));
 }
 
+TEST_F(AdsTest, TheBackKeyClosesTheCardAndGoesNoFurther) {
+    int seen = 0;
+    rt.addEventListener("key", [&](engine::Event&) { return ++seen, false; });
+    struct Case {
+        std::string key, environment;
+        bool closes;
+    } cases[] = {{"back", "device", true},
+                 {"deleteBack", "simulator", true},
+                 {"deleteBack", "device", false},
+                 {"a", "device", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.environment);
+        rt.mutableConfig().environment = c.environment;
+        seen = 0;
+        ASSERT_TRUE(ads.show("admob", "interstitial"));
+        rt.input().key(c.key, "down");
+        rt.input().key(c.key, "up");
+        EXPECT_EQ(ads.cardShowing(), !c.closes);
+        EXPECT_EQ(seen, c.closes ? 0 : 2);
+        ads.closeCard();
+    }
+    seen = 0;
+    rt.input().key("back", "down");
+    EXPECT_EQ(seen, 1) << "without a card the key goes on";
+}
+
 TEST_F(AdsTest, FailedLoadsAndBanners) {
     ads.setLoadsFail("admob", true);
     EXPECT_FALSE(ads.show("admob", "interstitial"));
     ads.setLoadsFail("admob", false);
     EXPECT_TRUE(ads.show("admob", "banner", 0, 0));
     EXPECT_TRUE(ads.bannerShowing());
+    ads.setBannerHidden(true);
+    EXPECT_FALSE(ads.bannerVisible());
     ads.hide("admob");
     EXPECT_FALSE(ads.bannerShowing());
+    EXPECT_TRUE(ads.show("admob", "banner", 0, 0));
+    EXPECT_FALSE(ads.bannerVisible()) << "a banner shown while hidden comes up hidden";
+    ads.setBannerHidden(false);
+    EXPECT_TRUE(ads.bannerVisible());
+    ads.hide("admob");
     rt.step();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_TRUE(events[0].isError);
     EXPECT_EQ(events[1].type, "banner");
-    EXPECT_EQ(ads.counters("admob").shows, 2);
-    EXPECT_EQ(ads.counters("admob").banners, 1);
+    EXPECT_EQ(ads.counters("admob").shows, 3);
+    EXPECT_EQ(ads.counters("admob").banners, 2);
 
     engine::Runtime other(testing_support::testConfig(tmp));
     EXPECT_FALSE(other.service<Ads>().init("chartboost", "id", "", nullptr)) << "a signature is needed";

@@ -64,7 +64,7 @@ TEST_F(RoadTest, AWinGoesThroughTheChapterToTheCompleteBoxThenNextLeadsToTheNext
     EXPECT_TRUE(rt.scenes().overlayIsModal());
     auto box = Control::boxComplete();
     ASSERT_TRUE(runUntil([&] { return box->isShow; }, 2000));
-    EXPECT_EQ(AdsManager::counters()[0], (adsBefore + 1) % AdsManager::kCap);
+    EXPECT_EQ(AdsManager::counters()[0], (adsBefore + 1) % AdsManager::cap(1));
     EXPECT_TRUE((*game::global().levelData)[1].isActive); // saved on the way
 
     UI_Game::choose("next");

@@ -1,5 +1,8 @@
 #include "scripts/class/AdsManager.h"
 
+#include <iterator>
+
+#include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/runtime/runtime.h"
@@ -17,6 +20,11 @@ Counters& state() {
 }
 } // namespace
 
+int cap(int level) {
+    if (level < 1 || level > static_cast<int>(std::size(kCaps))) return 0;
+    return kCaps[level - 1];
+}
+
 void load() {
     state().counts.assign(levelData::count(), 0);
 }
@@ -28,11 +36,13 @@ const std::vector<int>& counters() {
 void show() {
     auto& counts = state().counts;
     int level = game::global().Level;
-    if (level < 1 || static_cast<size_t>(level) > counts.size()) return; // a level outside the table
-    if (++counts[level - 1] >= kCap) {
-        counts[level - 1] = 0;
-        libAdmob::ShowChartboostAds(game::state().ads);
-    }
+    int k = cap(level);
+    // A level outside the table (or without a cap) counts nothing.
+    if (level < 1 || static_cast<size_t>(level) > counts.size() || k == 0) return;
+    if (++counts[level - 1] < k) return;
+    counts[level - 1] = 0;
+    engine::log("show ads o level " + std::to_string(level));
+    libAdmob::ShowChartboostAds();
 }
 
 } // namespace AdsManager
