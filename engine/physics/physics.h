@@ -97,6 +97,12 @@ class Body : public std::enable_shared_from_this<Body> {
     void setFixedRotation(bool on);
     double gravityScale() const { return settings_.gravityScale; }
     void setGravityScale(double scale);
+    // A kinematic body whose object code or a tween moves: with this on, while the world runs, the
+    // body travels to where its object went at the speed that takes it there over the step (and
+    // halts when the object stays put), instead of jumping there. What hangs from it by a joint
+    // then follows smoothly, and its contacts come where it really passes. Off by default.
+    bool isMovedBySpeed() const { return settings_.movedBySpeed; }
+    void setMovedBySpeed(bool on) { settings_.movedBySpeed = on; }
     // The whole body: true when every fixture is a sensor; setting changes every fixture.
     bool isSensor() const;
     void setSensor(bool on);
@@ -121,6 +127,7 @@ class Body : public std::enable_shared_from_this<Body> {
         BodyType type = BodyType::Dynamic;
         bool fixedRotation = false;
         double gravityScale = 1;
+        bool movedBySpeed = false;
         std::optional<bool> sensor;    // a whole-body switch asked for before the body exists
         std::optional<Point> velocity; // px/s, likewise
         std::optional<double> spin;    // deg/s, likewise

@@ -131,10 +131,27 @@ void World::followObjects() {
             orphans.push_back(b);
             continue;
         }
-        if (obj->x == b->syncX_ && obj->y == b->syncY_ && obj->rotation == b->syncRotation_) continue;
+        bool bySpeed = running_ && b->settings_.movedBySpeed && b->body_->GetType() == b2_kinematicBody;
+        if (obj->x == b->syncX_ && obj->y == b->syncY_ && obj->rotation == b->syncRotation_) {
+            // A body driven by speed stops where its object stopped.
+            if (bySpeed &&
+                (b->body_->GetLinearVelocity() != b2Vec2_zero || b->body_->GetAngularVelocity() != 0)) {
+                b->body_->SetLinearVelocity(b2Vec2_zero);
+                b->body_->SetAngularVelocity(0);
+            }
+            continue;
+        }
         if (!std::isfinite(obj->x) || !std::isfinite(obj->y) || !std::isfinite(obj->rotation)) continue;
         b2Vec2 p = toMetres(obj->x, obj->y);
         float angle = static_cast<float>(obj->rotation * kRadPerDeg);
+        if (bySpeed) {
+            const b2Vec2& at = b->body_->GetPosition();
+            b->body_->SetLinearVelocity((1.0f / kStepSeconds) * (p - at));
+            b->body_->SetAngularVelocity((angle - b->body_->GetAngle()) / kStepSeconds);
+            b->body_->SetAwake(true);
+            b->syncX_ = obj->x, b->syncY_ = obj->y, b->syncRotation_ = obj->rotation;
+            continue;
+        }
         b->body_->SetTransform(p, angle);
         b->body_->SetAwake(true);
         b->syncX_ = obj->x, b->syncY_ = obj->y, b->syncRotation_ = obj->rotation;

@@ -10,6 +10,8 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/Objects_hazard.h"
+#include "scripts/class/Objects_predator.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
@@ -241,12 +243,18 @@ std::shared_ptr<GameGroup> new_() {
     }
     for (const auto& r : list(L, "items"))
         g->items.push_back(Objects::newItem(g->groupPhysics, r));
-    // Predators and hazards are built by their own constructors once those land; their lists stay
-    // gaps the helpers skip.
-    for (size_t i = 0; i < list(L, "boots").size(); ++i)
-        g->boots.push_back(nullptr);
-    for (size_t i = 0; i < list(L, "obstructions").size(); ++i)
-        g->obstructions.push_back(nullptr);
+    std::weak_ptr<FlightGame> weakGame = g;
+    for (const auto& r : list(L, "boots"))
+        g->boots.push_back(Objects::newBoot(
+            g->groupPhysics,
+            [weakGame] {
+                auto self = weakGame.lock();
+                return self && self->isGameover;
+            },
+            r));
+    for (const auto& r : list(L, "obstructions"))
+        g->obstructions.push_back(Objects::newObstruction(g->groupPhysics, r));
+    g->onStoneTrigger = Objects::triggerStone;
     for (const auto& r : list(L, "maps"))
         g->maps.push_back(Objects::newObjectMap(g->groupPhysics, r, g->level));
     for (const auto& item : g->items)

@@ -10,6 +10,7 @@
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"
 #include "scripts/class/Game_flight.h"
+#include "scripts/class/Objects_hazard.h"
 #include "scripts/class/global.h"
 #include "scripts/class/language.h"
 #include "scripts/class/levelData.h"
@@ -105,6 +106,10 @@ void FlightGame::revive() {
         engine::screenEffects(rt()).fadeOut([weak] {
             auto self = weak.lock();
             if (!self) return;
+            // Fallen stones hang again, re-armed, unless their layout keeps them down.
+            for (auto& o : self->obstructions)
+                if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get()); h && !h->isGone())
+                    h->setDefault();
             auto& male = *self->birds[0];
             self->leader = &male;
             male.x = self->respawn.x, male.y = self->respawn.y;
