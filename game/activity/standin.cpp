@@ -46,13 +46,6 @@ class ActivityOverlay : public engine::Scene {
 
 } // namespace
 
-void countCommentNotRead(CountAnswer onDone) {
-    if (!onDone) return;
-    rt().timers().performWithDelay(0, [onDone = std::move(onDone)] { onDone(engine::Value(0.0)); });
-}
-
-void clearUser() {}
-
 void registerActivityOverlay() {
     rt().scenes().registerScene("activity.activity", [] { return std::make_unique<ActivityOverlay>(); });
 }

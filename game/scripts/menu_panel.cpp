@@ -3,6 +3,7 @@
 // panels share.
 #include <cmath>
 
+#include "activity/libActivity.h"
 #include "activity/standin.h"
 #include "engine/device/device.h"
 #include "engine/effects/effects.h"
@@ -158,7 +159,7 @@ void MenuScene::hideOverlay() {
 
 void MenuScene::askUnread() {
     libActivity::countCommentNotRead(
-        scope().wrap([this](std::optional<engine::Value> count) { setNotification(count); }));
+        scope().wrap([this](int count) { setNotification(engine::Value(static_cast<double>(count))); }));
 }
 
 void MenuScene::setNotification(const std::optional<engine::Value>& count) {

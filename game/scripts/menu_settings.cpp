@@ -1,6 +1,6 @@
 // The menu's settings panel: music, sound, language, the reset of the game's data and the credits,
 // and the back button to the main panel. Every change is written to the settings file at once.
-#include "activity/standin.h"
+#include "activity/libActivity.h"
 #include "libraries/libAudio/libAudio.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Control.h"
