@@ -23,14 +23,15 @@
 
 namespace {
 
-std::atomic<bool> gCounting{false};
+// Only the calling thread's allocations count (the render thread's are the renderer's own).
+thread_local bool gCounting = false;
 std::atomic<long> gAllocations{0};
 
 } // namespace
 
 // Counts allocations only while a benchmark asks for it; otherwise it is the plain allocator.
 void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
