@@ -128,9 +128,11 @@ void BM_MenuCameraStepAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuCameraStepAllocations)->Iterations(2000);
 
-// A later visit's build: the menu built anew (its create: the backdrop read, the world, both panels).
+// A later visit's build: the menu built anew (its create: the backdrop read, the world, both panels),
+// without video (arg 0) and with the renderer running (arg 1). first_ms is the first of the
+// iterations, the visit after the one the start-up made.
 void BM_MenuBuild(benchmark::State& state) {
-    BootedMenu m(false);
+    BootedMenu m(state.range(0) != 0);
     if (!m.menu()) return state.SkipWithError("no menu");
     m.rt->scenes().gotoScene("scripts.chapter_preamble");
     m.rt->advance(100);
@@ -143,6 +145,6 @@ void BM_MenuBuild(benchmark::State& state) {
     state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
     report(state, ms);
 }
-BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond)->Iterations(30)->Arg(0)->Arg(1);
 
 } // namespace
