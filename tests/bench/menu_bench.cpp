@@ -23,14 +23,15 @@
 
 namespace {
 
-std::atomic<bool> gCounting{false};
+// Only the calling thread's allocations count (the render thread's are the renderer's own).
+thread_local bool gCounting = false;
 std::atomic<long> gAllocations{0};
 
 } // namespace
 
 // Counts allocations only while a benchmark asks for it; otherwise it is the plain allocator.
 void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -127,9 +128,11 @@ void BM_MenuCameraStepAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuCameraStepAllocations)->Iterations(2000);
 
-// A later visit's build: the menu built anew (its create: the backdrop read, the world, both panels).
+// A later visit's build: the menu built anew (its create: the backdrop read, the world, both panels),
+// without video (arg 0) and with the renderer running (arg 1). first_ms is the first of the
+// iterations, the visit after the one the start-up made.
 void BM_MenuBuild(benchmark::State& state) {
-    BootedMenu m(false);
+    BootedMenu m(state.range(0) != 0);
     if (!m.menu()) return state.SkipWithError("no menu");
     m.rt->scenes().gotoScene("scripts.chapter_preamble");
     m.rt->advance(100);
@@ -142,6 +145,6 @@ void BM_MenuBuild(benchmark::State& state) {
     state.counters["first_ms"] = ms.empty() ? 0 : ms.front();
     report(state, ms);
 }
-BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond)->Iterations(30)->Arg(0)->Arg(1);
 
 } // namespace

@@ -149,6 +149,22 @@ TEST_F(CreditTest, OpenedLevelsShowAsTheCreditsCloseAndAreSavedOnlyWithTheNextRe
     EXPECT_EQ(menu_test::readFile(tmp.file("documents/data_level.sys")), saved);
 }
 
+TEST_F(CreditTest, ASwitchActsOnceThePanelHasGone) {
+    bringTitleIn();
+    for (int i = 0; i < 5; ++i)
+        tapTitle();
+    rt().advance(400);
+    auto& g = game::global();
+    ASSERT_FALSE(g.isImmortal);
+    tapObject(panel()->btnImmortal);
+    EXPECT_FALSE(g.isImmortal);
+    EXPECT_TRUE(runUntil([&] { return !panel()->isVisible; }, 1000));
+    rt().step();
+    EXPECT_TRUE(g.isImmortal);
+    EXPECT_FALSE(g.isShowPopup);
+    EXPECT_EQ(rt().scenes().overlayName(), "scripts.credit"); // the credits stay
+}
+
 TEST(CreditEntry, FromTheEndSceneTheMusicWaitsForTheCreditsToClose) {
     menu_test::MenuFixture f;
     f.rt().scenes().gotoScene("scripts.reload",

@@ -15,13 +15,17 @@ using namespace tzdraw;
 const Color kWoodDark = Color::hex(0x2e1608), kGold = Color::hex(0xffc14d), kGoldDark = Color::hex(0x9a6a1c);
 const Color kCream = Color::hex(0xfff1d0), kInk = Color::hex(0x3a1405);
 
-// The info panel: a wooden rim round a dark, slightly see-through board the white texts stand on.
+// The info panel: a wooden rim round a dark board the white texts stand on (laid under the rim,
+// whose inside comes cut out).
 void drawInfoFrame(Canvas& c) {
     cairo_t* cr = c.cr();
+    boxWoodFrame(c, 14, 22);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
     roundedRectPath(cr, {10, 10, c.width() - 20.0, c.height() - 20.0}, 16);
     setColor(cr, Color::hex(0x2a1408, 0.9));
     cairo_fill(cr);
-    boxWoodFrame(c, 14, 22);
+    cairo_restore(cr);
 }
 
 // The carousel's arrow, pointing left (the right one is this picture mirrored).
