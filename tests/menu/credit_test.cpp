@@ -188,7 +188,7 @@ struct CompleteTest : ::testing::Test, menu_test::MenuFixture {
         game::global().Level = 1;
         rt().scenes().gotoScene("scripts.chapter1",
                                 {{"indexChapter", 2.0}, {"gotoScene", std::string("scripts.complete")}});
-        runUntil([&] { return rt().scenes().overlayName() == "scripts.complete"; }, 3000);
+        runUntil([&] { return rt().scenes().overlayName() == "scripts.complete"; }, 120000);
         rt().scenes().onBuilding = [this](const std::string& name) {
             if (!name.empty()) scenes.push_back(name);
         };

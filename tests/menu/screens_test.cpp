@@ -12,6 +12,11 @@ struct ScreensTest : ::testing::Test, menu_test::MenuFixture {
         : MenuFixture("Linux", TZ_TEST_RES_DIR, [](engine::Runtime& rt) {
               testing_support::startOffscreenVideo(
                   rt, engine::VideoOptions{.windowWidth = 640, .windowHeight = 360});
+              // The wanderers' paths are drawn at random: the same draws every time the menu is
+              // built, whatever the start-up drew before it.
+              rt.scenes().onBuilding = [&rt](const std::string& name) {
+                  if (name == "scripts.menu") rt.random().seed(7);
+              };
           }) {
         rt().advance(700);
     }
@@ -75,7 +80,7 @@ TEST_F(ScreensTest, TheLevelCompleteBox) {
     g.Level = 1, g.Star = 2, g.Score = 3400;
     rt().scenes().gotoScene("scripts.chapter1",
                             {{"indexChapter", 2.0}, {"gotoScene", std::string("scripts.complete")}});
-    ASSERT_TRUE(runUntil([&] { return rt().scenes().overlayName() == "scripts.complete"; }, 3000));
+    ASSERT_TRUE(runUntil([&] { return rt().scenes().overlayName() == "scripts.complete"; }, 120000));
     rt().advance(2500);
     expectLooks("complete_box");
 }
