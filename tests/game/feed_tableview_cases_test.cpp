@@ -176,14 +176,20 @@ TEST_F(FeedList, PullsPastTheStartStopAtTheirDistanceAndTheEndHasNone) {
     for (int y = 130; y <= 600; y += 20)
         touch("moved", 100, y);
     EXPECT_EQ(tv->getContentPosition(), 150);
-    std::vector<Event> moved;
-    for (auto& e : events)
-        if (e.phase == "moved") moved.push_back(e);
-    ASSERT_GT(moved.size(), 5u);
-    const Value* last = moved.back().extra.find("isLimit");
-    ASSERT_TRUE(last);
-    EXPECT_EQ(*last, Value(true));
-    EXPECT_EQ(moved.back().extra.getString("limit"), "bottom");
+    // Every move from the one that reached the bound on is held there and says so.
+    int held = 0;
+    bool reached = false;
+    for (auto& e : events) {
+        if (e.phase != "moved") continue;
+        const Value* isLimit = e.extra.find("isLimit");
+        ASSERT_TRUE(isLimit);
+        reached = reached || *isLimit == Value(true);
+        if (!reached) continue;
+        ++held;
+        EXPECT_EQ(*isLimit, Value(true));
+        EXPECT_EQ(e.extra.getString("limit"), "bottom");
+    }
+    EXPECT_GT(held, 5);
     touch("ended", 100, 600);
     rt.advance(500);
     EXPECT_NEAR(tv->getContentPosition(), 0, 1e-6);

@@ -134,6 +134,31 @@ TEST(FeedTableView, RowTouchesOnTheFeedListAndThePlainOne) {
         }
 }
 
+TEST(FeedTableView, TheFirstThirtyPixelsHoldTheListThenAPressedRowIsCancelled) {
+    Runtime rt{gameConfig()};
+    List l(rt, true, 100);
+    double y = l.rowY(4), began = rt.now();
+    touch(rt, "began", 100, y);
+    while (l.seen.empty() && rt.now() < began + 300)
+        rt.step();
+    ASSERT_EQ(l.phases(), (std::vector<std::string>{"press4"}));
+    EXPECT_GE(l.seen[0].at - began, 110) << "the first frame at or after the delay";
+    EXPECT_LT(l.seen[0].at - began, 110 + Runtime::kFrameMs);
+    l.events.clear();
+    for (int d : {8, 16, 24})
+        touch(rt, "moved", 100, y - d);
+    EXPECT_EQ(l.tv->getContentPosition(), 0);
+    ASSERT_EQ(l.events.size(), 3u);
+    for (auto& e : l.events)
+        EXPECT_EQ(e.phase, "began");
+    touch(rt, "moved", 100, y - 36);
+    touch(rt, "moved", 100, y - 60);
+    EXPECT_LT(l.tv->getContentPosition(), 0) << "the drag has started";
+    touch(rt, "ended", 100, y - 60);
+    rt.advance(200);
+    EXPECT_EQ(l.phases(), (std::vector<std::string>{"press4", "cancelled4#"})) << "and never a release";
+}
+
 TEST(FeedTableView, SidewaysPastTheThresholdCancelsAtEveryMoveAndHoldsNoPress) {
     Runtime rt{gameConfig()};
     for (bool isFeed : {true, false}) {
