@@ -284,3 +284,34 @@ TEST_F(FeedList, ALockedListPressesAndReleasesRowsWithoutLimitsAndTakesNoFocus) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(FeedLists, TwoListsShareNothing) {
+    Runtime rt{gameConfig()};
+    auto a = feed::newTableView({.width = 400, .height = 600});
+    auto b = feed::newTableView({.left = 500, .width = 400, .height = 600, .distanceLimitTop = 60.0});
+    rt.stage()->insert(a);
+    rt.stage()->insert(b);
+    for (int i = 0; i < 40; ++i) {
+        a->insertRow({});
+        b->insertRow({.rowHeight = 80});
+    }
+    rt.step();
+    EXPECT_NE(&a->scroller(), &b->scroller());
+    EXPECT_NE(a->contentGroup()->_scrollBar, b->contentGroup()->_scrollBar);
+    EXPECT_NE(a->contentGroup()->upperLimit, b->contentGroup()->upperLimit);
+    // A pull on the second list stops at its own bound and leaves the first where it was.
+    rt.input().touch("began", 700, 100);
+    for (int y = 140; y <= 600; y += 20) {
+        rt.input().touch("moved", 700, y);
+        rt.step();
+    }
+    EXPECT_EQ(b->getContentPosition(), 60);
+    EXPECT_EQ(a->getContentPosition(), 0);
+    rt.input().touch("ended", 700, 600);
+    a->removeSelf();
+    b->removeSelf();
+}
+
+} // namespace
