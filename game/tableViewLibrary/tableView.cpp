@@ -251,10 +251,10 @@ void TableView::createRow(Row& r, bool rebuild, bool force) {
             if (auto tv = weak.lock()) tv->handleTouch(e);
             return true;
         });
-        v->_tapListener = v->addEventListener("tap", [weak, wv](Event&) {
+        v->_tapListener = v->addEventListener("tap", [weak, wv](Event& e) {
             auto tv = weak.lock();
             auto rv = wv.lock();
-            return tv && rv ? tv->handleTap(rv) : false;
+            return tv && rv ? tv->handleTap(rv, e.id) : false;
         });
     }
     if (opt_.onRowRender) {

@@ -186,7 +186,7 @@ class TableView : public engine::Container {
     void warn(const std::string& text) const;
     // Touch handling (tableView_touch.cpp).
     bool handleTouch(engine::Event& e);
-    bool handleTap(const RowViewPtr& rv);
+    bool handleTap(const RowViewPtr& rv, int touchId);
     void rowPress();
     void rowRelease();
     void latePress(engine::Event& e, const RowViewPtr& rv);

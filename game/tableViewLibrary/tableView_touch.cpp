@@ -158,10 +158,10 @@ void TableView::rowRelease() {
     opt_.onRowTouch(ev);
 }
 
-bool TableView::handleTap(const RowViewPtr& rv) {
+bool TableView::handleTap(const RowViewPtr& rv, int touchId) {
     if (rv->_cannotTap || !permitRowTouches_ || !opt_.onRowTouch) return false;
     restoreRow(rv);
-    RowTouchEvent ev{std::nullopt, "tap", rv, rv};
+    RowTouchEvent ev{touchId, "tap", rv, rv};
     opt_.onRowTouch(ev);
     return true;
 }

@@ -73,7 +73,7 @@ TEST(FeedTableView, RowTouchesOnTheFeedListAndThePlainOne) {
              rt.advance(100);
          },
          {"press3#", "release3"},
-         {"tap3"}},
+         {"tap3#"}},
         {"held, then lifted",
          [](Runtime& rt, List& l) {
              touch(rt, "began", 100, l.rowY(5));
