@@ -121,10 +121,12 @@ bool Ads::hasCachedInterstitial(const std::string& provider) const {
     return c != it->second.cached.end() && c->second;
 }
 
-bool Ads::show(const std::string& provider, const std::string& type, double x, double y) {
+bool Ads::show(const std::string& provider, const std::string& type, double x, double y,
+               const std::string& unitId) {
     if (!known(provider)) return false;
     Provider& p = state(provider);
     ++p.counters.shows;
+    p.lastUnitId = unitId;
     note(provider, "show " + type);
     auto fail = [&](const char* why) {
         send(provider, {.phase = "failed", .type = type, .isError = true, .response = why});

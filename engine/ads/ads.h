@@ -55,8 +55,9 @@ class Ads : public Service {
               AdListener listener);
     void cache(const std::string& provider, const std::string& type);
     bool hasCachedInterstitial(const std::string& provider) const;
-    // True when something is shown.
-    bool show(const std::string& provider, const std::string& type, double x = 0, double y = 0);
+    // True when something is shown. The first network names the ad unit it shows from.
+    bool show(const std::string& provider, const std::string& type, double x = 0, double y = 0,
+              const std::string& unitId = "");
     void hide(const std::string& provider);
     void startSession(const std::string& provider, const std::string& appId, const std::string& signature);
     // Keeps the banner out of sight (and out of the way of touches) while hidden is true; a banner
@@ -69,6 +70,7 @@ class Ads : public Service {
     const AdCounters& counters(const std::string& provider) const;
     AdAccount initAccount(const std::string& provider) const { return find(provider).initAccount; }
     AdAccount sessionAccount(const std::string& provider) const { return find(provider).sessionAccount; }
+    const std::string& lastUnitId(const std::string& provider) const { return find(provider).lastUnitId; }
     bool cardShowing() const { return card_ != nullptr; }
     bool bannerShowing() const { return banner_ != nullptr; }
     bool bannerVisible() const { return banner_ && banner_->isVisible; }
@@ -87,6 +89,7 @@ class Ads : public Service {
         AdListener listener;
         AdCounters counters;
         AdAccount initAccount, sessionAccount;
+        std::string lastUnitId;
     };
     const Provider& find(const std::string& provider) const;
     Provider& state(const std::string& provider) { return providers_[provider]; }

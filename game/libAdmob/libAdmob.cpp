@@ -47,10 +47,11 @@ void show(const std::string& kind, std::optional<double> x, std::optional<double
         engine::log("libAdmob: No supported simulator");
         return;
     }
+    auto& s = state();
     if (kind == "banner")
-        ads().show(kProvider, "banner", x.value_or(kScreenLeft), y.value_or(kScreenTop));
+        ads().show(kProvider, "banner", x.value_or(kScreenLeft), y.value_or(kScreenTop), s.bannerAppID);
     else if (kind == "interstitial")
-        ads().show(kProvider, "interstitial");
+        ads().show(kProvider, "interstitial", 0, 0, s.interstitialAppID);
 }
 
 void hide() {
@@ -67,7 +68,7 @@ void listener(const engine::AdEvent& e) {
     auto& s = state();
     if (s.bannerRequested || !s.bannerAllowed || !s.bannerAllowed()) return;
     s.bannerRequested = true;
-    ads().show(kProvider, "banner", kScreenLeft, kScreenTop);
+    ads().show(kProvider, "banner", kScreenLeft, kScreenTop, s.bannerAppID);
 }
 
 void setBannerAllowed(std::function<bool()> allowed) {

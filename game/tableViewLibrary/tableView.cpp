@@ -54,6 +54,8 @@ void TableView::build(TableViewOptions opt) {
     content_->_isLocked = content_->_isVerticalScrollingDisabled = opt_.isLocked;
     content_->_listener = opt_.listener;
     content_->_onRuntime = opt_.onRuntime;
+    content_->_minusScrollBar = opt_.minusScrollBar;
+    content_->rules = opt_.rules;
     timeHeld_ = rt().now();
     content_->_prevTime = content_->_lastTime = content_->_timeHeld = rt().now();
 
@@ -139,6 +141,7 @@ void TableView::frame(Event& e) {
     }
     scroller_.runtime(*content_, e);
     rowPress();
+    if (opt_.rules.latePress) rowRelease();
     manageRowLifeCycle();
     if (xScale != 1 || yScale != 1) scale();
     content_->_top = y;
@@ -149,10 +152,15 @@ void TableView::scale() {
     log("TableView\tDoes not support scaling");
 }
 
-void TableView::computeScrollHeight() {
+double TableView::rowsHeight() const {
     double S = 0;
     for (auto& r : rows_)
         if (r) S += r->_height;
+    return S;
+}
+
+void TableView::computeScrollHeight() {
+    double S = rowsHeight();
     double H = content_->_height;
     if (!content_->_scrollBar && !opt_.hideScrollBar && !content_->_isLocked && S > H)
         scroller_.createScrollBar(*content_, opt_.scrollBarOptions);
@@ -243,10 +251,10 @@ void TableView::createRow(Row& r, bool rebuild, bool force) {
             if (auto tv = weak.lock()) tv->handleTouch(e);
             return true;
         });
-        v->_tapListener = v->addEventListener("tap", [weak, wv](Event&) {
+        v->_tapListener = v->addEventListener("tap", [weak, wv](Event& e) {
             auto tv = weak.lock();
             auto rv = wv.lock();
-            return tv && rv ? tv->handleTap(rv) : false;
+            return tv && rv ? tv->handleTap(rv, e.id) : false;
         });
     }
     if (opt_.onRowRender) {

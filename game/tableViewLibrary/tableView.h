@@ -105,6 +105,8 @@ struct TableViewOptions {
     std::optional<double> distanceLimitTop = 150.0, distanceLimitBottom, moveXThresh;
     double rowTouchDelay = 110;
     ScrollBarOptions scrollBarOptions;
+    double minusScrollBar = 0; // px at the top of the view that the scroll bar keeps clear
+    ListRules rules;           // the plain list's unless a front asks for others
 };
 
 struct DeleteTimes {
@@ -144,6 +146,8 @@ class TableView : public engine::Container {
     void renderRow(int index, bool force = false);
     void reloadData(bool force = false);
     void setIsLocked(bool locked);
+    // The scroll bar keeps px clear from its next measurement on; nothing without a value.
+    void setMinusScrollBar(std::optional<double> px);
     void setFocus(engine::Event& e);
     void clearFocus();
     void scale();
@@ -164,6 +168,7 @@ class TableView : public engine::Container {
     void registerFrame();
     void finalize();
     void computeScrollHeight();
+    double rowsHeight() const; // the sum of every row's height
     void layoutRow(Row& r, bool nearestEarlier);
     void manageRowLifeCycle();
     void createRow(Row& r, bool rebuild, bool force);
@@ -181,8 +186,10 @@ class TableView : public engine::Container {
     void warn(const std::string& text) const;
     // Touch handling (tableView_touch.cpp).
     bool handleTouch(engine::Event& e);
-    bool handleTap(const RowViewPtr& rv);
+    bool handleTap(const RowViewPtr& rv, int touchId);
     void rowPress();
+    void rowRelease();
+    void latePress(engine::Event& e, const RowViewPtr& rv);
     void restoreRow(const RowViewPtr& rv);
     void showSeparators(const RowViewPtr& rv, bool shown);
 

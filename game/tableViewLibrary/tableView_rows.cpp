@@ -169,6 +169,10 @@ void TableView::closeGaps(const std::vector<std::shared_ptr<Row>>& deleted, Dele
         if (rowAt(d->index) == d.get()) rows_[d->index].reset();
         computeScrollHeight();
         if (content_->_tween) rt().tweens().cancel(content_->_tween);
+        if (opt_.rules.jumpToStartWhenShort && rowsHeight() < content_->_height) {
+            content_->y = content_->bottomLimit;
+            continue;
+        }
         double P = content_->y;
         if (P >= content_->bottomLimit)
             MomentumScroller::animateTo(*content_, content_->bottomLimit, times.slideUpTransitionTime,
@@ -331,7 +335,13 @@ void TableView::setSize(double width, double height, bool force) {
         layoutRow(*rows_[i], true);
         createRow(*rows_[i], true, force);
     }
+    if (opt_.rules.raiseToUpperLimit && content_->y < content_->upperLimit)
+        content_->y = content_->upperLimit;
     if (content_->_scrollBar) content_->_scrollBar->repositionY(*content_);
+}
+
+void TableView::setMinusScrollBar(std::optional<double> px) {
+    if (px) content_->_minusScrollBar = *px;
 }
 
 void TableView::renderRow(int index, bool force) {

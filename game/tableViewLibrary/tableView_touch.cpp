@@ -90,13 +90,19 @@ bool TableView::handleTouch(Event& e) {
     if (phaseIn == "ended" || phaseIn == "cancelled") {
         initialTouch_ = false;
         double mx = e.x - e.xStart;
-        if (touchRow && std::fabs(c._velocity) < 0.01 && std::fabs(mx) > dy && std::fabs(mx) > 50 &&
-            opt_.onRowTouch) {
+        bool sideways = std::fabs(mx) > dy;
+        if (touchRow && std::fabs(c._velocity) < 0.01 && sideways && std::fabs(mx) > 50 && opt_.onRowTouch) {
             RowTouchEvent ev{e.id, mx < 0 ? "swipeLeft" : "swipeRight", e.targetObject(), target};
             opt_.onRowTouch(ev);
+        } else if (opt_.rules.latePress && touchRow && std::fabs(c._velocity) < 0.01 &&
+                   (sideways || dy < 30) && phaseIn == "ended") {
+            latePress(e, target);
         }
     }
-    if (newPhase_ == "press" && !initialTouch_ && touchRow && opt_.onRowTouch) {
+    if (opt_.rules.latePress) {
+        // The release comes from the per-frame pass; the platform's tap after this touch is not passed on.
+        if (newPhase_ == "press" && !initialTouch_ && touchRow && opt_.onRowTouch) target->_cannotTap = true;
+    } else if (newPhase_ == "press" && !initialTouch_ && touchRow && opt_.onRowTouch) {
         restoreRow(target);
         RowTouchEvent ev{e.id, "release", e.targetObject(), target};
         opt_.onRowTouch(ev);
@@ -127,10 +133,35 @@ void TableView::rowPress() {
     }
 }
 
-bool TableView::handleTap(const RowViewPtr& rv) {
+// A quick touch that ended on a touch row presses it as it lifts; its release follows on a frame at
+// least 20 ms later.
+void TableView::latePress(Event& e, const RowViewPtr& rv) {
+    if (newPhase_ == "press" || !opt_.onRowTouch) return;
+    newPhase_ = "press";
+    if (rv->_cell) rv->_cell->fill = rv->_rowColor->over;
+    showSeparators(rv, false);
+    RowTouchEvent ev{e.id, "press", rv, rv};
+    opt_.onRowTouch(ev);
+    timeHeld_ = content_->_timeHeld = rt().now();
+}
+
+// The release of a pressed row, on the first frame after the lift (at least 20 ms after a late press).
+void TableView::rowRelease() {
+    auto rv = std::dynamic_pointer_cast<RowView>(targetRow_.lock());
+    if (phase_ != "ended" || newPhase_ != "press" || initialTouch_ || !opt_.onRowTouch) return;
+    if (!rv || !liveRowView(rv) || !rv->isTouchRow || rv->isCategory) return;
+    if (rt().now() - content_->_timeHeld < 20) return;
+    restoreRow(rv);
+    newPhase_.clear();
+    initialTouch_ = false;
+    RowTouchEvent ev{std::nullopt, "release", nullptr, rv};
+    opt_.onRowTouch(ev);
+}
+
+bool TableView::handleTap(const RowViewPtr& rv, int touchId) {
     if (rv->_cannotTap || !permitRowTouches_ || !opt_.onRowTouch) return false;
     restoreRow(rv);
-    RowTouchEvent ev{std::nullopt, "tap", rv, rv};
+    RowTouchEvent ev{touchId, "tap", rv, rv};
     opt_.onRowTouch(ev);
     return true;
 }

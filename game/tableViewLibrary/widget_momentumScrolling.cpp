@@ -64,6 +64,18 @@ std::string MomentumScroller::checkLimits(ScrollContent& c, bool animate) {
     return "none";
 }
 
+// The feed's glide callback: which way the content goes against the last tracked drag frame.
+void MomentumScroller::runtimeEvent(ScrollContent& c) {
+    Event e;
+    e.name = "runtime";
+    e.target = c.weak_from_this();
+    e.other = c.list;
+    double p = c.position();
+    bool down = p < c._prevY || (p == c._prevY && p < 0);
+    e.extra.set("direction", std::string(down ? "down" : "up"));
+    c._onRuntime(e);
+}
+
 void MomentumScroller::notify(ScrollContent& c, Record fields) {
     if (!c._listener) return;
     Event e;
@@ -179,7 +191,12 @@ void MomentumScroller::runtime(ScrollContent& c, Event& frame) {
             if (c._distanceLimitBottom) c.y = std::max(c.y, c.upperLimit - *c._distanceLimitBottom);
             if (c._scrollBar) c._scrollBar->move(c);
             std::string lim = checkLimits(c, c._moveDirection == "vertical");
-            if (c._onRuntime) c._onRuntime(frame);
+            if (c._onRuntime) {
+                if (c.rules.runtimeDirection)
+                    runtimeEvent(c);
+                else
+                    c._onRuntime(frame);
+            }
             if (lim == "top" || lim == "bottom") {
                 if (c._scrollBar && c.autoHideScrollBar) c._scrollBar->hide();
                 (lim == "top" ? c._hasHitTopLimit : c._hasHitBottomLimit) = true;
@@ -232,8 +249,8 @@ std::shared_ptr<ScrollBar> MomentumScroller::createScrollBar(ScrollContent& c, c
 }
 
 void ScrollBar::repositionY(ScrollContent& c) {
-    _viewHeight = c._height;
-    _viewContentHeight = c._scrollHeight;
+    _viewHeight = c._height - c._minusScrollBar;
+    _viewContentHeight = c._scrollHeight - c._minusScrollBar;
     // The thumb is never longer than the view.
     double h = _viewContentHeight > 0 ? 400 * _viewHeight / _viewContentHeight : _viewHeight;
     h = std::min(std::max(h, 80.0), _viewHeight);
@@ -252,11 +269,12 @@ void ScrollBar::move(ScrollContent& c) {
     double p = c.position();
     if (range == 0 || !(p < 0) || !(std::fabs(p) < _viewContentHeight)) return;
     double barH = middleFrame->height();
-    y = (listY(c) - c._top) - p * (_viewHeight - barH) / range;
+    y = (listY(c) - c._top) + c._minusScrollBar - p * (_viewHeight - barH) / range;
 }
 
 void ScrollBar::setPositionTo(ScrollContent& c, const std::string& where) {
-    y = where == "top" ? listY(c) - c._top : _viewHeight - middleFrame->height();
+    y = where == "top" ? listY(c) - c._top + c._minusScrollBar
+                       : _viewHeight - middleFrame->height() + c._minusScrollBar;
 }
 
 void ScrollBar::show() {

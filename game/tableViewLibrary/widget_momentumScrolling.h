@@ -20,6 +20,23 @@ struct ScrollBarOptions {
 
 class ScrollContent;
 
+// Where the feed's list differs from the plain one; every rule is off for the plain list.
+struct ListRules {
+    // A quick tap on a touch row is a late press on the lift, never a platform "tap", and every
+    // "release" comes from the per-frame pass, at least 20 ms after a late press, without id or
+    // target.
+    bool latePress = false;
+    // onRuntime gets {direction, target = the content group, other = the list} on each glide frame
+    // instead of the frame event.
+    bool runtimeDirection = false;
+    // A deletion whose close leaves the content shorter than the view jumps to its start.
+    bool jumpToStartWhenShort = false;
+    // setSize raises an offset below upperLimit to it.
+    bool raiseToUpperLimit = false;
+
+    static ListRules feed() { return {true, true, true, true}; }
+};
+
 class ScrollBar : public engine::Group {
   public:
     double _viewHeight = 0, _viewContentHeight = 0;
@@ -43,6 +60,9 @@ class ScrollContent : public engine::Group {
     // Size and placement of the list (the clipping container that holds this group).
     double _width = 0, _height = 0, _top = 0;
     double _topPadding = 0, _bottomPadding = 0;
+    // The band at the top of the view that the scroll bar keeps clear (0: none).
+    double _minusScrollBar = 0;
+    ListRules rules;
     double bottomLimit = 0, upperLimit = 0;
     double _scrollHeight = 0;
     // Settings.
@@ -88,6 +108,7 @@ class MomentumScroller {
 
   private:
     void notify(ScrollContent& c, engine::Record fields);
+    void runtimeEvent(ScrollContent& c);
 };
 
 } // namespace game::tableViewLibrary

@@ -27,6 +27,10 @@ inline void setAccounts(engine::Runtime& rt, const std::string& platform, bool w
     bool android = platform == "Android";
     if (withAdmobId)
         settings.set(android ? setting::AdmobAppIdAndroid : setting::AdmobAppIdIos, "ca-app-pub-1~2");
+    settings.set(android ? setting::AdmobBannerIdAndroid : setting::AdmobBannerIdIos,
+                 android ? "ca-app-pub-1/10" : "ca-app-pub-1/20");
+    settings.set(android ? setting::AdmobInterstitialIdAndroid : setting::AdmobInterstitialIdIos,
+                 android ? "ca-app-pub-1/11" : "ca-app-pub-1/21");
     settings.set(android ? setting::ChartboostAppIdAndroid : setting::ChartboostAppIdIos, kAppId);
     settings.set(android ? setting::ChartboostSignatureAndroid : setting::ChartboostSignatureIos, kSignature);
 }

@@ -2,6 +2,7 @@
 // game-over box, which answers only once the card has gone; no card or banner during play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -10,10 +11,12 @@
 
 #include "ads/ads_support.h"
 #include "engine/ads/ads.h"
+#include "engine/display/text.h"
 #include "engine/settings/settings.h"
 #include "libAdmob/adsSetup.h"
 #include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
+#include "scripts/class/Control.h"
 #include "scripts/class/Game_flight.h"
 #include "scripts/class/UI_Game.h"
 #include "scripts/class/global.h"
@@ -96,6 +99,19 @@ struct AdScenario : ::testing::Test {
         }
         return g->playInput;
     }
+    // No text on screen (the stage and the layer above it) holds the signature.
+    void expectNoSignatureOnScreen() {
+        std::function<void(const engine::ObjectPtr&)> walk = [&](const engine::ObjectPtr& o) {
+            if (auto t = std::dynamic_pointer_cast<engine::Text>(o)) {
+                EXPECT_EQ(t->text().find(kSignature), std::string::npos) << t->text();
+            }
+            if (auto g = std::dynamic_pointer_cast<engine::Group>(o))
+                for (const auto& child : g->children())
+                    walk(child);
+        };
+        walk(rt().stage());
+        walk(rt().topLayer());
+    }
     void screenshot(const std::string& name) {
         std::filesystem::create_directories("test-output");
         auto frame = testing_support::captureFrame(rt());
@@ -129,6 +145,7 @@ TEST_F(AdScenario, AGameOverOnLevelSixShowsTheCardOverTheBoxWhichAnswersOnlyAfte
         ASSERT_TRUE(runUntil([&] { return g->boxGameover->isShow; }, 3000));
         EXPECT_TRUE(ads->cardShowing()) << "the box comes under the card";
         rt().advance(400);
+        expectNoSignatureOnScreen();
         if (closer == "back") {
             screenshot("ads_card_first_network");
             rt().input().key("back", "down");
@@ -156,7 +173,28 @@ TEST_F(AdScenario, AGameOverOnLevelSixShowsTheCardOverTheBoxWhichAnswersOnlyAfte
     game::global().isShowPopup = false;
     libAdmob::rotation(1);
     ASSERT_TRUE(ads->cardShowing());
+    expectNoSignatureOnScreen();
     screenshot("ads_card_second_network");
+}
+
+// A win's chance counts like a game over: on level 6 the card opens as the level-complete overlay
+// comes in, and the box follows under it.
+TEST_F(AdScenario, AWinOnLevelSixShowsTheCardAsTheOverlayComesIn) {
+    boot(false);
+    ASSERT_TRUE(runUntil(libAdmob::adsAreSetUp, 9000));
+    game::state().ads = {.kAdsNetwork = "3", .kAdmob = "2", .kChartboost = "0", .kRevmod = "0"};
+    auto g = enterLevel(6);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(untilPlay(g));
+    log.lines.clear();
+    g->complete();
+    ASSERT_TRUE(runUntil([&] { return rt().scenes().overlayName() == "scripts.complete"; }, 9000));
+    EXPECT_TRUE(ads->cardShowing());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "show ads o level 6"), log.lines.end());
+    auto box = Control::boxComplete();
+    ASSERT_TRUE(runUntil([&] { return box->isShow; }, 2000));
+    EXPECT_TRUE(ads->cardShowing()) << "the box comes under the card";
+    EXPECT_EQ(ads->counters("admob").cards, 1);
 }
 
 // The banner of a failed load stays out of sight while a level is played (it would cover the hearts).
@@ -170,6 +208,7 @@ TEST_F(AdScenario, TheBannerHidesDuringPlay) {
     rt().advance(100);
     ASSERT_TRUE(ads->bannerShowing());
     EXPECT_TRUE(ads->bannerVisible());
+    EXPECT_EQ(ads->lastUnitId("admob"), "ca-app-pub-1/20") << "the banner unit, at the top-left corner";
     ASSERT_TRUE(enterLevel(1));
     EXPECT_FALSE(ads->bannerVisible());
     rt().scenes().gotoScene("scripts.menu");

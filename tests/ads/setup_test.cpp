@@ -96,10 +96,11 @@ TEST(AdSetUp, WithoutAnAppIdTheFirstNetworkIsNotStarted) {
     EXPECT_TRUE(b.logged("libAdmob: No appID"));
     EXPECT_EQ(b.ads.counters("admob").inits, 0);
     EXPECT_EQ(b.ads.initAccount("chartboost").appId, kAppId) << "the Android account";
-    // Its requests still go on to the network, which fails them.
+    // Its requests still go on to the network, which fails them; the Android unit is named.
     game::state().ads.kAdmob = "2";
     libAdmob::AdsAdmobShowInterstitial();
     EXPECT_EQ(b.ads.counters("admob").shows, 1);
+    EXPECT_EQ(b.ads.lastUnitId("admob"), "ca-app-pub-1/11");
     EXPECT_FALSE(b.ads.cardShowing());
 }
 
@@ -135,6 +136,7 @@ TEST(AdSetUp, AFailedLoadAsksForABannerOnlyAsTheFlagsAllowAndOnlyOnce) {
         b.rt.advance(200);
         EXPECT_EQ(b.ads.counters("admob").shows, c.shows + 1);
         EXPECT_EQ(b.ads.counters("admob").banners, c.admob == "3" && !c.bannerFails ? 1 : 0);
+        EXPECT_EQ(b.ads.lastUnitId("admob"), "ca-app-pub-1/21") << "the second interstitial's unit";
         EXPECT_TRUE(b.logged("Message received from the ads library: no ad to show"));
         EXPECT_TRUE(b.logged("Error Loading Ad"));
     }

@@ -1,62 +1,12 @@
 // Drawing a steady scene allocates nothing per object: buffers are kept from frame to frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/display/text.h"
 #include "engine/render/renderer.h"
 #include "pictures.h"
+#include "support/counting_new.h"
 #include "support/frame.h"
 #include "support/temp_folder.h"
-
-namespace {
-std::atomic<long> g_news{0};
-thread_local bool t_counting = false;
-} // namespace
-
-// Every plain form of new and delete, so each pair meets its own kind. They are malloc and free
-// underneath; GCC sees the inlined free of a new'd pointer and warns, though the pair is ours.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-static void* counted(std::size_t n) noexcept {
-    if (t_counting) ++g_news;
-    return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return counted(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return counted(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
