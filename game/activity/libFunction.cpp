@@ -300,7 +300,8 @@ void removeAvatarDownloaded() {
             if (name.is_string() && isAvatarName(name.get<std::string>()))
                 files().remove(name.get<std::string>(), engine::Folder::Temporary);
     c.downloaded.clear();
-    saveTableToFile(json::array(), kAvatarList, engine::Folder::Temporary);
+    if (!list || *list != json::array())
+        saveTableToFile(json::array(), kAvatarList, engine::Folder::Temporary);
 }
 
 const std::vector<std::string>& List_Avatar_Downloaded() {
@@ -320,7 +321,8 @@ void load() {
     auto& c = cache();
     if (c.loaded) return;
     c.loaded = true;
-    removeAvatarDownloaded();
+    // On the next frame, so that deleting files and rewriting the list stay off the start-up's path.
+    rt().timers().performWithDelay(c.scope, 0, [] { removeAvatarDownloaded(); });
 }
 
 } // namespace activity::libFunction

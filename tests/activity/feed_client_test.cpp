@@ -339,3 +339,26 @@ TEST(FeedOffline, TheKeyNeverTravelsOverPlainHttpElsewhere) {
 }
 
 } // namespace
+
+namespace {
+
+// On "WinPhone" the feed's requests take the blocking client: the answer comes inside the call.
+struct WinPhoneFeed : ActivityFixture {};
+
+TEST_F(WinPhoneFeed, RequestsAnswerBeforeTheCallReturns) {
+    boot("WinPhone");
+    reply("getlisttopic", keyed({{"list_topic", json::array({{{"TopicId", 5}}})}}));
+    std::optional<libActivity::Answer> got;
+    auto handle = libActivity::loadListTopic("", 10, [&](const libActivity::Answer& a) { got = a; });
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->error);
+    EXPECT_FALSE(handle); // nothing left to cancel
+    EXPECT_EQ(libActivity::topicCursors().newest, 5);
+    ASSERT_EQ(transport->sent().size(), 1u);
+    bool hasLength = false;
+    for (const auto& [k, v] : transport->sent()[0].headers)
+        hasLength = hasLength || k == "content-length";
+    EXPECT_TRUE(hasLength);
+}
+
+} // namespace

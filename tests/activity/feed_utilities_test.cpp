@@ -230,6 +230,8 @@ TEST_F(Avatars, TheStartUpDeletesOnlyListedAvatarNames) {
     files().writeText("avatar_activity.txt", R"(["1_2_activity.png","../x","token.sys","x",7])",
                       engine::Folder::Temporary);
     fn::load();
+    EXPECT_TRUE(files().exists("1_2_activity.png", engine::Folder::Temporary)); // off the start-up's path
+    rt.step();
     EXPECT_FALSE(files().exists("1_2_activity.png", engine::Folder::Temporary));
     for (const char* kept : {"x", "token.sys", "3_4_activity.png"})
         EXPECT_TRUE(files().exists(kept, engine::Folder::Temporary)) << kept;
