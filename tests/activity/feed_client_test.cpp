@@ -307,6 +307,23 @@ TEST_F(FeedClient, CancelledRequestsAnswerNothing) {
     EXPECT_EQ(answers, 1);
 }
 
+TEST_F(FeedClient, AReplyAfterFifteenSecondsIsANetworkErrorAtTen) {
+    registerUser(12);
+    reply("getlisttopic", keyed({{"list_topic", topics(3, 1)}}), 200, 15000);
+    reply("liketopic", keyed({{"result", 1}, {"state", "like"}}), 200, 15000);
+    std::optional<Answer> got;
+    int likeFailed = 0;
+    libActivity::loadListTopic("bottom", 10, [&](const Answer& a) { got = a; });
+    libActivity::likeTopic(1, {}, [&](const std::optional<std::string>& t) { likeFailed += t ? 100 : 1; });
+    rt->advance(9900);
+    EXPECT_FALSE(got);
+    rt->advance(200);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->error, "network_error");
+    EXPECT_EQ(likeFailed, 1);
+    EXPECT_FALSE(libActivity::topicCursors().oldest); // nothing of it was kept
+}
+
 TEST(FeedOffline, WithoutSettingsEveryCallIsANetworkError) {
     testing_support::TempFolder tmp;
     engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};

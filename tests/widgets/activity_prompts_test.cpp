@@ -50,6 +50,15 @@ struct LoginPrompts : WidgetTest {
             n += j.url.find("type=device_token") != std::string::npos;
         return n;
     }
+    // Starts the prompted login in a language and lets its first box come up.
+    UI_Game::BoxMessagePtr prompt(const char* lang) {
+        game::global().setting.language = lang;
+        activityPrompts::loginWithPrompts("normal");
+        rt.advance(400);
+        auto box = Control::boxMessage();
+        EXPECT_TRUE(box->isShow) << lang;
+        return box;
+    }
     void look(const std::string& name) {
         Frame f = captureFrame(rt);
         ASSERT_FALSE(f.empty());
@@ -60,11 +69,7 @@ struct LoginPrompts : WidgetTest {
 TEST_F(LoginPrompts, TheDeviceCodePromptAndItsCancelInBothLanguages) {
     ASSERT_TRUE(startOffscreenVideo(rt));
     for (const char* lang : {"en", "vi"}) {
-        game::global().setting.language = lang;
-        activityPrompts::loginWithPrompts("normal");
-        rt.advance(400);
-        auto box = Control::boxMessage();
-        ASSERT_TRUE(box->isShow);
+        auto box = prompt(lang);
         EXPECT_EQ(Control::ModalLoading()->alpha, 0); // the prompt took the cover's place
         EXPECT_EQ(box->title->text(), language::get("txt_login_facebook"));
         EXPECT_EQ(box->message->text(),
@@ -96,11 +101,7 @@ TEST_F(LoginPrompts, SuccessAndErrorBoxesInBothLanguages) {
     ASSERT_TRUE(startOffscreenVideo(rt));
     transport->on(std::string(kGraph) + "oauth/device?type=device_code", {.failure = "down"});
     for (const char* lang : {"en", "vi"}) {
-        game::global().setting.language = lang;
-        activityPrompts::loginWithPrompts("normal");
-        rt.advance(400);
-        auto box = Control::boxMessage();
-        ASSERT_TRUE(box->isShow);
+        auto box = prompt(lang);
         EXPECT_EQ(box->title->text(), language::get("txt_error"));
         EXPECT_EQ(box->message->text(), language::get("network_error"));
         look(std::string("login_error_") + lang);
