@@ -232,6 +232,20 @@ TEST_F(FeedClient, HostileRepliesEndInEachFamilysFailure) {
     EXPECT_EQ(reg, "network_error");
 }
 
+TEST_F(FeedClient, ALikeWithoutAStateIsAFailureWithoutAnArgument) {
+    registerUser(12);
+    for (json r : {keyed({{"result", 1}}), keyed({{"result", 1}, {"state", 5}}),
+                   keyed({{"result", 0}, {"state", "like"}})}) {
+        reply("liketopic", r);
+        std::vector<std::string> got;
+        libActivity::likeTopic(
+            3, [&](const libActivity::Outcome& o) { got.push_back(o.state); },
+            [&](const std::optional<std::string>& t) { got.push_back(t ? "fail:" + *t : "fail()"); });
+        frames();
+        EXPECT_EQ(got, std::vector<std::string>{"fail()"}) << r.dump();
+    }
+}
+
 TEST_F(FeedClient, ListRecordsAreTypedAndBounded) {
     json list = json::array();
     list.push_back({{"TopicId", "-3"}, {"Contents", "skipped: not a positive id"}});
