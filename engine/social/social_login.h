@@ -34,6 +34,21 @@ class SocialLogin : public Service {
     void logout();
     void publishInstall() { ++installs_; }
 
+    // The plug-in comes in a newer interface and an older one whose calls take the application id
+    // first. A phone offers both unless a test leaves it only the older one.
+    bool hasNewerInterface() const { return available() && !olderOnly_; }
+    void offerOnlyOlderInterface(bool olderOnly = true) { olderOnly_ = olderOnly; }
+    void loginOlder(const std::string& appId, const std::vector<std::string>& permissions,
+                    LoginListener listener) {
+        lastAppId_ = appId;
+        login(permissions, std::move(listener));
+    }
+    void publishInstallOlder(const std::string& appId) {
+        lastAppId_ = appId;
+        ++installs_;
+    }
+    const std::string& lastAppId() const { return lastAppId_; }
+
     // Test controls: what the next login answers, and what was asked.
     void scriptAnswer(LoginEvent answer) { scripted_.push_back(std::move(answer)); }
     int logins() const { return logins_; }
@@ -49,6 +64,8 @@ class SocialLogin : public Service {
     std::vector<LoginEvent> scripted_, queued_;
     std::vector<std::string> permissions_;
     int logins_ = 0, logouts_ = 0, installs_ = 0;
+    bool olderOnly_ = false;
+    std::string lastAppId_;
     Scope scope_;
 };
 

@@ -417,11 +417,15 @@ void login(LoginListener listener, const LoginRequest& request) {
         }
         std::string action = request.action;
         const int session = ++c.plugin;
-        plugin.login(request.permissions,
-                     c.scope.wrap([listener, action, session](const engine::LoginEvent& e) {
-                         // The plug-in's word on our own logout is no answer to this login.
-                         if (session == client().plugin) pluginAnswer(e, action, listener);
-                     }));
+        auto answered = c.scope.wrap([listener, action, session](const engine::LoginEvent& e) {
+            // The plug-in's word on our own logout is no answer to this login.
+            if (session == client().plugin) pluginAnswer(e, action, listener);
+        });
+        // The newer interface when the plug-in has it; the older one takes the app id first.
+        if (plugin.hasNewerInterface())
+            plugin.login(request.permissions, answered);
+        else
+            plugin.loginOlder(c.appId, request.permissions, answered);
         return;
     }
     deviceLogin(listener, request);
@@ -469,7 +473,10 @@ void publishInstall() {
     auto& c = client();
     if (!c.phone()) return;
     auto& plugin = rt().service<engine::SocialLogin>();
-    if (plugin.available()) plugin.publishInstall();
+    if (plugin.hasNewerInterface())
+        plugin.publishInstall();
+    else if (plugin.available())
+        plugin.publishInstallOlder(c.appId);
 }
 
 namespace {

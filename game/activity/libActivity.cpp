@@ -4,6 +4,7 @@
 
 #include "activity/Facebook.h"
 #include "activity/libActivity_state.h"
+#include "activity/libFunction.h"
 #include "engine/core/json.h"
 #include "engine/device/device.h"
 #include "engine/settings/settings.h"
@@ -239,6 +240,8 @@ void init(const InitOptions& options) {
     c.AppId = options.AppId;
     c.UrlServer = options.UrlServer;
     c.FacebookAppId = options.FacebookAppId;
+    // The feed's utilities come with the client; their first load clears the last run's avatars.
+    activity::libFunction::load();
     Facebook::init(options.FacebookAppId);
     detail::readRecord();
 }

@@ -47,11 +47,12 @@ bool digitsOnly(const std::string& s) {
 }
 
 // A topic or comment record as the screens may use it; nothing when its own id is unusable.
-std::optional<json> cleanRecord(const json& r, const char* idKey) {
+std::optional<json> cleanRecord(json&& r, const char* idKey) {
     if (!r.is_object()) return std::nullopt;
-    auto id = r.contains(idKey) ? whole(r[idKey]) : std::nullopt;
+    auto found = r.find(idKey);
+    auto id = found != r.end() ? whole(*found) : std::nullopt;
     if (!id || *id <= 0) return std::nullopt;
-    json out = r;
+    json out = std::move(r);
     out[idKey] = *id;
     if (std::string(idKey) == "CommentId" && out.contains("TopicId")) {
         auto t = whole(out["TopicId"]);
@@ -88,8 +89,13 @@ std::optional<json> cleanRecord(const json& r, const char* idKey) {
     auto time = out.contains("Time") ? whole(out["Time"]) : std::nullopt;
     out["Time"] = time ? *time : nowSeconds();
     for (auto [key, limit] : {std::pair{"Contents", kMaxContents}, std::pair{"FullName", kMaxName}}) {
-        std::string text = out.contains(key) && out[key].is_string() ? out[key].get<std::string>() : "";
-        out[key] = cut(text, limit);
+        auto it = out.find(key);
+        if (it == out.end() || !it->is_string()) {
+            out[key] = "";
+            continue;
+        }
+        auto& text = it->get_ref<std::string&>();
+        if (text.size() > limit) text = cut(text, limit); // a text of few bytes has few characters
     }
     return out;
 }
@@ -105,9 +111,9 @@ bool cleanList(json& reply, const char* listKey, const char* idKey) {
     }
     if (!it->is_array()) return false;
     json list = json::array();
-    for (const auto& r : *it) {
+    for (auto& r : *it) {
         if (list.size() >= kMaxRecords) break;
-        if (auto c = cleanRecord(r, idKey)) list.push_back(std::move(*c));
+        if (auto c = cleanRecord(std::move(r), idKey)) list.push_back(std::move(*c));
     }
     *it = std::move(list);
     return true;
@@ -146,7 +152,7 @@ std::optional<json> checkReply(const std::string& action, const std::string& bod
     if (action == "insertopic" || action == "insertcomment") {
         auto d = r.find("data");
         if (d == r.end()) return std::nullopt;
-        auto c = cleanRecord(*d, action == "insertopic" ? "TopicId" : "CommentId");
+        auto c = cleanRecord(std::move(*d), action == "insertopic" ? "TopicId" : "CommentId");
         if (!c) return std::nullopt;
         *d = std::move(*c);
         return r;

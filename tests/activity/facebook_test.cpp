@@ -235,6 +235,18 @@ TEST_F(FacebookClient, PhonePluginAnswers) {
     EXPECT_EQ(token(), "");
 }
 
+TEST_F(FacebookClient, WithOnlyTheOlderInterfaceTheAppIdGoesFirst) {
+    boot("iPhone OS");
+    auto& plugin = rt->service<engine::SocialLogin>();
+    plugin.offerOnlyOlderInterface();
+    plugin.scriptAnswer({.phase = "login", .token = "old-plugin-token"});
+    login();
+    frames(2);
+    EXPECT_EQ(statuses(), std::vector<std::string>{"login_success"});
+    EXPECT_EQ(plugin.lastAppId(), "4242");
+    EXPECT_EQ(plugin.installs(), 1);
+}
+
 TEST_F(FacebookClient, WinPhoneOpensTheDialogAndUsesTheEventNextTime) {
     boot("WinPhone");
     login();

@@ -232,6 +232,20 @@ TEST_F(FeedClient, HostileRepliesEndInEachFamilysFailure) {
     EXPECT_EQ(reg, "network_error");
 }
 
+TEST_F(FeedClient, ALikeWithoutAStateIsAFailureWithoutAnArgument) {
+    registerUser(12);
+    for (json r : {keyed({{"result", 1}}), keyed({{"result", 1}, {"state", 5}}),
+                   keyed({{"result", 0}, {"state", "like"}})}) {
+        reply("liketopic", r);
+        std::vector<std::string> got;
+        libActivity::likeTopic(
+            3, [&](const libActivity::Outcome& o) { got.push_back(o.state); },
+            [&](const std::optional<std::string>& t) { got.push_back(t ? "fail:" + *t : "fail()"); });
+        frames();
+        EXPECT_EQ(got, std::vector<std::string>{"fail()"}) << r.dump();
+    }
+}
+
 TEST_F(FeedClient, ListRecordsAreTypedAndBounded) {
     json list = json::array();
     list.push_back({{"TopicId", "-3"}, {"Contents", "skipped: not a positive id"}});
@@ -307,6 +321,23 @@ TEST_F(FeedClient, CancelledRequestsAnswerNothing) {
     EXPECT_EQ(answers, 1);
 }
 
+TEST_F(FeedClient, AReplyAfterFifteenSecondsIsANetworkErrorAtTen) {
+    registerUser(12);
+    reply("getlisttopic", keyed({{"list_topic", topics(3, 1)}}), 200, 15000);
+    reply("liketopic", keyed({{"result", 1}, {"state", "like"}}), 200, 15000);
+    std::optional<Answer> got;
+    int likeFailed = 0;
+    libActivity::loadListTopic("bottom", 10, [&](const Answer& a) { got = a; });
+    libActivity::likeTopic(1, {}, [&](const std::optional<std::string>& t) { likeFailed += t ? 100 : 1; });
+    rt->advance(9900);
+    EXPECT_FALSE(got);
+    rt->advance(200);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->error, "network_error");
+    EXPECT_EQ(likeFailed, 1);
+    EXPECT_FALSE(libActivity::topicCursors().oldest); // nothing of it was kept
+}
+
 TEST(FeedOffline, WithoutSettingsEveryCallIsANetworkError) {
     testing_support::TempFolder tmp;
     engine::Runtime rt{gameConfig(testing_support::testConfig(tmp))};
@@ -336,6 +367,29 @@ TEST(FeedOffline, TheKeyNeverTravelsOverPlainHttpElsewhere) {
     EXPECT_TRUE(transport->sent().empty());
     for (const auto& l : log.lines)
         EXPECT_EQ(l.find(kKey), std::string::npos) << l;
+}
+
+} // namespace
+
+namespace {
+
+// On "WinPhone" the feed's requests take the blocking client: the answer comes inside the call.
+struct WinPhoneFeed : ActivityFixture {};
+
+TEST_F(WinPhoneFeed, RequestsAnswerBeforeTheCallReturns) {
+    boot("WinPhone");
+    reply("getlisttopic", keyed({{"list_topic", json::array({{{"TopicId", 5}}})}}));
+    std::optional<libActivity::Answer> got;
+    auto handle = libActivity::loadListTopic("", 10, [&](const libActivity::Answer& a) { got = a; });
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->error);
+    EXPECT_FALSE(handle); // nothing left to cancel
+    EXPECT_EQ(libActivity::topicCursors().newest, 5);
+    ASSERT_EQ(transport->sent().size(), 1u);
+    bool hasLength = false;
+    for (const auto& [k, v] : transport->sent()[0].headers)
+        hasLength = hasLength || k == "content-length";
+    EXPECT_TRUE(hasLength);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "activity/libFunction.h"
 #include "activity_fixture.h"
 #include "servers/feed_fakes.h"
 
@@ -102,6 +103,21 @@ TEST_F(Loopback, ADeviceCodeLoginOverTheWire) {
     EXPECT_EQ(fileText("token.sys"), "seeded-token-7Hq");
     EXPECT_EQ(libActivity::getUserId(), 1);
     noSecretAnywhere();
+}
+
+TEST_F(Loopback, APlayersFaceComesOnceAndIsShown) {
+    auto view = std::make_shared<activity::libFunction::AvatarView>(80, 80);
+    rt->stage()->insert(view);
+    bool done = false;
+    activity::libFunction::addAvatar(view, "100002", 2, [&] { done = true; });
+    ASSERT_TRUE(until([&] { return done; }));
+    auto bytes = rt->service<engine::Files>().readBytes("100002_2_activity.png", engine::Folder::Temporary);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(activity::libFunction::isSafePicture(*bytes));
+    EXPECT_GT(bytes->size(), 1000u); // a drawn face, not the stand-in dot
+    ASSERT_EQ(view->numChildren(), 1u);
+    EXPECT_NE(std::static_pointer_cast<engine::Image>(view->at(0))->path().find("100002_2_activity.png"),
+              std::string::npos);
 }
 
 // Every hostile mode ends in a failure answer: no crash, the player, the token and the files kept.

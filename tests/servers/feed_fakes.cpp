@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <httplib.h>
@@ -476,7 +478,17 @@ FakeServices::FakeServices(FakeOptions options)
     s.Get(R"(/graph/([0-9]+)/picture)", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(impl_->mutex);
         impl_->say("request: GET " + req.path);
-        // A 1x1 PNG: the faces themselves are drawn by the game's picture tool.
+        // One of the six faces the picture tool drew, by the player's id.
+        std::string id = req.matches[1];
+        std::ifstream face(options_.facesDir + "/face" +
+                               std::to_string(1 + number(id.substr(id.size() > 6 ? id.size() - 6 : 0)) % 6) +
+                               ".png",
+                           std::ios::binary);
+        if (face) {
+            res.set_content(std::string(std::istreambuf_iterator<char>(face), {}), "image/png");
+            return;
+        }
+        // Without them, a 1x1 picture.
         static const unsigned char png[] = {
             0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
             0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,

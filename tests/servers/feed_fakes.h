@@ -43,6 +43,8 @@ struct FakeOptions {
     int delayMs = 0;                           // every reply waits this long
     int friends = 35;
     bool seed = true; // 25 topics by six players, comments, links and the player's 150 unread
+    // Where the faces the picture tool drew lie (face1.png ... face6.png); a tiny picture without.
+    std::string facesDir = TZ_TEST_RES_DIR "/fake_services/faces";
 };
 
 class FakeServices {

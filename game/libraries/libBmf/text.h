@@ -100,6 +100,9 @@ class BmfText : public engine::Group {
 
     const std::vector<LinePtr>& lines() const { return lines_; }
     const std::vector<Letter>& letter() const { return letters_; }
+    // The 0-based letter that character number i of the text (from 0) made; -1 for a line break, a
+    // space dropped where a line wraps, and past the end.
+    int letterOfChar(size_t i) const { return i < chars_.size() ? chars_[i].letter : -1; }
 
     // Tints every letter but emoticons; letters made later get the colour too.
     void setFillColor(double r = 1, double g = 1, double b = 1, double a = 1);
