@@ -122,6 +122,7 @@ void scrollingShot(benchmark::State& state, bool draw) {
         state.SkipWithError("no video");
         return;
     }
+    engine::keepPicturesApart(rt, "images/chapter/"); // as the chapter scenes do
     auto shot = newGroupScene(rt.stage(), loadLayout("chapter1a"), 2);
     shot->isVisible = true;
     shot->showBirds(std::vector<int>{1});
@@ -140,6 +141,11 @@ void scrollingShot(benchmark::State& state, bool draw) {
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    if (draw) {
+        state.counters["texture_MB"] = double(engine::pictureBytesApart(rt)) / (1024 * 1024);
+        engine::releasePictures(rt, "images/chapter/");
+        state.counters["texture_MB_after"] = double(engine::pictureBytesApart(rt)) / (1024 * 1024);
+    }
 }
 BENCHMARK_CAPTURE(scrollingShot, update, false)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(scrollingShot, update_and_render, true)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "chapter_fixture.h"
+#include "engine/render/render.h"
 #include "support/frame.h"
 
 namespace {
@@ -62,10 +63,16 @@ TEST_F(Chapter1Screens, EveryPageMidWayInBothLanguages) {
         Frame f = captureFrame(rt);
         savePng(f, "test-output/chapters/" + lang + "_outro1.png");
         paste(sheet, shrink(f), 3, 1);
+        // What the part's pictures hold while it shows, and nothing once it has gone.
+        size_t bytes = engine::pictureBytesApart(rt);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_LE(bytes, 64u << 20);
         EXPECT_TRUE(matchesReference(sheet, "chapters/contact_" + lang, 48, 0.02));
         // Back to the menu for the next language.
         rt.scenes().gotoScene("scripts.menu");
         runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 2000);
+        run(100);
+        EXPECT_EQ(engine::pictureBytesApart(rt), 0u);
     }
 }
 
