@@ -1,6 +1,7 @@
 #pragma once
 // What the application runner needs of the video side. The SDL back end implements these; with
 // no video started every call is a harmless no-op (pure logic tests never start video).
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -52,5 +53,11 @@ bool saveScreenshot(Runtime& rt, const std::string& path);
 void stopVideo(Runtime& rt);
 // The content scales of the running window (1, 1 when no video runs).
 ContentScale contentScale(Runtime& rt);
+// Pictures whose path begins with `prefix` are kept apart from the shared texture pages, and can be
+// given back with releasePictures when the screen that showed them goes; pictureBytesApart tells
+// what those pictures hold now. No-ops (0) with no video running.
+void keepPicturesApart(Runtime& rt, const std::string& prefix);
+void releasePictures(Runtime& rt, const std::string& prefix);
+size_t pictureBytesApart(Runtime& rt);
 
 } // namespace engine

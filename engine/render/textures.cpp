@@ -240,9 +240,56 @@ const Outline* TextureCache::outlineOf(const std::string& path, SDL_Surface* s) 
     return kept.empty() ? nullptr : &kept;
 }
 
+void TextureCache::keepApart(const std::string& prefix) {
+    if (!prefix.empty() &&
+        std::find(apartPrefixes_.begin(), apartPrefixes_.end(), prefix) == apartPrefixes_.end())
+        apartPrefixes_.push_back(prefix);
+}
+
+void TextureCache::releaseApart(const std::string& prefix) {
+    bool any = false;
+    for (auto it = apart_.begin(); it != apart_.end();) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) {
+            ++it;
+            continue;
+        }
+        if (auto p = plain_.find(it->first); p != plain_.end()) {
+            release(p->second);
+            own_.erase(std::remove(own_.begin(), own_.end(), p->second.tex), own_.end());
+            plain_.erase(p);
+        }
+        outlines_.erase(it->first);
+        it = apart_.erase(it);
+        any = true;
+    }
+    if (any) ++generation_; // display objects look their pictures up again
+}
+
+size_t TextureCache::apartBytes() const {
+    size_t total = 0;
+    for (const auto& [path, bytes] : apart_)
+        total += bytes;
+    return total;
+}
+
 const TextureInfo& TextureCache::get(const std::string& path) {
     auto it = plain_.find(path);
     if (it != plain_.end()) return it->second;
+    for (const auto& prefix : apartPrefixes_) {
+        if (path.compare(0, prefix.size(), prefix) != 0 || surfaces_.count(path)) continue;
+        SDL_Surface* s = decode(path);
+        TextureInfo t;
+        if (s) {
+            SDL_LockSurface(s);
+            t = makeTexture(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch);
+            SDL_UnlockSurface(s);
+            own_.push_back(t.tex);
+            apart_[path] = size_t(std::max(s->w, kWhite)) * size_t(s->h + kWhite) * 4;
+            t.outline = outlineOf(path, s);
+            SDL_FreeSurface(s);
+        }
+        return plain_.emplace(path, t).first->second;
+    }
     // A picture already decoded for a filter is not decoded again.
     auto sit = surfaces_.find(path);
     TextureInfo t;

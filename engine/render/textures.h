@@ -71,6 +71,14 @@ class TextureCache {
     TextureInfo makeTexture(const uint8_t* rgba, int w, int h, int pitch);
     void release(const TextureInfo& t);
 
+    // Pictures whose path begins with `prefix` get textures of their own, never a place on a shared
+    // page, so that they can be given back apart from the rest (a screen's pictures, when it goes).
+    void keepApart(const std::string& prefix);
+    // Frees every picture kept apart under `prefix`; one drawn again is decoded again.
+    void releaseApart(const std::string& prefix);
+    // Texture bytes the pictures kept apart hold now.
+    size_t apartBytes() const;
+
     // A white texel of a texture the cache made; false for any other texture.
     bool whiteTexel(TextureId id, float& u, float& v) const;
     // A texture with white texels: the first atlas page, or one made for the purpose.
@@ -110,7 +118,9 @@ class TextureCache {
     std::map<std::string, SDL_Surface*> surfaces_;
     std::map<std::string, Outline> outlines_;
     std::vector<Page> pages_;
-    std::vector<TextureId> own_;                 // textures of their own, freed with the cache
+    std::vector<TextureId> own_; // textures of their own, freed with the cache
+    std::vector<std::string> apartPrefixes_;
+    std::map<std::string, size_t> apart_;        // path -> bytes of its texture
     std::vector<std::pair<float, float>> white_; // by texture id; negative u: none
     TextureInfo dot_;
     TextureId whiteTex_ = 0;

@@ -59,6 +59,19 @@ void stopVideo(Runtime& rt) {
     if (Renderer* r = rt.findService<Renderer>()) r->close();
 }
 
+void keepPicturesApart(Runtime& rt, const std::string& prefix) {
+    if (Renderer* r = rt.findService<Renderer>(); r && r->textures()) r->textures()->keepApart(prefix);
+}
+
+void releasePictures(Runtime& rt, const std::string& prefix) {
+    if (Renderer* r = rt.findService<Renderer>(); r && r->textures()) r->textures()->releaseApart(prefix);
+}
+
+size_t pictureBytesApart(Runtime& rt) {
+    Renderer* r = rt.findService<Renderer>();
+    return r && r->textures() ? r->textures()->apartBytes() : 0;
+}
+
 ContentScale contentScale(Runtime& rt) {
     Renderer* r = rt.findService<Renderer>();
     return r && r->isOpen() ? r->contentScale() : ContentScale{};

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "engine/render/render.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/global.h"
 
@@ -10,7 +11,12 @@ namespace game {
 using namespace engine;
 using namespace UI_Chapter;
 
+// The chapters' pictures get textures of their own, given back when the scene goes, so that memory
+// stays level from one chapter to the next.
+constexpr const char* kPictures = "images/chapter/";
+
 void ChapterFrame::onCreate(const Record& params) {
+    keepPicturesApart(rt(), kPictures);
     // Only the outro is part 2; any other value plays the intro.
     part = params.getNumber("indexChapter", 1) == 2 ? 2 : 1;
     gotoSceneName = params.getString("gotoScene", "");
@@ -63,6 +69,10 @@ void ChapterFrame::onHide() {
             s->particle = nullptr;
         }
     }
+}
+
+void ChapterFrame::destroy() {
+    releasePictures(rt(), kPictures);
 }
 
 bool ChapterFrame::backPressed(Event&) {

@@ -47,6 +47,8 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
     engine::Scope& storyScope() override { return scope(); }
     bool backPressed(engine::Event&) override;
     void show(const std::string& phase, const engine::Record& params) override;
+    // Gives back the textures of the chapters' pictures.
+    void destroy() override;
 
     int part = 1;
     std::vector<UI_Chapter::ShotPtr> groupScene;

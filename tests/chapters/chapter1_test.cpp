@@ -4,6 +4,7 @@
 
 #include "chapter_fixture.h"
 #include "engine/audio/audio.h"
+#include "engine/effects/effects.h"
 #include "scripts/class/UI_Chapter.h"
 
 namespace {
@@ -25,7 +26,26 @@ struct Chapter1 : ChapterRun {
         const auto& l = outro ? chapter()->lines.outro : chapter()->lines.intro;
         return size_t(i) <= l.size() ? l[size_t(i) - 1] : "";
     }
-    bool channelActive(int ch) { return rt.service<engine::Audio>().isActive(ch); }
+    engine::Audio& audio() { return rt.service<engine::Audio>(); }
+    // Presses SKIP with a finger, or the back key.
+    void press(bool backKey) {
+        if (backKey) {
+            engine::Event e;
+            e.name = "key";
+            EXPECT_TRUE(chapter()->backPressed(e));
+            return;
+        }
+        rt.input().touch("began", 1200, 40);
+        rt.step();
+        rt.input().touch("ended", 1200, 40);
+        rt.step();
+    }
+    bool trailerPlaying() {
+        for (const auto& [name, channels] : UI_Chapter::trailerState().playing)
+            for (int ch : channels)
+                if (audio().isActive(ch)) return true;
+        return false;
+    }
 };
 
 TEST_F(Chapter1, TheIntroEndsAfterItsPagesAndLeadsToTheLevel) {
@@ -74,6 +94,181 @@ TEST_F(Chapter1, TheOutroShowsItsLineAndTheOverlayAfterItsPage) {
     run(kFrame);
     EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
     EXPECT_EQ(rt.scenes().currentName(), "scripts.chapter1");
+}
+
+TEST_F(Chapter1, SkipOrTheBackKeyLeadsToTheLevelFromAnyMomentOfTheIntro) {
+    enum When { First200ms, DuringPage1, ThroughBlack };
+    struct Case {
+        When when;
+        bool backKey;
+    } cases[] = {{First200ms, false}, {First200ms, true}, {DuringPage1, false}, {ThroughBlack, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.when) + (c.backKey ? " back key" : " skip"));
+        enter(1, 1);
+        auto* ch = chapter();
+        ASSERT_TRUE(ch);
+        if (c.when == First200ms) run(50);
+        if (c.when == DuringPage1) run(1000);
+        if (c.when == ThroughBlack) {
+            ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 6 && ch->bgModal->alpha > 0.3; }, 20000));
+        }
+        press(c.backKey);
+        EXPECT_TRUE(ch->isGotoScene);
+        EXPECT_FALSE(ch->btnSkip->isEnabled);
+        if (c.when == ThroughBlack) {
+            // The chain goes on under the exit's fade: shot 3 comes and its page starts, silent.
+            ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 7; }, 500));
+            EXPECT_TRUE(ch->groupScene[2]->isVisible);
+            run(100);
+            EXPECT_FALSE(trailerPlaying());
+        }
+        rt.step();
+        EXPECT_TRUE(engine::screenEffects(rt).isCovering()); // the fade to black has begun
+        ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+        EXPECT_FALSE(audio().isActive(1)); // the music faded out with the exit
+        rt.scenes().gotoScene("scripts.menu");
+        ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000));
+    }
+}
+
+TEST_F(Chapter1, TheBackKeyTwiceExitsOnceAndClicksOnce) {
+    enter(1, 1);
+    run(1000);
+    auto* ch = chapter();
+    press(true);
+    EXPECT_TRUE(audio().isActive(2)); // the click
+    run(500);
+    ASSERT_FALSE(audio().isActive(2));
+    if (chapter() == ch) {
+        press(true);
+        EXPECT_FALSE(audio().isActive(2));
+    }
+    ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+}
+
+TEST_F(Chapter1, SkipInTheOutroShowsTheOverlayAtOnceOverTheMovingSilentChapter) {
+    enter(1, 2, "scripts.complete");
+    run(700); // the page runs: its looping sounds would start at 1000 ms
+    auto* ch = chapter();
+    press(false);
+    rt.step();
+    EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+    EXPECT_FALSE(engine::screenEffects(rt).isCovering());
+    auto s = ch->groupScene[0];
+    double x = s->bird(2)->x;
+    run(1500);
+    EXPECT_EQ(rt.scenes().currentName(), "scripts.chapter1");
+    EXPECT_NE(s->bird(2)->x, x); // the birds still come in
+    ASSERT_TRUE(s->particle);
+    EXPECT_GT(s->particle->particleCount(), 0u); // the hearts still rise
+    EXPECT_FALSE(audio().isActive(1));           // the music faded out
+    EXPECT_FALSE(trailerPlaying());              // and the balloons never started
+    EXPECT_EQ(UI_Chapter::trailerState().playing.count("sfx_balloon"), 0u);
+}
+
+TEST_F(Chapter1, EachPageShowsItsLineAndPagesTwoAndSixKeepTheOneBefore) {
+    double shown = enter(1, 1);
+    auto* ch = chapter();
+    // The line seen in the middle of each page of the intro.
+    const int expected[] = {1, 1, 2, 3, 4, 4, 5};
+    std::vector<double> starts;
+    std::vector<std::string> seen;
+    runUntil(
+        [&] {
+            if (int(starts.size()) < ch->pagesPlayed()) starts.push_back(rt.now());
+            if (!starts.empty() && seen.size() < starts.size() && rt.now() - starts.back() > 300)
+                seen.push_back(subtitle());
+            return ch->isGotoScene;
+        },
+        30000);
+    ASSERT_EQ(seen.size(), 7u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(seen[size_t(i)], line(expected[i])) << "page " << i + 1;
+    (void)shown;
+}
+
+TEST_F(Chapter1, TheForestTuneFallsSilentAfterTheZoomsAndStartsAgainWithPageThree) {
+    enter(1, 1);
+    auto* ch = chapter();
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 1; }, 1000));
+    run(800);
+    EXPECT_TRUE(audio().isActive(1));
+    EXPECT_GT(audio().volume(1), 0.9);
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 2; }, 5000));
+    run(800 + 1700); // the zooms, and most of the wait after them
+    EXPECT_GT(audio().volume(1), 0.9);
+    // Then it fades to nothing in 0.1 s, before page 3 starts.
+    ASSERT_TRUE(runUntil([&] { return audio().volume(1) < 0.01 || ch->pagesPlayed() == 3; }, 1000));
+    EXPECT_EQ(ch->pagesPlayed(), 2);
+    EXPECT_TRUE(audio().isActive(1)); // still playing, without sound
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 3; }, 1000));
+    run(100);
+    EXPECT_GT(audio().volume(1), 0.05);
+    EXPECT_LT(audio().volume(1), 0.5); // rising from silence again
+}
+
+TEST_F(Chapter1, TheNotesGoWithTheHeroAndEndWithTheirFlight) {
+    enter(1, 1);
+    auto* ch = chapter();
+    auto bird = ch->groupScene[0]->bird(1);
+    size_t parts = bird->components.size();
+    run(2500);
+    EXPECT_GT(bird->numChildren(), parts); // notes on their way
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 2; }, 3000));
+    EXPECT_FALSE(ch->groupScene[0]->isVisible); // they went with shot 1
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 3; }, 4000));
+    EXPECT_EQ(bird->alpha, 0); // and with bird 1, when page 3 shows bird 2
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 5; }, 6000));
+    EXPECT_EQ(bird->numChildren(), parts); // each removed at the end of its move
+}
+
+TEST_F(Chapter1, SkipEarlyInPageThreeStartsNoHeartbeat) {
+    enter(1, 1);
+    auto* ch = chapter();
+    ASSERT_TRUE(runUntil([&] { return ch->pagesPlayed() == 3; }, 10000));
+    run(50);
+    press(false);
+    run(400);
+    EXPECT_EQ(UI_Chapter::trailerState().playing.count("sfx_conmat"), 0u);
+    EXPECT_FALSE(trailerPlaying());
+}
+
+TEST_F(Chapter1, ALanguageChosenBeforeAVisitShowsInIt) {
+    for (const std::string lang : {"en", "vi", "en"}) {
+        game::global().setting.language = lang;
+        enter(1, 1);
+        run(400);
+        EXPECT_EQ(subtitle(), chapter_data::data().at(lang).chapter[1].intro[0]);
+        rt.scenes().gotoScene("scripts.menu");
+        ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000));
+    }
+}
+
+// A chapter whose layout is missing: the part leaves as soon as it is shown, without a click.
+class BrokenChapter : public game::ChapterFrame {
+  public:
+    BrokenChapter() : ChapterFrame(1) {}
+    int pagesSet = 0;
+
+  protected:
+    game::PartPlan plan(int) override {
+        return {.shots = {{.layout = "chapter1a"}, {.layout = "no_such_layout"}}, .pages = {{1, 1}}};
+    }
+    void setUpPart(int) override { ++pagesSet; }
+};
+
+TEST_F(Chapter1, APartWhoseLayoutIsMissingLeavesAtOnce) {
+    rt.scenes().registerScene("scripts.broken", [] { return std::make_unique<BrokenChapter>(); });
+    rt.scenes().gotoScene("scripts.broken");
+    ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.broken"; }, 1000));
+    rt.step();
+    auto* ch = dynamic_cast<BrokenChapter*>(rt.scenes().current());
+    ASSERT_TRUE(ch);
+    EXPECT_FALSE(ch->partUsable());
+    EXPECT_EQ(ch->pagesSet, 0);
+    EXPECT_TRUE(ch->isGotoScene);
+    EXPECT_FALSE(audio().isActive(2)); // no click
+    ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
 }
 
 } // namespace

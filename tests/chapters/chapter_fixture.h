@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/effects/effects.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/chapter_frame.h"
 #include "scripts/class/global.h"
@@ -42,6 +43,8 @@ struct ChapterRun : ::testing::Test {
 
     // Enters the chapter scene directly and runs until its show "did"; the engine time then.
     double enter(int number, int part, const std::string& follow = "") {
+        // Whatever fade led here has cleared (it would take the touches).
+        runUntil([&] { return !engine::screenEffects(rt).isCovering(); }, 2000);
         engine::Record params{{"indexChapter", double(part)}};
         if (!follow.empty()) params.set("gotoScene", follow);
         rt.scenes().gotoScene("scripts.chapter" + std::to_string(number), params);

@@ -199,14 +199,17 @@ void drawBird(cairo_t* cr, const Bird& b, double lw) {
         cairo_save(cr);
         if (b.facingLeft) cairo_scale(cr, -1, 1);
         if (b.thinking) {
-            cairo_translate(cr, -0.06, 0.02);
-            cairo_rotate(cr, -2.2);
+            // Raised to the chin, under the eye.
+            cairo_translate(cr, -0.04, 0.12);
+            cairo_scale(cr, -1, 1);
+            cairo_rotate(cr, 0.25);
         } else {
-            cairo_translate(cr, 0.04, -0.02);
-            cairo_rotate(cr, -0.6 + M_PI);
+            // Folded along the side, its tip back and down towards the tail.
+            cairo_translate(cr, 0.12, 0.03);
             cairo_scale(cr, 1, -1);
+            cairo_rotate(cr, 0.1);
         }
-        wingShape(cr, 0.36, wingCol, lw);
+        wingShape(cr, 0.34, wingCol, lw);
         cairo_restore(cr);
     }
 }
