@@ -293,7 +293,6 @@ TEST_F(HazardTest, PauseHoldsEveryMotionAndStopEndsThem) {
     auto thruster = make({{"name", "obs_2"}, {"x", 1000}, {"y", 500}});
     auto stone = make(kStone);
     thruster->start(), stone->start();
-    json waits = kStone;
     frames(1000);
     double x = thruster->x;
     thruster->pause();
