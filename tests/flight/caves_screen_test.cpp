@@ -84,22 +84,25 @@ struct CavesScreen : ::testing::Test {
     }
 };
 
-TEST_F(CavesScreen, Level2ASpiderClimbsBehindItsMask) {
-    auto g = play(2, {1500, 700});
-    rt.advance(2500);
-    shoot("level2_spiders");
-}
-
-TEST_F(CavesScreen, Level8ThrustersOutBesideAWheel) {
-    auto g = play(8, {3650, 1000});
-    rt.advance(2700);
-    shoot("level8_thrusters");
-}
-
-TEST_F(CavesScreen, Level8APendulumSwingsBetweenHangingSpiders) {
-    auto g = play(8, {5600, 800});
-    rt.advance(2000);
-    shoot("level8_pendulum");
+TEST_F(CavesScreen, MovingActorsMidPlay) {
+    struct Shot {
+        const char* name;
+        int level;
+        engine::Point at;
+        double ms;
+    };
+    for (auto shot : {Shot{"level2_spiders", 2, {1500, 700}, 2500},    // a spider climbing behind its mask
+                      Shot{"level8_thrusters", 8, {3650, 1000}, 2700}, // thrusters out beside a wheel
+                      Shot{"level8_pendulum", 8, {5600, 800}, 2000},   // a pendulum between hanging spiders
+                      Shot{"level6_wheels", 6, {12600, 1000}, 3000}}) {
+        SCOPED_TRACE(shot.name);
+        auto g = play(shot.level, shot.at);
+        rt.advance(shot.ms);
+        shoot(shot.name);
+        g->stop();
+        g->destroy();
+        g->removeSelf();
+    }
 }
 
 TEST_F(CavesScreen, Level1AStoneFalls) {
@@ -122,12 +125,6 @@ TEST_F(CavesScreen, Level10TheBigStoneStaysDownBesideTheWheels) {
     EXPECT_TRUE(stone->isDrop);
     rt.advance(100);
     shoot("level10_stone_down");
-}
-
-TEST_F(CavesScreen, Level6WheelsAndBats) {
-    auto g = play(6, {12600, 1000});
-    rt.advance(3000);
-    shoot("level6_wheels");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/Objects.h"
+#include "scripts/class/Objects_danger.h"
 #include "scripts/class/Objects_predator.h"
 #include "scripts/class/global.h"
 #include "support/temp_folder.h"
@@ -219,6 +220,31 @@ TEST_F(PredatorTest, TheWalkerRuleTurnsAtEitherEdgeOfItsGround) {
     cat->x = 1150;
     EXPECT_TRUE(Objects::keepOnGround(*cat, *ground));
     EXPECT_EQ(cat->direction, "left");
+}
+
+// What the autopilot reads of a predator: its box and its motion, and whether a bird would meet it.
+TEST_F(PredatorTest, APatrolIsSeenWithItsMotionAndItsWayAhead) {
+    auto bat =
+        make({{"name", "bat"}, {"x", 2000}, {"y", 500}, {"dis_right", 0}, {"dis_left", 1400}, {"speed", 25}});
+    std::vector<std::shared_ptr<Objects::GameObject>> actors{bat};
+    Objects::DangerWatch watch;
+    EXPECT_TRUE(watch.look(actors, rt.now()).empty()); // not colliding before it starts
+    bat->start();
+    rt.advance(500);
+    watch.look(actors, rt.now());
+    rt.advance(200);
+    auto seen = watch.look(actors, rt.now());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0].velocity.x, -0.25, 0.01);
+    EXPECT_NEAR(seen[0].velocity.y, 0, 1e-9);
+    EXPECT_NEAR((seen[0].box.xMin + seen[0].box.xMax) / 2, bat->x, 1);
+    // A bird 300 px ahead of it is met within 1.5 s, not within half a second; one behind never.
+    engine::Point ahead{bat->x - 300, 500}, behind{bat->x + 300, 500};
+    EXPECT_TRUE(Objects::meets(seen, ahead, 20, 1500));
+    EXPECT_FALSE(Objects::meets(seen, ahead, 20, 500));
+    EXPECT_FALSE(Objects::meets(seen, behind, 20, 1500));
+    bat->pause();
+    EXPECT_TRUE(watch.look(actors, rt.now()).empty());
 }
 
 } // namespace
