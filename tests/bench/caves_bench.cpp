@@ -10,37 +10,16 @@
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/class/DataObjects.h"
 #include "scripts/class/Game_flight.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/global.h"
-#include "scripts/class/language.h"
-#include "scripts/class/levelData.h"
 #include "support/frame.h"
-#include "support/temp_folder.h"
+#include "support/game/shipped_game.h"
 
 namespace {
 
-struct Cave {
-    testing_support::TempFolder tmp;
-    engine::Runtime rt{[this] {
-        auto cfg = testing_support::testConfig(tmp);
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return gameConfig(cfg);
-    }()};
-    Cave() {
-        game::buildGlobal();
-        language::load();
-        levelData::load();
-        DataObjects::load();
-        Objects::load();
-        game::global().Level = 10;
-    }
-    Game::FlightGamePtr build() {
-        auto g = std::static_pointer_cast<Game::FlightGame>(Game::new_());
-        rt.stage()->insert(g);
-        return g;
-    }
+struct Cave : testing_support::ShippedGame {
+    Game::FlightGamePtr build() { return buildFlight(10); }
 };
 
 void BM_BuildLevel10WithEveryActor(benchmark::State& state) {

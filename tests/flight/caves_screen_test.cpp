@@ -6,42 +6,26 @@
 
 #include "engine/physics/physics.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/class/DataObjects.h"
 #include "scripts/class/Game_flight.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/global.h"
-#include "scripts/class/language.h"
-#include "scripts/class/levelData.h"
 #include "support/frame.h"
-#include "support/temp_folder.h"
+#include "support/game/shipped_game.h"
 
 namespace {
 
 using testing_support::Frame;
 
 struct CavesScreen : ::testing::Test {
-    testing_support::TempFolder tmp;
-    engine::Runtime rt{[this] {
-        auto cfg = testing_support::testConfig(tmp);
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return gameConfig(cfg);
-    }()};
+    testing_support::ShippedGame shipped;
+    engine::Runtime& rt = shipped.rt;
 
-    void SetUp() override {
-        ASSERT_TRUE(testing_support::startOffscreenVideo(rt));
-        game::buildGlobal();
-        language::load();
-        levelData::load();
-        DataObjects::load();
-        Objects::load();
-    }
+    void SetUp() override { ASSERT_TRUE(testing_support::startOffscreenVideo(rt)); }
 
     // The level with its actors started and the flock (without contacts) at the place shown.
     Game::FlightGamePtr play(int level, engine::Point at) {
-        game::global().Level = level;
-        auto g = std::static_pointer_cast<Game::FlightGame>(Game::new_());
-        rt.stage()->insert(g);
+        auto g = shipped.buildFlight(level);
         Game::startAll(g->boots);
         Game::startAll(g->obstructions);
         rt.service<engine::physics::World>().start();

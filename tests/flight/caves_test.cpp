@@ -6,39 +6,19 @@
 
 #include "engine/physics/physics.h"
 #include "libraries/runtime/runtime.h"
-#include "scripts/class/DataObjects.h"
 #include "scripts/class/Game_flight.h"
 #include "scripts/class/Objects.h"
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/Objects_predator.h"
 #include "scripts/class/global.h"
-#include "scripts/class/language.h"
-#include "scripts/class/levelData.h"
-#include "support/temp_folder.h"
+#include "support/game/shipped_game.h"
 
 namespace {
 
 struct CavesTest : ::testing::Test {
-    testing_support::TempFolder tmp;
-    engine::Runtime rt{[this] {
-        auto cfg = testing_support::testConfig(tmp);
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return gameConfig(cfg);
-    }()};
-
-    CavesTest() {
-        game::buildGlobal();
-        language::load();
-        levelData::load();
-        DataObjects::load();
-        Objects::load();
-    }
-    Game::FlightGamePtr build(int level) {
-        game::global().Level = level;
-        auto g = std::static_pointer_cast<Game::FlightGame>(Game::new_());
-        rt.stage()->insert(g);
-        return g;
-    }
+    testing_support::ShippedGame shipped;
+    engine::Runtime& rt = shipped.rt;
+    Game::FlightGamePtr build(int level) { return shipped.buildFlight(level); }
     static std::vector<Objects::Obstruction*> stones(Game::FlightGame& g) {
         std::vector<Objects::Obstruction*> out;
         for (auto& o : g.obstructions)
