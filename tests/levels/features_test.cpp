@@ -152,6 +152,10 @@ TEST(LevelFeatures, Level8ThrustersWheelsAndPatrols) {
     auto bats = named(l["boots"], "bat");
     EXPECT_EQ(countWhere(bats, [](const json& b) { return b["dis_right"] == 800 && b["speed"] == 30; }), 1);
     EXPECT_EQ(countWhere(bats, [](const json& b) { return b["dis_right"] == 400 && b["speed"] == 30; }), 1);
+    // One hanging spider is laid out shorter than its art, the others at it.
+    auto hanging = named(l["boots"], "spider_3");
+    EXPECT_EQ(countWhere(hanging, [](const json& s) { return s["height"] == 532; }), 1);
+    EXPECT_EQ(countWhere(hanging, [](const json& s) { return s["height"] == 570; }), 3);
     json spider = named(l["boots"], "spider_1")[0];
     EXPECT_EQ(spider["dis_right"], 560);
     EXPECT_EQ(spider["speed"], 25);

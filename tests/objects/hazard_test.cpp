@@ -147,6 +147,48 @@ TEST_F(HazardTest, AfterALostLifeStonesHangAgainUnlessTheirLayoutKeepsThemDown) 
     EXPECT_EQ(typeOf(*fallen), BodyType::Dynamic);
 }
 
+TEST_F(HazardTest, AFallingStoneSoundsOnlyWhereItStrikesHard) {
+    rt.service<engine::Audio>().reserveChannels(10);
+    DataObjects::ObstructionRecord rec;
+    rec.img = "images/obstructions/stone_1.png";
+    rec.size = rec.size_default = DataObjects::Size{100, 100};
+    rec.physicsData = DataObjects::BodyTable{DataObjects::Box{50, 50, 0, 0}, std::nullopt};
+    rec.audioName = {"stone_fall", "stone_hit", "stone_hit2"};
+    rec.isPlayOnce = true;
+    rec.feature = DataObjects::Feature{.name = "stone"};
+    Objects::loadSounds(rec.audioName);
+    struct Case {
+        const char* what;
+        double drop; // px between the stone's bottom and the ground's top
+        bool sensorGround;
+        int impacts;
+    };
+    double x = 0;
+    for (auto c : {Case{"a hard landing", 300, false, 1}, Case{"a soft one", 1, false, 0},
+                   Case{"through a sensor", 300, true, 0}}) {
+        SCOPED_TRACE(c.what);
+        x += 1000;
+        auto ground = std::make_shared<engine::Rect>(600, 40);
+        ground->x = x, ground->y = 500 + 50 + c.drop + 20;
+        ground->name = "ground";
+        group->insert(ground);
+        engine::physics::Fixture f;
+        f.isSensor = c.sensorGround;
+        world.addBody(ground, BodyType::Static, {f});
+        json l = {{"name", "test_stone"}, {"x", x}, {"y", 500}, {"s_width", 10}, {"s_height", 10}};
+        auto stone = make(l, rec);
+        stone->volume = 1;
+        frames(600); // past the quiet time after it was built
+        stone->drop(true, 0.0);
+        frames(1500);
+        EXPECT_EQ(stone->countCollide, c.impacts);
+        EXPECT_EQ(stone->isPlaySound, c.impacts > 0); // only the first impact is heard
+        if (c.impacts) {
+            ASSERT_TRUE(stone->channelPrev);
+        }
+    }
+}
+
 TEST_F(HazardTest, ASinkingStoneWaitsItsTimeThenSinksAtItsSpeedShakingFourTimes) {
     auto stone = make({{"name", "stone_9"},
                        {"x", 330},
@@ -293,7 +335,6 @@ TEST_F(HazardTest, PauseHoldsEveryMotionAndStopEndsThem) {
     auto thruster = make({{"name", "obs_2"}, {"x", 1000}, {"y", 500}});
     auto stone = make(kStone);
     thruster->start(), stone->start();
-    json waits = kStone;
     frames(1000);
     double x = thruster->x;
     thruster->pause();

@@ -121,6 +121,10 @@ void FlightGame::revive() {
                 b->isCollide = false; // collides again once the screen is back (L11)
                 if (b->touchJoint) b->touchJoint->setTarget(b->x, b->y);
             }
+            // Fallen stones hang again, re-armed, unless their layout keeps them down.
+            for (auto& o : self->obstructions)
+                if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get()); h && !h->isGone())
+                    h->setDefault();
             if (auto s = sound("revived")) Function::playSound(s);
             engine::screenEffects(rt()).fadeIn([weak] {
                 auto self = weak.lock();

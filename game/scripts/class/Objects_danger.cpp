@@ -1,0 +1,51 @@
+#include "scripts/class/Objects_danger.h"
+
+#include <algorithm>
+
+namespace Objects {
+namespace {
+
+// The object's box in its parent's units (the level's, for an actor of the physics group).
+engine::Bounds boxInParent(const engine::DisplayObject& o) {
+    auto c = o.contentBounds();
+    const auto* parent = o.parent();
+    if (!parent) return c;
+    auto a = parent->contentToLocal(c.xMin, c.yMin), b = parent->contentToLocal(c.xMax, c.yMax);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+} // namespace
+
+std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs) {
+    std::vector<Danger> out;
+    std::map<const GameObject*, Seen> now;
+    for (const auto& a : actors) {
+        if (!a || a->isGone() || !a->isCollide) continue;
+        Danger d;
+        d.box = boxInParent(a->view());
+        engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
+        if (auto it = seen_.find(a.get()); it != seen_.end() && nowMs > it->second.at) {
+            double dt = nowMs - it->second.at;
+            d.velocity = {(centre.x - it->second.centre.x) / dt, (centre.y - it->second.centre.y) / dt};
+        }
+        now[a.get()] = {centre, nowMs};
+        out.push_back(d);
+    }
+    seen_ = std::move(now);
+    return out;
+}
+
+bool meets(const std::vector<Danger>& dangers, engine::Point at, double halfSize, double ms) {
+    for (const auto& d : dangers) {
+        // The box swept over the time: where it is now and where it will be.
+        double ox = d.velocity.x * ms, oy = d.velocity.y * ms;
+        double xMin = std::min(d.box.xMin, d.box.xMin + ox), xMax = std::max(d.box.xMax, d.box.xMax + ox);
+        double yMin = std::min(d.box.yMin, d.box.yMin + oy), yMax = std::max(d.box.yMax, d.box.yMax + oy);
+        if (at.x + halfSize > xMin && at.x - halfSize < xMax && at.y + halfSize > yMin &&
+            at.y - halfSize < yMax)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Objects

@@ -1,0 +1,37 @@
+#pragma once
+// What a player reads on the screen of a cave's predators and hazards: where each one that can
+// kill a bird is now, as a box on the level, and which way and how fast it moves. Whatever plays
+// the level by itself (the autopilot) looks through this and, like a player, waits for an opening.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/display/geometry.h"
+#include "scripts/class/Objects.h"
+
+namespace Objects {
+
+struct Danger {
+    engine::Bounds box;     // level px: the actor's picture as placed now (a chain's links apart)
+    engine::Point velocity; // px per ms, from the last two looks
+};
+
+class DangerWatch {
+  public:
+    // The actors that collide now (paused ones and gone ones are no danger), seen at engine time
+    // nowMs; velocities compare with the previous look (none the first time).
+    std::vector<Danger> look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs);
+
+  private:
+    struct Seen {
+        engine::Point centre;
+        double at = 0;
+    };
+    std::map<const GameObject*, Seen> seen_;
+};
+
+// Whether a box of that half size about a point would meet a danger during the next ms, each
+// danger moving on as it moves now.
+bool meets(const std::vector<Danger>& dangers, engine::Point at, double halfSize, double ms);
+
+} // namespace Objects
