@@ -208,32 +208,3 @@ TEST_F(SceneTest, ASmallPictureDrawnAsAPointShowsWhatItsTrianglesShow) {
     EXPECT_GT(lit, 10);
     EXPECT_LE(worst, 1);
 }
-
-TEST_F(SceneTest, DrawsLongerThanOnePartOfTheDriversWorkLoseNothing) {
-    // Long draws reach the driver in parts: thousands of shapes (triangles) and of tiny pictures
-    // (points), each one of a single draw, must all show, the last of each as well as the first.
-    std::vector<std::pair<int, int>> shapes, pictures;
-    for (int y = 6; y < 400; y += 8)
-        for (int x = 6; x < 1276; x += 8) {
-            add(std::make_shared<Rect>(4, 4), x, y)->setFillColor(1, 1, 1);
-            shapes.emplace_back(x, y);
-        }
-    // A text between (a draw of its own), so that the pictures start a draw of points.
-    add(std::make_shared<Text>(rt->host(), TextOptions{.text = "x", .fontSize = 8}), 2, 402);
-    for (int y = 410; y < 716; y += 6)
-        for (int x = 4; x < 1278; x += 6) {
-            add(std::make_shared<Image>("pic.png", 3, 3), x, y);
-            pictures.emplace_back(x, y);
-        }
-    ASSERT_GT(2 * shapes.size(), 3 * 4096u);
-    ASSERT_GT(pictures.size(), 2 * 4096u);
-    captureFrame(*rt); // the first frame also fills the atlas
-    auto f = captureFrame(*rt);
-    EXPECT_EQ(rt->service<Renderer>().lastFrame().points, pictures.size());
-    int missing = 0;
-    for (auto [x, y] : shapes)
-        missing += !render_test::near(f.at(x, y), 255, 255, 255);
-    for (auto [x, y] : pictures)
-        missing += render_test::near(f.at(x, y), 41, 46, 56, 20);
-    EXPECT_EQ(missing, 0);
-}

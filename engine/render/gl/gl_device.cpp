@@ -6,10 +6,6 @@
 namespace engine::gl {
 namespace {
 
-// Triangles or points in each part of a long draw (see drawInParts): a few parts a frame in the busy
-// scenes, none for a frame of the game's own screens.
-constexpr uint32_t kPrimitivesPerPart = 4096;
-
 // Pixels in, clip space out: position * scale.xy + scale.zw.
 const char* kVertexBody = R"(
 ATTRIBUTE vec2 aPos;
@@ -465,7 +461,6 @@ void Device::play(const FrameList& list, int w, int h) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                    idx.data(), GL_STREAM_DRAW);
     bindTarget(0, w, h);
-    sentSinceFlush_ = 0;
     const uint8_t* bytes = list.bytes().data();
     for (const Command& c : list.commands()) {
         switch (c.type) {
@@ -473,7 +468,11 @@ void Device::play(const FrameList& list, int w, int h) {
             applyState(c.state);
             if (!currentProgram_ || !currentProgram_->id) break;
             useLayout(c.state.points);
-            drawInParts(c);
+            if (c.state.points)
+                gl_.DrawArrays(GL_POINTS, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+            else
+                gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
+                                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));
             break;
         case Command::Type::Target:
             bindTarget(c.texture, c.w, c.h);
@@ -526,30 +525,6 @@ void Device::play(const FrameList& list, int w, int h) {
         }
     }
     gl_.Flush();
-}
-
-void Device::drawInParts(const Command& c) {
-    // A long draw goes to the driver in parts, each handed on for drawing as soon as it is sent: a
-    // CPU driver then fills the pixels of one part on its worker threads while this thread sends it
-    // the next, instead of first taking in the whole frame and then filling it all. (A GPU's driver
-    // just queues the parts.)
-    const uint32_t per = c.state.points ? 1 : 3; // indices per primitive
-    const uint32_t total = c.count / per;
-    for (uint32_t done = 0; done < total;) {
-        uint32_t n = std::min(kPrimitivesPerPart - sentSinceFlush_, total - done);
-        auto from = c.first + done * per;
-        if (c.state.points)
-            gl_.DrawArrays(GL_POINTS, static_cast<GLint>(from), static_cast<GLsizei>(n));
-        else
-            gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * per), GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(static_cast<uintptr_t>(from) * sizeof(uint32_t)));
-        done += n;
-        sentSinceFlush_ += n;
-        if (sentSinceFlush_ >= kPrimitivesPerPart) {
-            gl_.Flush();
-            sentSinceFlush_ = 0;
-        }
-    }
 }
 
 void Device::present(bool swap) {

@@ -72,7 +72,6 @@ class Device {
     void applyState(const DrawState& s);
     void applyScissor(const Scissor& s);
     void uploadScale();
-    void drawInParts(const Command& c);
 
     Api gl_;
     SDL_Window* window_ = nullptr;
@@ -93,8 +92,6 @@ class Device {
     int targetW_ = 0, targetH_ = 0;
     bool targetIsWindow_ = true;
     bool scaleDirty_ = true;
-    // Primitives (or indices, for triangles) sent since the driver was last told to go on.
-    uint32_t sentSinceFlush_ = 0;
 };
 
 } // namespace engine::gl
