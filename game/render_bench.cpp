@@ -100,11 +100,20 @@ struct Figures {
     // Medians of where a frame's time goes: the main thread's CPU time (physics' share of it apart)
     // and the GL thread's CPU time for the frame before.
     double mainCpu = 0, physics = 0, glCpu = 0;
+    // The whole process's CPU time per frame, the GL driver's own threads included: on a busy
+    // machine it says more than the wall time does.
+    double processCpu = 0;
 };
 
 double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -123,6 +132,7 @@ Figures measure(Runtime& rt, const std::function<void()>& frame, int warm, int c
     auto after = rt.addFrameHook(FrameStage::Changes, [&] { physicsMs = threadCpuMs() - physicsFrom; });
     Renderer* renderer = rt.findService<Renderer>();
     std::vector<double> ms, cpu, physics, gl;
+    double process0 = processCpuMs();
     for (int i = 0; i < count; ++i) {
         auto t0 = clock::now();
         double c0 = threadCpuMs();
@@ -132,12 +142,14 @@ Figures measure(Runtime& rt, const std::function<void()>& frame, int warm, int c
         physics.push_back(physicsMs);
         if (renderer) gl.push_back(renderer->lastFrame().backEndMs);
     }
+    double processMs = processCpuMs() - process0;
     rt.removeFrameHook(before);
     rt.removeFrameHook(after);
     Figures f;
     f.mainCpu = median(cpu);
     f.physics = median(physics);
     f.glCpu = median(gl);
+    f.processCpu = count > 0 ? processMs / count : 0;
     std::sort(ms.begin(), ms.end());
     f.median = ms[ms.size() / 2];
     f.p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.99)) - 1)];
@@ -223,9 +235,10 @@ int runRenderBench(const AppOptions& opt) {
                     emitter->particleCount(), withParticles.median, withParticles.p99);
         Renderer::Stats stats = rt.service<Renderer>().lastFrame();
         std::printf(
-            "render bench (%s): CPU per frame: main thread %.2f ms (physics %.2f ms), GL thread %.2f ms; "
-            "%zu draws, %zu triangles\n",
-            mode, plain.mainCpu, plain.physics, plain.glCpu, stats.draws, stats.triangles);
+            "render bench (%s): CPU per frame: main thread %.2f ms (physics %.2f ms), GL thread %.2f ms, "
+            "whole process %.2f ms; %zu draws, %zu triangles, %zu points\n",
+            mode, plain.mainCpu, plain.physics, plain.glCpu, plain.processCpu, stats.draws, stats.triangles,
+            stats.points);
         if (!opt.screenshot.empty()) saveScreenshot(rt, opt.screenshot);
         stopVideo(rt);
     }

@@ -97,9 +97,13 @@ Look particleLook(const EmitterParams& p) {
             Shading::StraightOut};
 }
 
-// How far (in pixels) a picture may reach from its centre and still be drawn as one point: the
-// point is the square around the picture turned any way, so it must stay small to be cheap.
-constexpr double kPointReach = 12;
+// How far (in pixels) a picture may reach from its centre and still be drawn as one point. The point
+// is the upright square around the picture, and the GL driver shades every pixel of it: a turned
+// picture's square is two to five times the picture, which costs more than the second triangle the
+// point saves. Only the tiniest pictures are points whatever their turn; small ones only while their
+// square is not much larger than they are.
+constexpr double kPointReachAnyTurn = 4, kPointReach = 12;
+constexpr double kPointSquareShare = 1.5;
 
 // Pixels on screen from which a picture is drawn by its outline rather than its rectangle: the
 // outline's extra corners cost the GL driver more than the few pixels it saves on a small picture.
@@ -183,7 +187,11 @@ void Renderer::use(TextureId tex, const BlendState& blend, Shading shading, bool
 bool Renderer::usePoint(const Transform& t, double w, double h, TextureId tex, const Look& look) {
     // A picture whose box reaches few pixels from its centre: a point covers it cheaply.
     double reach = std::max(std::abs(t.a * w) + std::abs(t.c * h), std::abs(t.b * w) + std::abs(t.d * h)) / 2;
-    bool small = reach <= kPointReach && look.shading == Shading::Straight;
+    double square = std::ceil(2 * reach) + 2; // as the point program sizes it
+    bool small = reach <= kPointReachAnyTurn ||
+                 (reach <= kPointReach &&
+                  square * square <= kPointSquareShare * std::abs(t.a * t.d - t.b * t.c) * w * h);
+    small = small && look.shading == Shading::Straight;
     FrameList& l = list();
     // Small pictures among triangles of the same look stay triangles: a batch is worth more.
     bool point = small && !(l.drawOpen() && l.state() == stateFor(tex, look.blend, look.shading, false));

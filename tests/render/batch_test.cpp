@@ -186,7 +186,7 @@ TEST_F(SceneTest, ASmallPictureDrawnAsAPointShowsWhatItsTrianglesShow) {
     auto text = std::make_shared<Text>(rt->host(), TextOptions{.text = "x", .fontSize = 12});
     add(text, 40, 40);
     auto picture = [&](double x) {
-        auto p = add(std::make_shared<Image>("photo.png", 18, 12), x, 300);
+        auto p = add(std::make_shared<Image>("photo.png", 6, 4), x, 300);
         p->rotation = 27;
         p->xScale = 0.9;
         p->alpha = 0.7;
@@ -205,6 +205,6 @@ TEST_F(SceneTest, ASmallPictureDrawnAsAPointShowsWhatItsTrianglesShow) {
             for (int c = 0; c < 3; ++c)
                 worst = std::max(worst, std::abs(a[c] - b[c]));
         }
-    EXPECT_GT(lit, 100);
+    EXPECT_GT(lit, 10);
     EXPECT_LE(worst, 1);
 }
