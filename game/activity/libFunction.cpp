@@ -1,6 +1,8 @@
 #include "activity/libFunction.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/settings/settings.h"
 #include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
+#include "libraries/utf8/utf8.h"
 
 namespace activity::libFunction {
 
@@ -78,6 +81,43 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, size_t at, int bytes
     return v;
 }
 
+// Whether a character can stand in a link (every multi-byte one can: it searches as "?").
+bool linkCharacter(std::string_view c) {
+    if (c.size() > 1) return true;
+    unsigned char ch = static_cast<unsigned char>(c[0]);
+    return std::isalnum(ch) ||
+           std::string_view("_.~!*:@&+$/?%#=-").find(static_cast<char>(ch)) != std::string_view::npos;
+}
+
+// The link pattern's candidates, searched run by run: no candidate crosses a character that cannot
+// stand in a link, so only the runs that hold a dot need the search at all, and a long post costs
+// what its few link-like words cost.
+std::vector<libUtf8::Match> linkCandidates(const std::vector<std::string_view>& chars) {
+    std::vector<libUtf8::Match> out;
+    for (std::size_t i = 0; i < chars.size();) {
+        if (!linkCharacter(chars[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        std::string run;
+        bool dot = false;
+        for (; j < chars.size() && linkCharacter(chars[j]); ++j) {
+            run += chars[j];
+            dot = dot || chars[j] == ".";
+        }
+        for (std::size_t from = 1; dot;) {
+            auto m = libUtf8::find(run, kLinkPattern, from);
+            if (!m) break;
+            from = m->end + 1;
+            m->start += i, m->end += i;
+            out.push_back(std::move(*m));
+        }
+        i = j;
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<json> getTableFromFile(const std::string& name, engine::Folder folder) {
@@ -143,28 +183,45 @@ std::vector<LinkGroupPtr> getGroupLink(const libBmf::TextPtr& text,
     std::vector<LinkGroupPtr> out;
     if (!text || !text->isLive() || !text->parent()) return out;
     const std::string s = searched.value_or(text->text());
-    std::size_t from = 1;
-    while (auto m = libUtf8::find(s, kLinkPattern, from)) {
-        from = m->end + 1;
-        auto www = m->text.find("www");
-        bool link = m->text.find("http") != std::string::npos ||
-                    (www != std::string::npos && www + 3 < m->text.size());
+    std::vector<std::string_view> chars;
+    utf8::forEach(s, [&](const utf8::Char& c) {
+        if (c.valid()) chars.push_back(c.in(s));
+    });
+    // Each line's place on the screen is worked out once: a text's origin depends on all its letters,
+    // so asking every letter for its own would cost the whole text per letter.
+    std::optional<engine::Transform> textOnScreen;
+    std::map<const engine::DisplayObject*, std::pair<engine::Transform, double>> lines;
+    for (const auto& m : linkCandidates(chars)) {
+        if (!textOnScreen) textOnScreen = text->contentTransform();
+        auto www = m.text.find("www");
+        bool link =
+            m.text.find("http") != std::string::npos || (www != std::string::npos && www + 3 < m.text.size());
         if (!link) continue;
         auto g = std::make_shared<LinkGroup>();
-        g->value = m->text;
+        g->value = m.text;
         text->parent()->insert(g);
         double base = text->info().base;
-        for (std::size_t p = m->start; p <= m->end; ++p) {
+        const engine::Transform toGroup = g->contentTransform().inverse();
+        for (std::size_t p = m.start; p <= m.end; ++p) {
             int index = text->letterOfChar(p - 1);
             if (index < 0 || index >= static_cast<int>(text->letter().size())) continue; // no letter: skipped
             const libBmf::Letter& l = text->letter()[static_cast<size_t>(index)];
             g->letter.push_back(l);
-            g->characters_.push_back(*libUtf8::sub(s, static_cast<long>(p), static_cast<long>(p)));
-            auto anchor = l.object->localToContent(0, 0);
-            auto at = g->contentToLocal(anchor.x, anchor.y);
-            auto bounds = l.object->contentBounds();
-            double lineHeight =
-                l.object->parent() ? l.object->parent()->contentBounds().height() : bounds.height();
+            g->characters_.push_back(std::string(chars[p - 1]));
+            const engine::DisplayObject* line = l.object->parent();
+            auto known = lines.find(line);
+            if (known == lines.end()) {
+                engine::Transform lt;
+                if (line)
+                    lt = line->parent() == text.get() ? *textOnScreen * line->localTransform()
+                                                      : line->contentTransform();
+                known = lines.emplace(line, std::pair{lt, line ? lt.map(line->localBounds()).height() : 0.0})
+                            .first;
+            }
+            engine::Transform onScreen = known->second.first * l.object->localTransform();
+            auto at = (toGroup * onScreen).apply(0, 0);
+            auto bounds = onScreen.map(l.object->localBounds());
+            double lineHeight = line ? known->second.second : bounds.height();
             auto hit = std::make_shared<engine::Rect>(bounds.width() + base, lineHeight + 5);
             hit->alpha = 0;
             hit->isHitTestable = true;

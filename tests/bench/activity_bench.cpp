@@ -1,12 +1,16 @@
-// What the feed client costs: checking a full list reply before the screens see it, and its part of
-// the start-up (the avatar clean-up, the state file, the automatic login's decision).
+// What the feed client costs: checking a full list reply before the screens see it, its part of the
+// start-up (the avatar clean-up, the state file, the automatic login's decision), and finding the
+// links of a long post.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include "activity/libActivity.h"
+#include "activity/libFunction.h"
+#include "activity/libUtf8.h"
 #include "engine/files/files.h"
 #include "libraries/runtime/runtime.h"
+#include "support/game/bmf_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -59,5 +63,33 @@ void BM_FeedClientStartUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FeedClientStartUp)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The links of a long post (2000 characters, three links among Vietnamese words), as a row finds them.
+void BM_LinksOfALongPost(benchmark::State& state) {
+    testing_support::TempFolder tmp;
+    engine::Runtime rt(gameConfig(testing_support::testConfig(tmp)));
+    testing_support::loadMiniFont();
+    auto parent = std::make_shared<engine::Group>();
+    rt.stage()->insert(parent);
+    std::string post;
+    while (activity::libUtf8::len(post) < 1900)
+        post += "Màn ba khó quá, ai qua được chưa? ";
+    post += "xem http://a.vn/đường www.b.vn https://c.vn:8080/x?y=1";
+    auto text =
+        libBmf::newText({.text = post, .font = "Mini", .align = "left", .width = 600, .parent = parent});
+    for (auto _ : state) {
+        auto groups = activity::libFunction::getGroupLink(text);
+        benchmark::DoNotOptimize(groups);
+        state.PauseTiming();
+        for (auto& g : groups)
+            g->removeSelf();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LinksOfALongPost)->Unit(benchmark::kMillisecond);
 
 } // namespace
