@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libraries/runtime/runtime.h"
+#include "scripts/chapter7.h"
 #include "scripts/chapter_frame.h"
 #include "scripts/class/global.h"
 #include "scripts/class/standin_ui.h"
@@ -63,7 +64,12 @@ class ChapterScene : public GameScene {
 void registerChapterScenes() {
     auto& scenes = rt().scenes();
     scenes.registerScene("scripts.chapter1", makeChapter1Scene);
-    for (int i = 2; i <= 10; ++i)
+    for (int i = 2; i <= 6; ++i)
+        scenes.registerScene("scripts.chapter" + std::to_string(i),
+                             [] { return std::make_unique<ChapterScene>(); });
+    scenes.registerScene("scripts.chapter7", makeChapter7Scene);
+    scenes.registerScene("scripts.chapter8", makeChapter8Scene);
+    for (int i = 9; i <= 10; ++i)
         scenes.registerScene("scripts.chapter" + std::to_string(i),
                              [] { return std::make_unique<ChapterScene>(); });
 }

@@ -3,37 +3,12 @@
 #include <filesystem>
 
 #include "chapter_fixture.h"
+#include "contact_sheet.h"
 #include "engine/render/render.h"
 #include "support/frame.h"
 
 namespace {
 using namespace testing_support;
-
-// An eighth of a frame each way, each pixel the mean of its block: 160 x 90 from 1280 x 720.
-constexpr int kShrink = 8;
-Frame shrink(const Frame& f) {
-    Frame q;
-    q.w = f.w / kShrink, q.h = f.h / kShrink;
-    q.rgba.assign(size_t(q.w * q.h * 4), 0);
-    for (int y = 0; y < q.h; ++y)
-        for (int x = 0; x < q.w; ++x)
-            for (int ch = 0; ch < 4; ++ch) {
-                int sum = 0;
-                for (int dy = 0; dy < kShrink; ++dy)
-                    for (int dx = 0; dx < kShrink; ++dx)
-                        sum += f.rgba[size_t(((y * kShrink + dy) * f.w + x * kShrink + dx) * 4 + ch)];
-                q.rgba[size_t((y * q.w + x) * 4 + ch)] = uint8_t(sum / (kShrink * kShrink));
-            }
-    return q;
-}
-
-void paste(Frame& sheet, const Frame& q, int col, int row) {
-    for (int y = 0; y < q.h; ++y)
-        for (int x = 0; x < q.w; ++x)
-            for (int ch = 0; ch < 4; ++ch)
-                sheet.rgba[size_t(((row * q.h + y) * sheet.w + col * q.w + x) * 4 + ch)] =
-                    q.rgba[size_t((y * q.w + x) * 4 + ch)];
-}
 
 struct Chapter1Screens : ChapterRun {};
 
@@ -43,9 +18,7 @@ TEST_F(Chapter1Screens, EveryPageMidWayInBothLanguages) {
     for (const std::string lang : {"vi", "en"}) {
         SCOPED_TRACE(lang);
         game::global().setting.language = lang;
-        Frame sheet;
-        sheet.w = 4 * 1280 / kShrink, sheet.h = 2 * 720 / kShrink;
-        sheet.rgba.assign(size_t(sheet.w * sheet.h * 4), 255);
+        Frame sheet = newSheet(4, 2);
         // Mid-way through pages 1 to 7 of the intro (ms after the scene is shown), then the outro.
         const double intro[] = {2200, 5300, 7800, 10300, 12350, 14100, 17300};
         double shown = enter(1, 1);

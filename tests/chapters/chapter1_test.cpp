@@ -26,20 +26,6 @@ struct Chapter1 : ChapterRun {
         const auto& l = outro ? chapter()->lines.outro : chapter()->lines.intro;
         return size_t(i) <= l.size() ? l[size_t(i) - 1] : "";
     }
-    engine::Audio& audio() { return rt.service<engine::Audio>(); }
-    // Presses SKIP with a finger, or the back key.
-    void press(bool backKey) {
-        if (backKey) {
-            engine::Event e;
-            e.name = "key";
-            EXPECT_TRUE(chapter()->backPressed(e));
-            return;
-        }
-        rt.input().touch("began", 1200, 40);
-        rt.step();
-        rt.input().touch("ended", 1200, 40);
-        rt.step();
-    }
     bool trailerPlaying() {
         for (const auto& [name, channels] : UI_Chapter::trailerState().playing)
             for (int ch : channels)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/effects/effects.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/chapter_frame.h"
@@ -38,6 +39,20 @@ struct ChapterRun : ::testing::Test {
         double end = rt.now() + ms;
         while (rt.now() < end - 1e-6)
             rt.step();
+    }
+    engine::Audio& audio() { return rt.service<engine::Audio>(); }
+    // Presses SKIP with a finger, or the back key.
+    void press(bool backKey) {
+        if (backKey) {
+            engine::Event e;
+            e.name = "key";
+            EXPECT_TRUE(chapter()->backPressed(e));
+            return;
+        }
+        rt.input().touch("began", 1200, 40);
+        rt.step();
+        rt.input().touch("ended", 1200, 40);
+        rt.step();
     }
     game::ChapterFrame* chapter() { return dynamic_cast<game::ChapterFrame*>(rt.scenes().current()); }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "engine/display/image_size.h"
 #include "scripts/class/UI_Chapter_layout.h"
@@ -24,8 +25,10 @@ std::optional<std::string> readFile(const std::string& path) {
     return s.str();
 }
 
-TEST(ChapterData, EveryPictureOfChapterOneExistsAtTheLargestSizeShown) {
-    std::map<std::string, std::pair<double, double>> largest; // path -> width, height
+using Sizes = std::map<std::string, std::pair<double, double>>; // path -> width, height
+
+// Every picture the layouts name, and those in `largest` already, exists at least that large.
+void expectPictures(std::initializer_list<const char*> layouts, Sizes largest) {
     auto want = [&](const LayoutRecord& r, const std::string& ext) {
         auto& [w, h] = largest["images/chapter/" + r.picture() + ext];
         w = std::max(w, r.width), h = std::max(h, r.height);
@@ -38,7 +41,7 @@ TEST(ChapterData, EveryPictureOfChapterOneExistsAtTheLargestSizeShown) {
                 want(c, ext);
         }
     };
-    for (const char* name : {"chapter1a", "chapter1b", "chapter1c", "chapter1d"}) {
+    for (const char* name : layouts) {
         SCOPED_TRACE(name);
         auto text = readFile(res(std::string("scripts/chapter_data/") + name + ".json"));
         ASSERT_TRUE(text);
@@ -53,14 +56,35 @@ TEST(ChapterData, EveryPictureOfChapterOneExistsAtTheLargestSizeShown) {
         wantList(layout->birds, ".png");
         wantList(layout->object1, ".png");
     }
-    largest["images/chapter/note_music.png"] = {88, 112};
-    largest["particle/heart04.png"] = {32, 32};
     for (const auto& [path, size] : largest) {
         auto px = engine::readImageFileSize(res(path));
         ASSERT_TRUE(px) << path << " is missing";
         EXPECT_GE(px->width + 0.5, size.first) << path;
         EXPECT_GE(px->height + 0.5, size.second) << path;
     }
+}
+
+TEST(ChapterData, EveryPictureOfChapterOneExistsAtTheLargestSizeShown) {
+    expectPictures({"chapter1a", "chapter1b", "chapter1c", "chapter1d"},
+                   {{"images/chapter/note_music.png", {88, 112}}, {"particle/heart04.png", {32, 32}}});
+}
+
+TEST(ChapterData, EveryPictureOfChapterEightExists) {
+    expectPictures({"chapter5g", "chapter5h"}, {});
+}
+
+TEST(ChapterData, EveryPictureOfChapterSevenAndItsSpeedLinesExist) {
+    Sizes lines;
+    for (int n = 1; n <= 4; ++n)
+        lines["images/chapter/line_light" + std::to_string(n) + ".png"] = {700, 10};
+    expectPictures({"chapter5d", "chapter5e", "chapter5f"}, lines);
+}
+
+TEST(ChapterData, EverySoundOfChapterSevenExists) {
+    for (const char* name :
+         {"bg_screen1", "sfx_gruu", "snake_die", "bg_screen2", "sfx_hay_ya2", "sfx_hay_ya1", "sfx_hit1",
+          "sfx_hit2", "sfx_hit3", "sfx_hit4", "bg_endgame1", "sfx_chimcon1"})
+        EXPECT_TRUE(readFile(res(std::string("audio/mp3/trailer/7/") + name + ".mp3"))) << name;
 }
 
 } // namespace

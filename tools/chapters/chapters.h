@@ -27,5 +27,15 @@ using Draw = std::function<void(tzdraw::Canvas&, const DrawContext&)>;
 // Every picture the tool can draw, by name (file name without folder and extension).
 const std::map<std::string, Draw>& scenery(); // kit.cpp
 const std::map<std::string, Draw>& figures(); // figures.cpp
+const std::map<std::string, Draw>& night();   // night.cpp: the night attack and the mate's return
+
+// The story's birds in the one style, for the chapters' own tables (figures.cpp draws them).
+enum class Who { Hero, Mate, Chick };
+struct Look {
+    Who who = Who::Hero;
+    bool facingLeft = false, flying = false, wings = true, closedEyes = false, blush = false;
+};
+Draw storyBird(const Look& look);
+Draw storyWing(Who who, bool dark);
 
 } // namespace chapters

@@ -405,6 +405,29 @@ void particleHeart(Canvas& c, const DrawContext&) {
 
 } // namespace
 
+namespace {
+void colours(Who who, Color& body, Color& belly) {
+    body = who == Who::Hero ? kHero : who == Who::Mate ? kMate : Color::hex(0xffca28);
+    belly = who == Who::Hero ? kHeroBelly : who == Who::Mate ? kMateBelly : Color::hex(0xfff3c4);
+}
+} // namespace
+
+Draw storyBird(const Look& look) {
+    Bird b;
+    colours(look.who, b.body, b.belly);
+    b.facingLeft = look.facingLeft, b.flying = look.flying, b.wings = look.wings;
+    b.eyes = look.closedEyes ? Eyes::Closed : Eyes::Open;
+    b.blush = look.blush;
+    b.lashes = b.flower = look.who == Who::Mate;
+    return pose(b);
+}
+
+Draw storyWing(Who who, bool dark) {
+    Color body, belly;
+    colours(who, body, belly);
+    return wingPart(dark ? body.darker(0.25) : body.lighter(0.1));
+}
+
 const std::map<std::string, Draw>& figures() {
     static const std::map<std::string, Draw> all = {
         // The hero flying: his body and the two wings the layout hinges on it, and whole, large.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include <jpeglib.h>
 #include <nlohmann/json.hpp>
@@ -152,7 +153,7 @@ bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& dra
 }
 
 const chapters::Draw* findDraw(const std::string& name) {
-    for (const auto* table : {&chapters::scenery(), &chapters::figures()})
+    for (const auto* table : {&chapters::scenery(), &chapters::figures(), &chapters::night()})
         if (auto it = table->find(name); it != table->end()) return &it->second;
     return nullptr;
 }
@@ -167,6 +168,8 @@ int main(int argc, char** argv) {
     if (!readLayouts(fs::path(src.empty() ? "." : src) / "res/scripts/chapter_data", wanted)) return 1;
     // Named by the chapters' code rather than by a layout.
     wanted[{"note_music", ".png"}] = {88, 112};
+    for (int n = 1; n <= 4; ++n) // the speed lines, at their longest and thickest
+        wanted[{"line_light" + std::to_string(n), ".png"}] = {700, 10};
     std::vector<tztool::Job> jobs;
     bool complete = true;
     for (const auto& [key, w] : wanted) {

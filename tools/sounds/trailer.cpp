@@ -5,6 +5,7 @@
 #include "sounds.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace sounds {
@@ -13,22 +14,6 @@ namespace {
 using namespace synth;
 
 // ---- Voices ----
-
-// A vowel by its first two formants (Hz).
-struct Vowel {
-    double f1, f2;
-};
-constexpr Vowel kA{750, 1200}, kI{300, 2300}, kO{450, 850}, kU{320, 800}, kE{500, 1750};
-
-// One voiced syllable: a pitch gliding from `from` to `to` Hz, its vowel moving from `v0` to `v1`,
-// made of the harmonics of the pitch weighted by the formants, with a breath of noise at its start.
-struct Syllable {
-    double start, seconds;
-    double from, to;
-    Vowel v0, v1;
-    double volume = 0.5;
-    double breath = 0; // the "h" before it, 0..1
-};
 
 void addVoice(Track& t, const Syllable& s) {
     long first = long(s.start * kRate), count = long(s.seconds * kRate);
@@ -60,6 +45,8 @@ void addVoice(Track& t, const Syllable& s) {
                  uint64_t(s.start * 1000) + 7);
 }
 
+} // namespace
+
 Track voice(double seconds, const std::vector<Syllable>& syllables) {
     Track t = Track::mono(seconds);
     for (const auto& s : syllables)
@@ -68,6 +55,8 @@ Track voice(double seconds, const std::vector<Syllable>& syllables) {
     finish(t, 0.8);
     return t;
 }
+
+namespace {
 
 // A surprised, curious "ooh?" rising at its end.
 Track nhinthay1() {
@@ -95,6 +84,8 @@ Track ahihi() {
 // ---- Effects ----
 
 // A bird's two-note chirp.
+} // namespace
+
 void addChirp(Track& t, double at, double from, double to, double volume) {
     addTone(t, at,
             {.freq = from,
@@ -103,6 +94,8 @@ void addChirp(Track& t, double at, double from, double to, double volume) {
              .env = {.attack = 0.004, .decay = 0.03, .sustain = 0.6, .release = 0.03},
              .volume = volume});
 }
+
+namespace {
 
 Track flapsAway(int count, double gap) {
     Track t = Track::mono(count * gap + 0.25);
@@ -212,15 +205,7 @@ Track balloon2() {
 
 // ---- Music ----
 
-struct Note {
-    double beat, beats;
-    int midi;
-};
-
-// Chords of one bar each: a bass note and three pad notes.
-struct Bar {
-    int bass, pad[3];
-};
+} // namespace
 
 Track song(const std::vector<Bar>& bars, const std::vector<Note>& melody, double beat, bool warm) {
     const double bar = 4 * beat;
@@ -268,6 +253,8 @@ Track song(const std::vector<Bar>& bars, const std::vector<Note>& melody, double
     return t;
 }
 
+namespace {
+
 // The forest tune: light, eight bars in G at 120 beats a minute.
 Track bgScreen1() {
     const Bar G{43, {59, 62, 67}}, C{48, {60, 64, 67}}, D{50, {62, 66, 69}}, Em{40, {59, 64, 67}};
@@ -302,6 +289,12 @@ const Sound kTrailer[] = {
 
 std::span<const Sound> trailerSounds() {
     return kTrailer;
+}
+
+synth::Track trailerTrack(const char* name) {
+    for (const Sound& s : kTrailer)
+        if (std::string_view(s.name) == name) return s.make();
+    return Track::mono(0.1);
 }
 
 } // namespace sounds
