@@ -70,7 +70,9 @@ void answerHostile(Hostile answer, const std::string& elsewhere, const std::atom
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
     // Short keep-alive so stop() does not wait long for idle client connections.
     server_->set_keep_alive_timeout(1);
-    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Kept before the reply is written (a logger runs after it): the client may read the reply and
+    // ask what was seen at once.
+    server_->set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         if (hostile_ == Hostile::None) keep(req);
     });
     // A hostile answer is given before routing, and the request kept as it arrives: a reply that
