@@ -1,8 +1,12 @@
 // The flight level: built from a level's layout, started, steered, and its objects' own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
@@ -185,6 +189,77 @@ TEST_F(FlightTest, WinScoresLivesAndKeepsBestStarAndScoreApart) {
     EXPECT_EQ((*st.levelData)[0].star, 3);
     EXPECT_EQ((*st.levelData)[0].score, 5000);
     EXPECT_TRUE((*st.levelData)[1].isActive);
+    g->stop();
+}
+
+// Level 8 lays some terrain pieces mirrored: their bodies are the mirror image of the same piece laid
+// as drawn, about the piece's centre.
+TEST_F(FlightTest, MirroredPiecesCollideMirrored) {
+    auto& world = rt.service<engine::physics::World>();
+    world.start();
+    auto group = std::make_shared<engine::Group>();
+    rt.stage()->insert(group);
+    auto corners = [&](const nlohmann::json& record) {
+        auto piece = Objects::newObjectMap(group, record, 8);
+        std::vector<std::pair<long, long>> out;
+        for (const auto& s : world.debugShapes())
+            for (const auto& p : s.points)
+                out.push_back({std::lround(p.x), std::lround(p.y)});
+        piece->removeSelf();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    nlohmann::json drawn = {{"name", "fg8"}, {"x", 876.5}, {"y", 857.0}, {"width", 1753}, {"height", 1714}};
+    auto flipped = drawn;
+    flipped["flip"] = "hoz";
+    auto a = corners(drawn), b = corners(flipped);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (auto [x, y] : a) {
+        double mx = 2 * 876.5 - double(x);
+        bool found = std::any_of(b.begin(), b.end(), [&](const std::pair<long, long>& q) {
+            return std::abs(double(q.first) - mx) <= 1.5 && std::abs(q.second - y) <= 1;
+        });
+        EXPECT_TRUE(found) << "no mirror of " << x << ", " << y;
+    }
+    EXPECT_NE(a, b);
+}
+
+// A mixer whose sounds never end, keeping every start by channel.
+struct EndlessMixer : engine::MixerBackend {
+    std::shared_ptr<std::vector<int>> starts = std::make_shared<std::vector<int>>();
+    bool audible() const override { return false; }
+    std::shared_ptr<engine::SoundData> load(const std::string&, std::string&) override {
+        auto d = std::make_shared<engine::SoundData>();
+        d->lengthMs = 400;
+        return d;
+    }
+    bool start(int channel, engine::SoundData&, int) override {
+        starts->push_back(channel);
+        return true;
+    }
+    void halt(int) override {}
+    void pause(int) override {}
+    void resume(int) override {}
+    void setVolume(int, double) override {}
+    bool finished(int) override { return false; }
+};
+
+TEST_F(FlightTest, TheWingBeatOnChannelFiveNeverRestartsItself) {
+    auto mixer = std::make_unique<EndlessMixer>();
+    auto starts = mixer->starts;
+    auto& audio = rt.service<engine::Audio>();
+    audio.useBackend(std::move(mixer));
+    game::global().audio["fly2"] = audio.loadSound("fly2.mp3");
+    auto g = playing(1);
+    auto& male = *g->birds[0];
+    g->factor = Game::Steering::kFactorMax;
+    for (int i = 0; i < 120; ++i) { // two seconds at full speed, the target always far ahead
+        g->target = engine::Point{male.x + 600, male.y};
+        rt.advance(1000.0 / 60);
+        g->frame();
+    }
+    EXPECT_EQ(std::count(starts->begin(), starts->end(), 5), 1);
     g->stop();
 }
 
