@@ -22,6 +22,8 @@ constexpr double kRoom = 22;
 constexpr double kEscape = 250, kEscapeCost = 30;
 // How hard the route keeps to the middle of a passage.
 constexpr double kMiddle = 80;
+// Engine time after the start of play at which a level not yet finished counts as lost.
+constexpr double kGiveUpMs = 300000;
 // A coin is taken only where the flock has this much room around it.
 constexpr double kCoinRoom = 30;
 
@@ -108,7 +110,10 @@ class Pilot {
         }
         if (reported_) return;
         if (g->isRun && playStart_ < 0) playStart_ = rt().now();
-        bool won = g->isComplete, lost = g->isGameover && g->lives <= 0;
+        // A level it cannot finish (no door, no way through) counts as lost after a long while, so
+        // that a run asked for one level always ends.
+        bool stalled = playStart_ >= 0 && rt().now() - playStart_ > kGiveUpMs;
+        bool won = g->isComplete, lost = (g->isGameover && g->lives <= 0) || stalled;
         if (won || lost) {
             lift();
             report(*g, won);
