@@ -1,12 +1,15 @@
 #include "boot.h"
 
 #include <charconv>
+#include <iostream>
 
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
+#include "flight_bench.h"
 #include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 #include "render_bench.h"
+#include "scripts/autopilot.h"
 #include "scripts/class/global.h"
 #include "scripts/startup.h"
 
@@ -34,13 +37,22 @@ engine::AppDescription appDescription() {
         settings.applyEnvironment();
         for (const auto& [key, value] : options.settings)
             if (!settings.set(key, value)) engine::log("Unknown setting: " + key);
-        for (const auto& [name, value] : options.gameOptions)
+        bool autopilot = false;
+        for (const auto& [name, value] : options.gameOptions) {
             if (name == "--play") state().playLevel = playLevelOf(value);
+            if (name == "--autopilot") autopilot = true;
+        }
         startGame();
+        // With --play the run ends after that level's result; without, it goes on along the road.
+        if (autopilot) startAutopilot(std::cout, state().playLevel > 0);
     };
     app.options.push_back(
         {"--play", true, "go straight to level N after loading (outside the table: the menu)"});
+    app.options.push_back({"--autopilot", false,
+                           "fly every flight level by itself and print each result (with --play: then stop)",
+                           true});
     app.benches.push_back({"render", runRenderBench});
+    app.benches.push_back({"flight", runFlightBench});
     return app;
 }
 

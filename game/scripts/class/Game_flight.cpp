@@ -204,7 +204,8 @@ std::shared_ptr<GameGroup> new_() {
     g->W = num(L, "width", sc.W), g->H = num(L, "height", sc.H);
     g->tickTime = rt().now();
 
-    g->groupParallax = UI_Game::newParallaxs(g, L, g->worldScaleX, 1);
+    // A cave's layers show the cave's own pictures, from the level's folder.
+    g->groupParallax = UI_Game::newParallaxs(g, L, g->worldScaleX, 1, false);
     g->groupGameView = std::make_shared<engine::Group>();
     g->groupGameView->xScale = g->worldScaleX;
     g->_viewContentWidth = g->W * g->worldScaleX, g->_viewContentHeight = g->H;
