@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "defence_bot.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
 #include "libraries/runtime/description.h"
@@ -37,10 +38,16 @@ engine::AppDescription appDescription() {
         for (const auto& [name, value] : options.gameOptions)
             if (name == "--play") state().playLevel = playLevelOf(value);
         startGame();
+        for (const auto& [name, value] : options.gameOptions)
+            if (name == "--autopilot") startDefenceBot(rt);
     };
     app.options.push_back(
         {"--play", true, "go straight to level N after loading (outside the table: the menu)"});
+    app.options.push_back(
+        {"--autopilot", false,
+         "a bot plays the arena of --play N by touches alone and prints its result (give --frames)"});
     app.benches.push_back({"render", runRenderBench});
+    app.benches.push_back({"defence", runDefenceBench});
     return app;
 }
 

@@ -21,6 +21,7 @@ struct Picture {
 std::span<const Picture> startupPictures();  // catalog_startup.cpp: splash and loading icon
 std::span<const Picture> particlePictures(); // catalog_particles.cpp: particle dots
 std::span<const Picture> widgetPictures();   // catalog_widgets.cpp: boxes, buttons, banner, bar
+std::span<const Picture> arenaPictures();    // catalog_arena.cpp: streaks, egg sheet, icons, stone pieces
 
 // Pictures whose paths and sizes come from the game's data rather than from a table here.
 struct DynamicPicture {

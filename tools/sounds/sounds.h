@@ -16,6 +16,7 @@ struct Sound {
 
 std::span<const Sound> effectSounds(); // effects.cpp
 std::span<const Sound> musicSounds();  // music.cpp
+std::span<const Sound> arenaMusic();   // music_arena.cpp
 std::span<const Sound> objectSounds(); // objects.cpp: every sound the object catalogue names
 
 } // namespace sounds
