@@ -207,7 +207,7 @@ int runDefenceBench(const engine::AppOptions& opt) {
             auto t0 = clock::now();
             rt.step();
             auto g = currentArena(rt);
-            if (!g || !g->isRun) continue;
+            if (!g) continue; // from the arena's first frame
             frames.push_back(ms(t0, clock::now()));
             updates.push_back(updateMs);
             peak = std::max(peak, g->livePredators());

@@ -175,6 +175,74 @@ TEST_F(DefenceTest, TheWinWithNothingToFallSavesAt1500AndLeavesAt4000) {
     EXPECT_LT(rt.now() - start, 4000);
 }
 
+// A piece of the arena that can still fall, as the hazards give the win one.
+struct Piece : Objects::Actor<engine::Rect> {
+    Piece() : Objects::Actor<engine::Rect>(40, 40) {}
+    std::optional<double> droppedAfter;
+};
+
+struct Quake : DefenceTest {
+    Game::DefenceGamePtr g;
+    std::shared_ptr<Piece> piece = std::make_shared<Piece>();
+    void SetUp() override {
+        g = build(7); // its left ground sinks by 400 after 1300 ms
+        piece->x = 400, piece->y = 300;
+        g->groupPhysics->insert(piece);
+        g->obstructions.push_back(piece);
+        g->hazardCanFall = [](Objects::GameObject& o) { return !static_cast<Piece&>(o).droppedAfter; };
+        g->hazardDrop = [](Objects::GameObject& o, double delay) {
+            static_cast<Piece&>(o).droppedAfter = delay;
+        };
+        holdWave(*g);
+        play(*g);
+        g->complete();
+        start = rt.now();
+    }
+    double start = 0;
+    // Runs to that many ms after the win began.
+    void at(double ms) { rt.advance(start + ms - rt.now()); }
+    bool shaking() { return g->x != 0 || g->y != 0 || g->rotation != 0; }
+};
+
+TEST_F(Quake, TheArenaShakesAt1500FallsAt5800AndIsSavedAt10000) {
+    at(1400);
+    EXPECT_FALSE(shaking());
+    at(1650);
+    EXPECT_TRUE(shaking());
+    at(4900);
+    EXPECT_TRUE(g->playInput);
+    at(5050);
+    EXPECT_FALSE(g->playInput); // input off, the camera on its way to the piece
+    EXPECT_TRUE(g->_tweenMove);
+    double groundY = g->groundObjects[0]->y;
+    at(5750);
+    EXPECT_FALSE(piece->droppedAfter);
+    at(5900);
+    ASSERT_TRUE(piece->droppedAfter);
+    EXPECT_EQ(*piece->droppedAfter, 0);
+    at(7300);
+    EXPECT_GT(g->groundObjects[0]->y, groundY); // sinking after its 1300 ms
+    at(8400);
+    EXPECT_FALSE(shaking()); // 2500 ms after the fall, back at rest
+    at(9900);
+    EXPECT_FALSE(g->isFinished);
+    at(10100);
+    EXPECT_TRUE(g->isFinished);
+    EXPECT_EQ((*game::global().levelData)[6].star, 3);
+}
+
+TEST_F(Quake, AGameOverDuringTheEarthquakeStopsItAndSavesNothing) {
+    rt.advance(3000);
+    EXPECT_TRUE(shaking());
+    g->gameover(true);
+    rt.advance(1000);
+    EXPECT_EQ(g->rotation, 0);
+    rt.advance(10000);
+    EXPECT_FALSE(g->isFinished);
+    EXPECT_FALSE(piece->droppedAfter);
+    EXPECT_EQ((*game::global().levelData)[6].star, 0);
+}
+
 TEST_F(DefenceTest, TheMateWithFiveOfNineHitPointsLeftGivesTwoStarsAndNeverMoreThanThree) {
     auto g = build(7);
     holdWave(*g);

@@ -80,6 +80,9 @@ class DefenceGame : public GameGroup, public Objects::DefenceHost {
     Objects::DefenceBird* current = nullptr;
     int wave = 1, lastCount = Arena::kProtected;
     std::shared_ptr<Objects::GameObject> focusPiece;
+    // Where the win asks the hazards whether they can still fall and drops them (the seam above).
+    std::function<bool(Objects::GameObject&)> hazardCanFall = canFall;
+    std::function<void(Objects::GameObject&, double)> hazardDrop = dropHazard;
 
     void show() override;
     void run();

@@ -91,7 +91,7 @@ void DefenceGame::winStep(int step) {
         game::global().timer.add(libAudio::decreaseVolume(1, 0.3, [] { libAudio::stopAudio(1); }));
         focusPiece.reset();
         for (auto& h : obstructions)
-            if (h && !h->isGone() && canFall(*h)) {
+            if (h && !h->isGone() && hazardCanFall(*h)) {
                 focusPiece = h;
                 break;
             }
@@ -115,7 +115,7 @@ void DefenceGame::winStep(int step) {
         cameraFollow({piece.x, piece.y}, true, 800, [this] {
             int k = 0;
             for (auto& h : obstructions)
-                if (h && !h->isGone() && canFall(*h)) dropHazard(*h, 200.0 * k++);
+                if (h && !h->isGone() && hazardCanFall(*h)) hazardDrop(*h, 200.0 * k++);
             for (size_t i = 0; i < groundObjects.size(); ++i) {
                 const auto& d = groundData[i];
                 double down = d.value("y_down", 0.0);
@@ -132,8 +132,11 @@ void DefenceGame::winStep(int step) {
                         cameraFollow({focusPiece->view().x, focusPiece->view().y}, false);
                 },
                 0));
-            timers.add(rt().timers().performWithDelay(scope(), 2500,
-                                                      [this] { libFunction::removeTransition(this); }));
+            // The shaking stops with the arena back at rest, not wherever the swing was.
+            timers.add(rt().timers().performWithDelay(scope(), 2500, [this] {
+                libFunction::removeTransition(this);
+                x = y = rotation = 0;
+            }));
             Objects::playEffect("earthquake2", 4, true);
         });
     }
