@@ -202,16 +202,21 @@ int runDefenceBench(const engine::AppOptions& opt) {
         auto after =
             rt.addFrameHook(engine::FrameStage::Network, [&] { updateMs = ms(updateFrom, clock::now()); });
         std::vector<double> updates, frames;
-        int peak = 0;
+        int peak = 0, seen = 0;
+        // From the arena's first frames (the first 30 draw its pictures for the first time) until
+        // it is left, at most ten minutes.
         for (long i = 0; i < 60L * 60 * 10; ++i) {
             auto t0 = clock::now();
             rt.step();
             auto g = currentArena(rt);
-            if (!g) continue; // from the arena's first frame
+            if (!g) {
+                if (seen) break;
+                continue;
+            }
+            if (++seen <= 30) continue;
             frames.push_back(ms(t0, clock::now()));
             updates.push_back(updateMs);
             peak = std::max(peak, g->livePredators());
-            if (g->isGameover || g->isFinished) break;
         }
         rt.removeFrameHook(before);
         rt.removeFrameHook(after);

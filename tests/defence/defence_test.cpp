@@ -299,6 +299,26 @@ TEST_F(DefenceTest, NoScoreAfterTheGameOverAndTheBackKeyInEachState) {
     EXPECT_FALSE(g->boxPause->isShow);
 }
 
+TEST_F(DefenceTest, ARowWithoutProtectTypeOrStonesPlaysWithEggsAndNoStoneFalls) {
+    levelData::LevelRecord row = *levelData::row(4);
+    row.dataObjects->protect = {};
+    row.dataObjects->stone.clear();
+    game::global().Level = 4;
+    auto g = std::static_pointer_cast<Game::DefenceGame>(Game::newDefence(row));
+    rt.stage()->insert(g);
+    ASSERT_EQ(g->egg.size(), 3u);
+    for (const auto& o : g->egg)
+        EXPECT_EQ(o->type, "egg");
+    EXPECT_EQ(g->egg[0]->rotation, -10);
+    EXPECT_EQ(std::static_pointer_cast<engine::Image>(g->eggIcons[0])->path(), "images/egg.png");
+    EXPECT_FALSE(levelData::row(4)->dataObjects->protect.type == std::nullopt); // the table is untouched
+    holdWave(*g);
+    play(*g);
+    EXPECT_EQ(g->timers.all().size(), 0u);
+    rt.advance(20000);
+    EXPECT_EQ(g->groupStone->numChildren(), 0u);
+}
+
 TEST_F(DefenceTest, StonesFallOutsideTheNestBandAndOneSettingIsAListOfOne) {
     auto g = build(3);
     levelData::Stone s;

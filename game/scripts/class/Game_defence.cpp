@@ -52,22 +52,25 @@ void addBox(const std::shared_ptr<engine::Rect>& r, engine::physics::BodyType ty
 } // namespace
 
 std::shared_ptr<GameGroup> newDefence() {
+    static const levelData::LevelRecord none;
+    const auto* row = levelData::row(game::global().Level);
+    return newDefence(row ? *row : none);
+}
+
+std::shared_ptr<GameGroup> newDefence(const levelData::LevelRecord& row) {
     auto g = std::make_shared<DefenceGame>();
     g->isDefence = true;
-    g->build();
+    g->build(row);
     return g;
 }
 
-void DefenceGame::build() {
+void DefenceGame::build(const levelData::LevelRecord& row) {
     auto& st = game::global();
     auto& sc = game::screen();
     world().start();
     world().pause();
     rt().service<engine::Audio>().stop();
     level = st.Level;
-    static const levelData::LevelRecord none;
-    const auto* rowp = levelData::row(level);
-    const auto& row = rowp ? *rowp : none;
     if (row.dataObjects) data = *row.dataObjects;
     // The protect record is read once, with its defaults; the level table itself stays as it is.
     if (!data.protect.type) data.protect.type = "egg";

@@ -124,8 +124,8 @@ class DefenceGame : public GameGroup, public Objects::DefenceHost {
     void stoneTrigger(engine::DisplayObject& trigger) override { touchStoneTrigger(trigger); }
 
   private:
-    friend std::shared_ptr<GameGroup> newDefence();
-    void build();
+    friend std::shared_ptr<GameGroup> newDefence(const levelData::LevelRecord&);
+    void build(const levelData::LevelRecord& row);
     void buildHud();
     void addTouchHandlers();
     void winStep(int step);
@@ -136,7 +136,9 @@ class DefenceGame : public GameGroup, public Objects::DefenceHost {
 };
 using DefenceGamePtr = std::shared_ptr<DefenceGame>;
 
-// The defence level of global.Level.
+// The defence level of global.Level, from its row of the level table (a missing row reads as an
+// empty record), or from the row given.
 std::shared_ptr<GameGroup> newDefence();
+std::shared_ptr<GameGroup> newDefence(const levelData::LevelRecord& row);
 
 } // namespace Game
