@@ -2,34 +2,12 @@
 // every play does, and one frame of it in play with its birds sinking and its stones falling.
 #include <benchmark/benchmark.h>
 
-#include "libraries/runtime/runtime.h"
-#include "scripts/class/DataObjects.h"
-#include "scripts/class/Function.h"
-#include "scripts/class/Game_defence.h"
-#include "scripts/class/Objects.h"
-#include "scripts/class/global.h"
-#include "scripts/class/language.h"
-#include "scripts/class/levelData.h"
-#include "support/temp_folder.h"
+#include "defence/fixture.h"
 
 namespace {
 
-struct Arena {
-    testing_support::TempFolder tmp;
-    engine::Runtime rt{[this] {
-        auto cfg = testing_support::testConfig(tmp);
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return gameConfig(cfg);
-    }()};
-    Arena() {
-        game::buildGlobal();
-        language::load();
-        levelData::load();
-        DataObjects::load();
-        Objects::load();
-        game::global().levelData = Function::dataLevelDefault();
-        game::global().Level = 9;
-    }
+struct Arena : defence_testing::ArenaRuntime {
+    Arena() { game::global().Level = 9; }
 };
 
 void BM_BuildArena9(benchmark::State& state) {

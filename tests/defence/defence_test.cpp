@@ -342,6 +342,29 @@ TEST_F(DefenceTest, StonesFallOutsideTheNestBandAndOneSettingIsAListOfOne) {
     EXPECT_GT(g->groupStone->numChildren(), before);
 }
 
+TEST_F(DefenceTest, AStonePassingAnObjectTurnsSolidAfterItAndBreaksAtTheBottomWall) {
+    auto g = build(3);
+    auto stone = g->dropStone(levelData::Stone{});
+    auto body = engine::physics::World::bodyOf(*stone);
+    ASSERT_TRUE(body);
+    struct Step {
+        engine::ObjectPtr other;
+        const char* phase;
+        bool sensor;
+    } steps[] = {{g->egg[0], "began", true},  {g->egg[0], "ended", false}, {g->rectGround, "began", true},
+                 {g->egg[1], "ended", false}, {g->egg[1], "began", true},  {g->walls[1], "began", true}};
+    for (const auto& step : steps) {
+        defence_testing::touchKind(*stone, step.other, step.phase);
+        EXPECT_EQ(body->isSensor(), step.sensor) << step.other->name << " " << step.phase;
+        EXPECT_TRUE(stone->isCollide);
+    }
+    defence_testing::touchKind(*stone, g->walls[2]);
+    EXPECT_FALSE(stone->isCollide);
+    rt.advance(600); // broken: its pieces fade and go
+    EXPECT_FALSE(stone->isLive());
+    EXPECT_EQ(g->groupStone->numChildren(), 0u);
+}
+
 TEST_F(DefenceTest, AStoneWithoutOutlineGetsABoxAndIsTakenAwayBelowTheArena) {
     auto g = build(3);
     levelData::Stone s;

@@ -28,7 +28,8 @@ class StandIn : public Objects::DefencePredator {
     void moveAfterAttack() override { ++recovered; }
 };
 
-struct DefenceTest : ::testing::Test {
+// A headless game runtime with the modules an arena needs loaded and a fresh progress list.
+struct ArenaRuntime {
     testing_support::TempFolder tmp;
     engine::Runtime rt{[this] {
         auto cfg = testing_support::testConfig(tmp);
@@ -36,7 +37,7 @@ struct DefenceTest : ::testing::Test {
         return gameConfig(cfg);
     }()};
 
-    DefenceTest() {
+    ArenaRuntime() {
         game::buildGlobal();
         language::load();
         levelData::load();
@@ -44,6 +45,9 @@ struct DefenceTest : ::testing::Test {
         Objects::load();
         game::global().levelData = Function::dataLevelDefault();
     }
+};
+
+struct DefenceTest : ::testing::Test, ArenaRuntime {
     Game::DefenceGamePtr build(int level) {
         game::global().Level = level;
         auto g = std::static_pointer_cast<Game::DefenceGame>(Game::new2());

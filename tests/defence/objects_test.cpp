@@ -211,6 +211,20 @@ TEST_F(DefenceTest, AWallLosesAnObjectAndAYoungBirdFirstWalksNoSoonerThanFiveSec
     o->unDrag();
     EXPECT_EQ(o->sprite->sequence(), "fly");
     EXPECT_TRUE(o->isDrag);
+    // Landing on rock it rests there, still showing "fly"; landing on the ground it stands.
+    auto rock = std::make_shared<engine::Rect>(10, 10);
+    rock->name = "obstructions";
+    rock->fields.set("isCollide", true);
+    g->groupPhysics->insert(rock);
+    touchKind(*o, rock);
+    EXPECT_FALSE(o->isDrag);
+    EXPECT_EQ(o->sprite->sequence(), "fly");
+    o->isEnded = true;
+    o->beingDrag();
+    o->unDrag();
+    touchKind(*o, g->rectGround);
+    EXPECT_FALSE(o->isDrag);
+    EXPECT_EQ(o->sprite->sequence(), "stand");
 }
 
 TEST_F(DefenceTest, ABiteWithin350MsDoesNotCountAndTheLastHitPointEndsTheGameAtOnce) {
