@@ -107,6 +107,9 @@ int runFlightBench(const engine::AppOptions& opt) {
         for (int i = 0; i < 60; ++i)
             r.step();
         std::vector<double> update, frame;
+        // The predators and hazards in play as it is measured (each one moves and is looked at).
+        size_t predators = 0, hazards = 0;
+        if (auto g = flightInPlay()) predators = g->boots.size(), hazards = g->obstructions.size();
         for (int i = 0; i < 600 && inPlay(); ++i) {
             auto t0 = clock::now();
             r.step();
@@ -126,8 +129,10 @@ int runFlightBench(const engine::AppOptions& opt) {
             "flight bench (level %d): build %.1f ms; update median %.2f ms, p99 %.2f ms; frame median "
             "%.2f ms, p99 %.2f ms\n",
             kLevel, spread(builds).median, u.median, u.p99, f.median, f.p99);
-        std::printf("flight bench (level %d): first build %.1f ms (cold), over %zu frames in play (%s)\n",
-                    kLevel, cold, frame.size(), opt.headless ? "offscreen" : "window");
+        std::printf(
+            "flight bench (level %d): first build %.1f ms (cold), over %zu frames in play (%s) with %zu "
+            "predators and %zu hazards\n",
+            kLevel, cold, frame.size(), opt.headless ? "offscreen" : "window", predators, hazards);
         if (frame.size() < 600) code = 1; // the level ended or stopped too early to measure
         engine::stopVideo(r);
     }
