@@ -1,13 +1,18 @@
 #include "boot.h"
 
 #include <charconv>
+#include <iostream>
 
+#include "defence_bot.h"
 #include "engine/core/log.h"
 #include "engine/settings/settings.h"
+#include "flight_bench.h"
 #include "libraries/runtime/description.h"
 #include "libraries/runtime/runtime.h"
 #include "render_bench.h"
+#include "scripts/autopilot.h"
 #include "scripts/class/global.h"
+#include "scripts/class/levelData.h"
 #include "scripts/startup.h"
 
 namespace game {
@@ -34,13 +39,34 @@ engine::AppDescription appDescription() {
         settings.applyEnvironment();
         for (const auto& [key, value] : options.settings)
             if (!settings.set(key, value)) engine::log("Unknown setting: " + key);
-        for (const auto& [name, value] : options.gameOptions)
+        bool autopilot = false;
+        for (const auto& [name, value] : options.gameOptions) {
             if (name == "--play") state().playLevel = playLevelOf(value);
+            if (name == "--autopilot") autopilot = true;
+        }
         startGame();
+        if (autopilot) {
+            // One bot for each kind of level: the flight autopilot flies the caves, the defence bot
+            // plays the arenas. With --play the run ends after that level's result; without, both go
+            // on along the road.
+            const auto* row = state().playLevel > 0 ? levelData::row(state().playLevel) : nullptr;
+            if (row && row->levelType == 2) {
+                startDefenceBot(rt, true);
+            } else {
+                startAutopilot(std::cout, state().playLevel > 0);
+                if (state().playLevel <= 0) startDefenceBot(rt, false);
+            }
+        }
     };
     app.options.push_back(
         {"--play", true, "go straight to level N after loading (outside the table: the menu)"});
+    app.options.push_back({"--autopilot", false,
+                           "play by itself: fly the caves and defend the arenas by touches alone, printing "
+                           "each result (with --play: that level, then stop)",
+                           true});
     app.benches.push_back({"render", runRenderBench});
+    app.benches.push_back({"flight", runFlightBench});
+    app.benches.push_back({"defence", runDefenceBench});
     return app;
 }
 

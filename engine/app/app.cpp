@@ -264,10 +264,14 @@ int runApp(int argc, char** argv, const AppDescription& app) {
     // Frames: as many as asked, up to the screenshot moment, or until the window closes.
     double shotAt = opt.screenshotAtMs;
     if (!opt.screenshot.empty() && shotAt < 0 && opt.frames < 0) shotAt = 1000;
+    bool untilQuit = std::any_of(opt.gameOptions.begin(), opt.gameOptions.end(), [&](const auto& given) {
+        return std::any_of(app.options.begin(), app.options.end(),
+                           [&](const GameOption& o) { return o.name == given.first && o.runsUntilQuit; });
+    });
     while (!rt.quitRequested()) {
         if (opt.frames >= 0 && rt.frameCount() >= opt.frames) break;
         if (shotAt >= 0 && rt.now() + 1e-6 >= shotAt) break;
-        if (opt.headless && opt.frames < 0 && shotAt < 0) break; // headless with nothing asked: done
+        if (opt.headless && opt.frames < 0 && shotAt < 0 && !untilQuit) break; // nothing asked: done
         frame();
     }
     if (!opt.screenshot.empty() && !shoot(opt.screenshot)) code = 1;

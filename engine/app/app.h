@@ -35,6 +35,8 @@ struct GameOption {
     std::string name; // with its dashes
     bool takesValue = false;
     std::string help; // one line for --help
+    // Given, a headless run with no --frames or --screenshot goes on until the game asks to quit.
+    bool runsUntilQuit = false;
 };
 
 struct ParseResult {

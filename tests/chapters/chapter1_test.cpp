@@ -110,8 +110,10 @@ TEST_F(Chapter1, SkipOrTheBackKeyLeadsToTheLevelFromAnyMomentOfTheIntro) {
         }
         rt.step();
         EXPECT_TRUE(engine::screenEffects(rt).isCovering()); // the fade to black has begun
+        // The music faded out with the exit, before the level brings its own.
+        ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() != "scripts.chapter1"; }, 3000));
+        EXPECT_FALSE(audio().isActive(1));
         ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
-        EXPECT_FALSE(audio().isActive(1)); // the music faded out with the exit
         rt.scenes().gotoScene("scripts.menu");
         ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000));
     }

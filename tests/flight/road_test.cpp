@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/physics.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Control.h"
@@ -41,6 +42,14 @@ struct RoadTest : ::testing::Test {
         for (const auto& child : scene->view()->children())
             if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
         return nullptr;
+    }
+    void back() { rt.input().key("back", "down"); }
+    // A tap on the talking bird of the level's banner.
+    void tapBanner(const Game::FlightGame& g) {
+        auto b = g.groupBirdTalk->bird->contentBounds();
+        double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        rt.input().touch("began", x, y);
+        rt.input().touch("ended", x, y);
     }
     // From wherever the start-up leads, into level n through the reloading scene.
     Game::FlightGamePtr enterLevel(int n) {
@@ -107,6 +116,94 @@ TEST_F(RoadTest, GameOverReplayRebuildsTheLevelAndCloseGoesToTheMenu) {
         }
         g = again;
     }
+}
+
+TEST_F(RoadTest, TheBannerTappedWhileTypingLeadsToTheFlyInAndPlay) {
+    auto g = enterLevel(1);
+    ASSERT_TRUE(g);
+    auto& world = rt.service<engine::physics::World>();
+    ASSERT_TRUE(runUntil([&] { return g->groupBirdTalk->isShow; }, 3000));
+    rt.advance(300); // still typing
+    tapBanner(*g);
+    double tapped = rt.now();
+    ASSERT_TRUE(runUntil([&] { return g->isRun; }, 2000));
+    // The banner's 200 ms fade and 500 ms slide, seen within two frames.
+    EXPECT_NEAR(rt.now() - tapped, 700, 35);
+    EXPECT_EQ(g->birds[0]->alpha, 1);
+    EXPECT_FALSE(world.isRunning());
+    // Paused in the fly-in: the birds and the start of play wait; the back key resumes in 300 ms.
+    rt.advance(300);
+    double x = g->birds[0]->x;
+    back();
+    EXPECT_TRUE(game::global().isPause);
+    rt.advance(2000);
+    EXPECT_DOUBLE_EQ(g->birds[0]->x, x);
+    EXPECT_FALSE(g->playInput);
+    ASSERT_TRUE(g->boxPause->isShow);
+    back();
+    double resumed = rt.now();
+    ASSERT_TRUE(runUntil([&] { return !game::global().isPause; }, 1000));
+    EXPECT_NEAR(rt.now() - resumed, 300, 35);
+    ASSERT_TRUE(runUntil([&] { return g->playInput; }, 2000));
+    EXPECT_NEAR(rt.now() - resumed, 300 + 500, 40); // the 800 ms fly-in had 500 ms to go
+    EXPECT_TRUE(world.isRunning());
+    // RESUME on the box hides it and then resume hides it again: 600 ms.
+    g->pause();
+    ASSERT_TRUE(runUntil([&] { return g->boxPause->isShow; }, 1000));
+    g->boxPause->press("resume");
+    double pressed = rt.now();
+    ASSERT_TRUE(runUntil([&] { return !game::global().isPause; }, 2000));
+    EXPECT_NEAR(rt.now() - pressed, 600, 40);
+}
+
+TEST_F(RoadTest, StopDuringTheFlyInLeavesThePhysicsStopped) {
+    auto g = enterLevel(1);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(runUntil([&] { return g->groupBirdTalk->isShow; }, 3000));
+    tapBanner(*g);
+    ASSERT_TRUE(runUntil([&] { return g->isRun; }, 2000));
+    g->stop();
+    rt.advance(2000);
+    EXPECT_FALSE(rt.service<engine::physics::World>().isRunning());
+    EXPECT_FALSE(g->playInput);
+}
+
+TEST_F(RoadTest, TheBackKeyInEveryStateOfALevel) {
+    auto g = enterLevel(1);
+    ASSERT_TRUE(g);
+    auto& st = game::global();
+    back(); // fading in: the pause button is not enabled yet
+    EXPECT_FALSE(st.isPause);
+    ASSERT_TRUE(runUntil([&] { return g->groupBirdTalk->isShow; }, 3000));
+    back(); // the banner: the level pauses
+    EXPECT_TRUE(st.isPause);
+    rt.advance(100);
+    back(); // the pause box still entering: nothing
+    ASSERT_TRUE(runUntil([&] { return g->boxPause->isShow; }, 1000));
+    EXPECT_TRUE(st.isPause);
+    back(); // the pause box up: the level resumes
+    ASSERT_TRUE(runUntil([&] { return !st.isPause; }, 1000));
+    ASSERT_TRUE(runUntil([&] { return g->playInput; }, 6000));
+    g->hit(*g->birds[0]);
+    back(); // a revival: nothing
+    EXPECT_FALSE(st.isPause);
+    ASSERT_TRUE(runUntil([&] { return g->playInput; }, 4000));
+    g->gameover();
+    back(); // the game over before its box: nothing
+    EXPECT_FALSE(st.isPause);
+    ASSERT_TRUE(runUntil([&] { return g->boxGameover->isShow; }, 3000));
+    EXPECT_EQ(rt.scenes().currentName(), "scripts.playgame");
+    back(); // the game-over box up: the menu
+    ASSERT_TRUE(runUntilScene("scripts.menu", 2000));
+
+    auto won = enterLevel(1);
+    ASSERT_TRUE(won);
+    ASSERT_TRUE(runUntil([&] { return won->playInput; }, 8000));
+    won->complete();
+    back(); // after the win: nothing
+    EXPECT_FALSE(st.isPause);
+    EXPECT_FALSE(won->boxPause->isShow);
+    ASSERT_TRUE(runUntilScene("scripts.chapter1", 4000));
 }
 
 TEST(PlayOption, GoesStraightToTheLevelAfterLoadingOrToTheMenuOutsideTheTable) {

@@ -11,6 +11,7 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/Objects.h"
+#include "scripts/class/Objects_danger.h"
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/global.h"
 #include "support/temp_folder.h"
@@ -119,6 +120,32 @@ TEST_F(HazardTest, TheForceFlagAndTheTimesOfADrop) {
         EXPECT_EQ(typeOf(*stone), BodyType::Dynamic);
         stone->stop();
     }
+}
+
+// What the autopilot reads of a stone: it hangs, reaching down to its trigger's foot, until it
+// falls, a pending drop included; then it has fallen, and moves down.
+TEST_F(HazardTest, AStoneIsSeenHangingUntilItFalls) {
+    json later = kStone;
+    later["time"] = 500;
+    auto stone = make(later);
+    stone->start();
+    std::vector<std::shared_ptr<Objects::GameObject>> actors{stone};
+    Objects::DangerWatch watch;
+    stone->drop();
+    frames(300);
+    auto seen = watch.look(actors, rt.now());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].hangs);
+    EXPECT_FALSE(seen[0].fell);
+    EXPECT_NEAR(seen[0].fallsTo, 900, 1);
+    frames(400);
+    watch.look(actors, rt.now());
+    frames(100);
+    seen = watch.look(actors, rt.now());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].hangs);
+    EXPECT_TRUE(seen[0].fell);
+    EXPECT_GT(seen[0].velocity.y, 0);
 }
 
 TEST_F(HazardTest, AfterALostLifeStonesHangAgainUnlessTheirLayoutKeepsThemDown) {

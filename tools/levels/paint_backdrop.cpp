@@ -118,7 +118,12 @@ void drawSpires(Canvas& c, Rng& rng, bool hanging) {
     for (int i = 0; i < n; ++i) {
         double x = w * (i + 0.5) / n + rng.uniform(-w * 0.06, w * 0.06);
         double sw = w / n * rng.uniform(0.9, 1.5), sh = h * rng.uniform(0.55, 1.0);
-        Polygon p = spike(x, h, sw, sh, rng.uniform(-sw * 0.2, sw * 0.2));
+        double lean = rng.uniform(-sw * 0.2, sw * 0.2);
+        // Every spike stays inside the picture: one cut by its left or right edge ends in a straight
+        // vertical side, and pictures laid side by side then show as rectangles.
+        sw = std::min(sw, std::max(8.0, 2 * (std::min(x, w - x) - 14)));
+        lean = std::clamp(lean, -sw * 0.2, sw * 0.2);
+        Polygon p = spike(x, h, sw, sh, lean);
         if (hanging)
             for (Point& q : p)
                 q.y = h - q.y;

@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     } else {
         return 1;
     }
-    for (auto table : {sounds::musicSounds, sounds::effectSounds, sounds::objectSounds, sounds::trailerSounds,
-                       sounds::nightSounds})
+    for (auto table : {sounds::musicSounds, sounds::arenaMusic, sounds::effectSounds, sounds::objectSounds,
+                       sounds::trailerSounds, sounds::nightSounds})
         for (const sounds::Sound& s : table()) {
             std::string name = std::string(s.folder) + "/" + s.name;
             if (!seen.insert(name).second) {

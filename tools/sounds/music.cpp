@@ -1,6 +1,11 @@
-// The menu music "main": sixteen bars in C major at 100 beats a minute (38.4 s), written as a loop: every
-// note and echo that runs past the last bar wraps onto the first, so the track plays round seamlessly.
+// The menu music "main": sixteen bars in C major at 100 beats a minute (38.4 s), and the flight levels'
+// airy cave tunes "ingame1_1" and "ingame1_3" (24 slow bars each, well over a minute). Every track is
+// written as a loop: every note and echo that runs past the last bar wraps onto the first, so the
+// track plays round seamlessly.
 #include "sounds.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sounds {
 namespace {
@@ -129,8 +134,86 @@ Track mainTheme() {
     return t;
 }
 
+// ---- Cave tunes ---------------------------------------------------------------------------------
+// Slow open chords on soft pads, a pentatonic melody of bells that wanders by a fixed seed, drips of
+// plucked notes and a long echo: the sound of a big hollow cave.
+
+struct Cave {
+    double beat;       // seconds
+    const Chord* bars; // 8 chords, played three times round
+    int scale[5];      // the melody's pentatonic notes (MIDI), an octave above middle C or so
+    uint64_t seed;
+};
+
+Track caveTune(const Cave& c) {
+    const double bar = 4 * c.beat;
+    const int bars = 24;
+    Track t = Track::stereo(bars * bar, true);
+    synth::Noise noise(c.seed);
+    auto uniform = [&](double lo, double hi) { return lo + (noise.next() + 1) / 2 * (hi - lo); };
+    int step = 2;
+    for (int b = 0; b < bars; ++b) {
+        const Chord& ch = c.bars[b % 8];
+        addTone(t, b * bar,
+                {.freq = noteHz(ch.bass),
+                 .seconds = bar * 0.95,
+                 .wave = Wave::Sine,
+                 .env = {.attack = 0.8, .decay = 0.8, .sustain = 0.7, .release = 1.2},
+                 .volume = 0.3});
+        for (int i = 0; i < 3; ++i)
+            for (double detune : {-0.08, 0.08})
+                addTone(t, b * bar,
+                        {.freq = noteHz(ch.pad[i]) * (1 + detune / 12),
+                         .seconds = bar * 0.95,
+                         .wave = Wave::Triangle,
+                         .env = {.attack = 1.2, .decay = 0.8, .sustain = 0.8, .release = 1.5},
+                         .volume = 0.05,
+                         .pan = (i - 1) * 0.6 + detune * 2});
+        // The melody rests every fourth bar, so the echo has room.
+        if (b % 4 != 3)
+            for (int k = 0; k < 4; ++k) {
+                if (uniform(0, 1) < 0.3) continue;
+                step = std::clamp(step + int(std::lround(uniform(-2.4, 2.4))), 0, 9);
+                int midi = c.scale[step % 5] + 12 * (step / 5);
+                double at = b * bar + k * c.beat;
+                addBell(t, at, noteHz(midi), 0.12, 2.2, uniform(-0.5, 0.5));
+                addTone(t, at,
+                        {.freq = noteHz(midi),
+                         .seconds = c.beat * 0.9,
+                         .wave = Wave::Sine,
+                         .env = {.attack = 0.05, .decay = 0.4, .sustain = 0.4, .release = 0.8},
+                         .volume = 0.1,
+                         .vibrato = 0.08});
+            }
+        // Drips: high plucks now and then.
+        for (int k = 0; k < 2; ++k)
+            if (uniform(0, 1) < 0.5)
+                addPluck(t, b * bar + uniform(0, 4) * c.beat,
+                         noteHz(c.scale[std::clamp(int(uniform(0, 5)), 0, 4)] + 24), 0.08, 1.2,
+                         uniform(-0.8, 0.8), c.seed + uint64_t(b * 2 + k));
+    }
+    echo(t, c.beat * 1.5, 0.45, 0.35);
+    lowPass(t, 6000);
+    finish(t, 0.8);
+    return t;
+}
+
+const Chord Dm{38, {57, 62, 65}}, Bb{34, {58, 62, 65}}, Gm{43, {58, 62, 67}}, A7{45, {57, 61, 64}};
+const Chord kCaveBars1[8] = {Am, F, C, G, Am, Em, F, Em};
+const Chord kCaveBars3[8] = {Dm, Bb, F, C, Dm, Gm, Bb, A7};
+
+Track cave1() {
+    return caveTune({.beat = 60.0 / 72, .bars = kCaveBars1, .scale = {69, 72, 74, 76, 79}, .seed = 11});
+}
+
+Track cave3() {
+    return caveTune({.beat = 60.0 / 66, .bars = kCaveBars3, .scale = {62, 65, 67, 69, 72}, .seed = 31});
+}
+
 const Sound kMusic[] = {
     {"bg", "main", mainTheme, 128},
+    {"bg", "ingame1_1", cave1, 128},
+    {"bg", "ingame1_3", cave3, 128},
 };
 
 } // namespace

@@ -18,6 +18,7 @@ std::span<const Sound> effectSounds();  // effects.cpp
 std::span<const Sound> musicSounds();   // music.cpp
 std::span<const Sound> objectSounds();  // objects.cpp: every sound the object catalogue names
 std::span<const Sound> trailerSounds(); // trailer.cpp: the story scenes' sounds and music
+std::span<const Sound> arenaMusic();    // music_arena.cpp
 std::span<const Sound> nightSounds();   // trailer_night.cpp: chapters 7 and 8
 // Chapter 1's recipe of a sound, for the later chapters whose lists name it again.
 synth::Track trailerTrack(const char* name);

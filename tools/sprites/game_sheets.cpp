@@ -266,24 +266,6 @@ void drawFrame(Canvas& cell, const Sheet& s, const Pose& pose) {
     cairo_restore(out);
 }
 
-bool writeSheet(const std::filesystem::path& file, int cols, int rows, double fw, double fh, int frames,
-                const std::function<void(Canvas&, int frame)>& draw) {
-    Canvas sheet(int(std::lround(fw * cols)), int(std::lround(fh * rows)));
-    for (int k = 1; k <= frames; ++k) {
-        Canvas cell(int(std::lround(fw)), int(std::lround(fh)));
-        draw(cell, k);
-        cairo_t* cr = sheet.cr();
-        cairo_save(cr);
-        double x = ((k - 1) % cols) * fw, y = ((k - 1) / cols) * fh;
-        cairo_rectangle(cr, x, y, fw, fh);
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, cell.surface(), x, y);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    return tztool::writeFile(file, sheet.png());
-}
-
 // ---- Effect sheets ------------------------------------------------------------------------------
 
 // Feathers of the two grown birds burst from the centre, spin out and fade over the frames.
@@ -351,6 +333,24 @@ void drawSplash(Canvas& c, int frameInLoop, int loopFrames, const Color& colour)
 
 } // namespace
 
+bool writeSheet(const std::filesystem::path& file, int cols, int rows, double fw, double fh, int frames,
+                const std::function<void(Canvas&, int frame)>& draw) {
+    Canvas sheet(int(std::lround(fw * cols)), int(std::lround(fh * rows)));
+    for (int k = 1; k <= frames; ++k) {
+        Canvas cell(int(std::lround(fw)), int(std::lround(fh)));
+        draw(cell, k);
+        cairo_t* cr = sheet.cr();
+        cairo_save(cr);
+        double x = ((k - 1) % cols) * fw, y = ((k - 1) / cols) * fh;
+        cairo_rectangle(cr, x, y, fw, fh);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, cell.surface(), x, y);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    return tztool::writeFile(file, sheet.png());
+}
+
 std::vector<SheetJob> gameSheets(const std::filesystem::path& repo) {
     std::vector<SheetJob> jobs;
     auto objects = tzdata::readJson(tzdata::cataloguePath(repo));
@@ -407,6 +407,8 @@ std::vector<SheetJob> gameSheets(const std::filesystem::path& repo) {
                  drawSplash(cell, (k - 1) % 9, 9, green ? Color::hex(0x5cc83a) : Color::hex(0xc81e24));
              });
          }});
+    for (auto& j : birdSheets())
+        jobs.push_back(std::move(j));
     return jobs;
 }
 

@@ -52,6 +52,13 @@ struct SheetJob {
     std::function<bool(const std::filesystem::path& out)> make;
 };
 std::vector<SheetJob> gameSheets(const std::filesystem::path& repo);
+// The player's birds' sheets: the male's and the female's fly sheet and second sheet, the baby's
+// sheet, each drawn at the larger of the frame sizes it is cut at.
+std::vector<SheetJob> birdSheets();
+// A sheet of `frames` cells of fw x fh in `cols` columns and `rows` rows, cell k (1-based) drawn
+// by `draw`, written as a PNG.
+bool writeSheet(const std::filesystem::path& file, int cols, int rows, double fw, double fh, int frames,
+                const std::function<void(tzdraw::Canvas&, int frame)>& draw);
 
 // Ink bounds of everything drawn on a canvas (alpha above zero); an empty rectangle for none.
 tzdraw::Rect inkBounds(tzdraw::Canvas& c);

@@ -6,42 +6,15 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/Game_defence.h"
 #include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
-#include "scripts/class/standin_ui.h"
 
 namespace Game {
 namespace {
 
 void toMenu() {
     rt().scenes().gotoScene("scripts.reload", {{"sceneName", std::string("scripts.menu")}, {"isView", true}});
-}
-
-std::shared_ptr<GameGroup> build(bool defence) {
-    auto g = std::make_shared<GameGroup>();
-    g->isDefence = defence;
-    auto& st = game::global();
-    st.Star = 0;
-    st.Score = 0;
-    rt().service<engine::Audio>().stop();
-    const auto* row = levelData::row(st.Level);
-    auto& sc = game::screen();
-    auto bg = std::make_shared<engine::Rect>(sc.W, sc.H);
-    bg->x = sc.CX, bg->y = sc.CY;
-    bg->setFillColor(defence ? 0.25 : 0.12, 0.3, defence ? 0.18 : 0.4);
-    g->insert(bg);
-    std::string title = "LEVEL " + std::to_string(st.Level);
-    if (row) title += " - " + (st.setting.language == "en" ? row->name.en : row->name.vi);
-    game::addLabel(g, title, sc.CX, sc.CY - 160, 56);
-    game::addLabel(g, defence ? "DEFENCE" : "FLIGHT", sc.CX, sc.CY - 60, 48);
-    std::weak_ptr<GameGroup> weak = g;
-    game::addButton(g, "WIN", sc.CX - 220, sc.CY + 120, [weak] {
-        if (auto self = weak.lock()) self->complete(3, 9000);
-    });
-    game::addButton(g, "LOSE", sc.CX + 220, sc.CY + 120, [weak] {
-        if (auto self = weak.lock()) self->gameover();
-    });
-    return g;
 }
 
 } // namespace
@@ -87,7 +60,7 @@ void GameGroup::gameover() {
 }
 
 std::shared_ptr<GameGroup> new2() {
-    return build(true);
+    return newDefence();
 }
 
 } // namespace Game

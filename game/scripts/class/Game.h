@@ -1,6 +1,6 @@
 #pragma once
-// The game of one level, as the play-host scene builds it: a flight level (Game_flight.h) or,
-// until the arenas arrive, a stand-in defence level that offers a win and a loss.
+// The game of one level, as the play-host scene builds it: a flight level (Game_flight.h) or a
+// nest-defence level (Game_defence.h).
 #include <memory>
 
 #include "engine/runtime/runtime.h"

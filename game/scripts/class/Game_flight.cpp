@@ -10,6 +10,7 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/DataObjects.h"
 #include "scripts/class/Function.h"
+#include "scripts/class/Game_level.h"
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/Objects_predator.h"
 #include "scripts/class/global.h"
@@ -25,42 +26,11 @@ engine::physics::World& world() {
     return rt().service<engine::physics::World>();
 }
 
-const nlohmann::json& list(const nlohmann::json& layout, const char* key) {
-    static const nlohmann::json empty = nlohmann::json::array();
-    auto it = layout.find(key);
-    return it != layout.end() && it->is_array() ? *it : empty;
-}
-
-double num(const nlohmann::json& j, const char* key, double fallback = 0) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-// A layout read afresh from its file on every build: the build writes into its copy.
-nlohmann::json readLayout(const std::string& datafile) {
-    auto text =
-        rt().service<engine::Files>().readText("data/" + datafile + ".json", engine::Folder::Resource);
-    if (!text) return nlohmann::json::object();
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    return j.is_object() ? j : nlohmann::json::object();
-}
-
-// The level's own music or ambient loop when it names one that loads, else the default name.
-std::string soundName(const std::string& name, const char* folder, const std::string& fallback) {
-    if (name.empty()) return fallback;
-    auto& g = game::global();
-    auto it = g.audio.find(name);
-    if (it == g.audio.end() || !it->second)
-        g.audio[name] =
-            rt().service<engine::Audio>().loadSound("audio/" + g.folder_audio + folder + name + g.ext_audio);
-    return g.audio[name] ? name : fallback;
-}
-
-engine::SoundHandle sound(const std::string& name) {
-    auto& a = game::global().audio;
-    auto it = a.find(name);
-    return it == a.end() ? nullptr : it->second;
-}
+using levels::list;
+using levels::num;
+using levels::readLayout;
+using levels::sound;
+using levels::soundName;
 
 libBmf::TextPtr text(const std::string& s, double size, const engine::GroupPtr& parent, double alpha = 1) {
     auto t = libBmf::newText({.text = s, .font = "UVN DaLat", .fontSize = size, .parent = parent});
@@ -204,7 +174,8 @@ std::shared_ptr<GameGroup> new_() {
     g->W = num(L, "width", sc.W), g->H = num(L, "height", sc.H);
     g->tickTime = rt().now();
 
-    g->groupParallax = UI_Game::newParallaxs(g, L, g->worldScaleX, 1);
+    // A cave's layers show the cave's own pictures, from the level's folder.
+    g->groupParallax = UI_Game::newParallaxs(g, L, g->worldScaleX, 1, false);
     g->groupGameView = std::make_shared<engine::Group>();
     g->groupGameView->xScale = g->worldScaleX;
     g->_viewContentWidth = g->W * g->worldScaleX, g->_viewContentHeight = g->H;

@@ -59,6 +59,11 @@ class FlightGame : public GameGroup {
     libFunction::TimerList timers; // the level timer list
     bool playInput = false, goalMet = true, resumePending = false, leftToMenu = false;
     int lives = 3, goalCount = 0;
+    // The hits that cost a life (or would have, with infinite lives), by what was struck.
+    struct Hits {
+        int terrain = 0, predators = 0, hazards = 0;
+        int total() const { return terrain + predators + hazards; }
+    } hits;
     engine::Point respawn;
     // Steering state.
     Objects::FlightBird* leader = nullptr;
@@ -89,7 +94,8 @@ class FlightGame : public GameGroup {
 
     // Contacts.
     void contact(Objects::FlightBird& bird, engine::Event& e);
-    void hit(Objects::FlightBird& bird);
+    enum class Struck { Terrain, Predator, Hazard };
+    void hit(Objects::FlightBird& bird, Struck by = Struck::Terrain);
     void revive();
     void doorFlyIn();
     void setHp(int n);

@@ -69,8 +69,10 @@ void FlightGame::contact(Objects::FlightBird& bird, engine::Event& e) {
             if (textScore) textScore->setText(std::to_string(static_cast<long>(game::global().Score)));
         }
         item->eat();
-    } else if (kind == "obstructions" || kind == "boot") {
-        hit(bird);
+    } else if (kind == "boot") {
+        hit(bird, Struck::Predator);
+    } else if (kind == "obstructions") {
+        hit(bird, dynamic_cast<Objects::ObjectMap*>(other.get()) ? Struck::Terrain : Struck::Hazard);
     } else if (kind == "collider_stone") {
         // A stone's trigger: the stone counts the entries and falls after its number.
         if (onStoneTrigger) onStoneTrigger(*other);
@@ -81,12 +83,13 @@ void FlightGame::contact(Objects::FlightBird& bird, engine::Event& e) {
     }
 }
 
-void FlightGame::hit(Objects::FlightBird& bird) {
+void FlightGame::hit(Objects::FlightBird& bird, Struck by) {
     auto& st = game::global();
     if (st.isImmortal) return;
     bird.die();
     bird.isCollide = false;
     if (isGameover) return;
+    ++(by == Struck::Predator ? hits.predators : by == Struck::Hazard ? hits.hazards : hits.terrain);
     for (auto& b : birds)
         halt(*b);
     engine::screenEffects(rt()).shake(shared_from_this());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scripts/class/Objects_hazard.h"
+
 namespace Objects {
 namespace {
 
@@ -22,7 +24,14 @@ std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObje
     for (const auto& a : actors) {
         if (!a || a->isGone() || !a->isCollide) continue;
         Danger d;
+        d.actor = a.get();
         d.box = boxInParent(a->view());
+        if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && o->hasDrop()) {
+            auto body = engine::physics::World::bodyOf(*o);
+            d.fell = body && body->type() == engine::physics::BodyType::Dynamic;
+            d.hangs = !d.fell;
+            d.fallsTo = o->collider ? boxInParent(*o->collider).yMax : d.box.yMax;
+        }
         engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
         if (auto it = seen_.find(a.get()); it != seen_.end() && nowMs > it->second.at) {
             double dt = nowMs - it->second.at;
@@ -35,7 +44,7 @@ std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObje
     return out;
 }
 
-bool meets(const std::vector<Danger>& dangers, engine::Point at, double halfSize, double ms) {
+bool meets(std::span<const Danger> dangers, engine::Point at, double halfSize, double ms) {
     for (const auto& d : dangers) {
         // The box swept over the time: where it is now and where it will be.
         double ox = d.velocity.x * ms, oy = d.velocity.y * ms;

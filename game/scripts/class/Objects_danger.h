@@ -4,6 +4,7 @@
 // the level by itself (the autopilot) looks through this and, like a player, waits for an opening.
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/display/geometry.h"
@@ -12,8 +13,15 @@
 namespace Objects {
 
 struct Danger {
-    engine::Bounds box;     // level px: the actor's picture as placed now (a chain's links apart)
-    engine::Point velocity; // px per ms, from the last two looks
+    const GameObject* actor = nullptr; // whose danger it is, to tell looks apart
+    engine::Bounds box;                // level px: the actor's picture as placed now (a chain's links apart)
+    engine::Point velocity;            // px per ms, from the last two looks
+    // A stone or tree that still hangs and can come down: what lies under it is not safe until it
+    // has fallen, however still it is now.
+    bool hangs = false;
+    double fallsTo = 0; // level px: how far down a hanging one comes (the foot of its trigger area)
+    // One that has come down (falling, or lying where it stopped).
+    bool fell = false;
 };
 
 class DangerWatch {
@@ -32,6 +40,6 @@ class DangerWatch {
 
 // Whether a box of that half size about a point would meet a danger during the next ms, each
 // danger moving on as it moves now.
-bool meets(const std::vector<Danger>& dangers, engine::Point at, double halfSize, double ms);
+bool meets(std::span<const Danger> dangers, engine::Point at, double halfSize, double ms);
 
 } // namespace Objects

@@ -1,0 +1,588 @@
+#include "scripts/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <span>
+
+#include "engine/physics/physics.h"
+#include "libraries/libRoute/clearance.h"
+#include "libraries/runtime/runtime.h"
+#include "scripts/class/Game_flight.h"
+#include "scripts/class/Objects_danger.h"
+#include "scripts/class/global.h"
+
+namespace game {
+namespace {
+
+constexpr double kCell = 10;
+// Room the route keeps between every bird's body and the rock, first choice and last resort.
+constexpr double kRoom = 22;
+// How far from its start a flock may cross tighter places, and what each unit there costs.
+constexpr double kEscape = 250, kEscapeCost = 30;
+// How hard the route keeps to the middle of a passage.
+constexpr double kMiddle = 80;
+// Engine time after the start of play at which a level not yet finished counts as lost.
+constexpr double kGiveUpMs = 300000;
+// A coin is taken only where the flock has this much room around it.
+constexpr double kCoinRoom = 30;
+// Predators and hazards. Where a moving actor goes in the next kReachMs (both ways, since it turns)
+// is its reach: the route keeps out of it where it can, each cell there costing kReachCost more.
+constexpr double kReachMs = 2500, kReachCost = 25, kReplanMs = 2000;
+// Room kept between a bird and an actor's box, as the flock waits for an opening.
+constexpr double kActorRoom = 12;
+// The way ahead is looked at this far, as reached at no more than this speed (px per ms), and a
+// place counts as safe when no actor would come there until a while after the flock is through.
+constexpr double kLookAhead = 320, kSlowest = 0.12, kThroughMs = 700;
+// Where the flock is now must stay clear this long, or it backs away along its route.
+constexpr double kStayMs = 600, kBackOff = 160, kOutOfReach = 500, kDodge = 110;
+// A stone that has come down and moves slower than this (px per ms) lies where it is: rock.
+constexpr double kStill = 0.02, kSettleMs = 800;
+// Held this long before the same stone, the flock backs off and comes again (each entry counts).
+constexpr double kStoneWaitMs = 4000, kBackMs = 1500;
+// Held this long before a stone that has not fallen, the flock reaches this far in under it.
+constexpr double kPokeAfterMs = 1200, kPoke = 90;
+
+// The box that holds both.
+engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
+    return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax),
+            std::max(a.yMax, b.yMax)};
+}
+
+struct Member {
+    double dx, dy, radius; // from the centroid
+};
+
+// The flock's shape around its centroid: it keeps its offsets whoever leads.
+std::vector<Member> flockShape(const Game::FlightGame& g) {
+    std::vector<Member> out;
+    if (g.birds.empty()) return out;
+    auto c = g.centroid();
+    const auto& male = *g.birds[0];
+    for (const auto& b : g.birds) {
+        double r = b->type == "baby" ? 16 : 24;
+        // The flock's resting shape is the male's offsets; a bird away from it is still on its spring.
+        double x = g.birds.size() > 1 ? male.x + b->disX : b->x,
+               y = g.birds.size() > 1 ? male.y + b->disY : b->y;
+        out.push_back({x - c.x, y - c.y, r});
+    }
+    // Re-centre on the resting shape's own centroid.
+    double mx = 0, my = 0;
+    for (const auto& m : out)
+        mx += m.dx, my += m.dy;
+    mx /= double(out.size()), my /= double(out.size());
+    for (auto& m : out)
+        m.dx -= mx, m.dy -= my;
+    return out;
+}
+
+class Pilot {
+  public:
+    Pilot(std::ostream& out, bool quit) : out_(out), quit_(quit) {
+        rt().addFrameHook(scope_, engine::FrameStage::EnterFrame, [this] { frame(); });
+    }
+
+  private:
+    std::ostream& out_;
+    bool quit_;
+    engine::Scope scope_;
+    std::weak_ptr<Game::FlightGame> game_;
+    std::unique_ptr<route::ClearanceGrid> grid_;
+    std::vector<float> flockRoom_;
+    std::vector<Member> shape_;
+    std::vector<engine::Point> path_;
+    std::vector<double> along_; // arc length at each path point
+    size_t at_ = 0, next_ = 0;
+    struct StopAt {
+        size_t index;          // in the route
+        Objects::ItemPtr item; // none: the door
+    };
+    std::vector<StopAt> stops_;
+    double endSince_ = -1;
+    bool down_ = false, reported_ = false, planned_ = false;
+    double playStart_ = -1;
+    Objects::DangerWatch watch_;
+    std::vector<Objects::Danger> dangers_, moving_, hanging_;
+    std::vector<uint8_t> reach_; // cells where a centroid would put a bird in an actor's reach
+    int lying_ = 0;              // stones lying still where they fell, at the last plan
+    double heldSince_ = -1, backUntil_ = -1;
+    std::map<const Objects::GameObject*, double> fellAt_; // engine time each stone began to fall
+    // Everywhere each moving actor has been seen: where it may come again.
+    std::map<const Objects::GameObject*, engine::Bounds> seenBox_;
+    double plannedAt_ = 0;
+    // How each actor moves, as far as seen: its top speed, since when it has stood still, and the
+    // shortest while it stood still before moving again (a spider up on its thread waits so long).
+    struct Rhythm {
+        double fastest = 0, stillSince = -1, shortestStill = 0;
+    };
+    std::map<const Objects::GameObject*, Rhythm> rhythm_;
+    engine::Point lastCentroid_;
+    double lastAt_ = -1, speed_ = 0; // the flock's speed, px per ms
+
+    // What the flock sees of the actors this frame, and how fast it goes itself.
+    void look(const Game::FlightGame& g) {
+        std::vector<std::shared_ptr<Objects::GameObject>> actors(g.boots);
+        actors.insert(actors.end(), g.obstructions.begin(), g.obstructions.end());
+        double now = rt().now();
+        dangers_ = watch_.look(actors, now);
+        for (const auto& d : dangers_)
+            if (!d.fell)
+                fellAt_.erase(d.actor);
+            else if (!fellAt_.count(d.actor))
+                fellAt_[d.actor] = now;
+        for (const auto& d : dangers_) {
+            if (d.hangs || d.fell) continue;
+            auto& seen = seenBox_.try_emplace(d.actor, d.box).first->second;
+            seen = unite(seen, d.box);
+        }
+        for (const auto& d : dangers_) {
+            auto& r = rhythm_[d.actor];
+            double v = std::hypot(d.velocity.x, d.velocity.y);
+            r.fastest = std::max(r.fastest, v);
+            if (!still(d)) {
+                if (r.stillSince >= 0 && r.fastest > 0) {
+                    double was = now - r.stillSince;
+                    r.shortestStill = r.shortestStill > 0 ? std::min(r.shortestStill, was) : was;
+                }
+                r.stillSince = -1;
+            } else if (r.stillSince < 0) {
+                r.stillSince = now;
+            }
+        }
+        moving_.clear();
+        hanging_.clear();
+        for (const auto& d : dangers_)
+            if (d.hangs)
+                hanging_.push_back(d);
+            else if (!lying(d))
+                moving_.push_back(d);
+        auto c = g.centroid();
+        if (lastAt_ >= 0 && now > lastAt_)
+            speed_ = 0.8 * speed_ +
+                     0.2 * std::hypot(c.x - lastCentroid_.x, c.y - lastCentroid_.y) / (now - lastAt_);
+        lastCentroid_ = c, lastAt_ = now;
+    }
+
+    static bool still(const Objects::Danger& d) { return std::hypot(d.velocity.x, d.velocity.y) < kStill; }
+    // A stone that came down a while ago and no longer moves: it lies there like rock.
+    bool lying(const Objects::Danger& d) const {
+        auto f = fellAt_.find(d.actor);
+        return d.fell && still(d) && f != fellAt_.end() && rt().now() - f->second > kSettleMs;
+    }
+    int lyingStones() const {
+        return int(
+            std::count_if(dangers_.begin(), dangers_.end(), [this](const auto& d) { return lying(d); }));
+    }
+
+    // Marks the centroid cells that would put some bird of the flock inside the box (grown by the
+    // bird's size and the room kept), at least at that level.
+    void mark(const engine::Bounds& b, uint8_t level) {
+        for (const auto& m : shape_) {
+            double grow = m.radius + kActorRoom;
+            for (double y = b.yMin - grow - m.dy; y <= b.yMax + grow - m.dy; y += kCell)
+                for (double x = b.xMin - grow - m.dx; x <= b.xMax + grow - m.dx; x += kCell) {
+                    if (!grid_->contains(x, y)) continue;
+                    auto& r = reach_[size_t(grid_->cellOf(x, y))];
+                    r = std::max(r, level);
+                }
+        }
+    }
+
+    // The actors' reach as the route sees it: 1 where a moving one may come soon (shunned), 2 where
+    // a fallen stone lies (rock). Hanging stones are rock in the grid already.
+    void markReach() {
+        reach_.assign(size_t(grid_->size()), 0);
+        for (const auto& d : dangers_) {
+            if (d.hangs) continue;
+            if (lying(d)) {
+                mark(d.box, 2);
+                continue;
+            }
+            double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
+            engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
+            if (auto it = seenBox_.find(d.actor); it != seenBox_.end()) b = unite(b, it->second);
+            mark(b, 1);
+        }
+    }
+
+    // Whether an actor would meet a bird at b within ms: one on the move as it moves now; one
+    // standing still may set off at its top speed once it has stood as long as it ever did.
+    bool meetsSoon(const Objects::Danger& d, engine::Point b, double half, double ms) const {
+        auto r = rhythm_.find(d.actor);
+        if (!still(d) || r == rhythm_.end() || r->second.fastest <= kStill)
+            return Objects::meets(std::span(&d, 1), b, half, ms);
+        double waits = std::max(0.0, r->second.shortestStill - (rt().now() - r->second.stillSince));
+        double grow = r->second.fastest * std::max(0.0, ms - waits);
+        engine::Bounds at{d.box.xMin - grow, d.box.yMin - grow, d.box.xMax + grow, d.box.yMax + grow};
+        // It goes nowhere it was never seen.
+        if (auto s = seenBox_.find(d.actor); s != seenBox_.end())
+            at = {std::max(at.xMin, s->second.xMin), std::max(at.yMin, s->second.yMin),
+                  std::min(at.xMax, s->second.xMax), std::min(at.yMax, s->second.yMax)};
+        return b.x + half > at.xMin && b.x - half < at.xMax && b.y + half > at.yMin && b.y - half < at.yMax;
+    }
+
+    bool inReach(engine::Point p) const {
+        return !reach_.empty() && grid_->contains(p.x, p.y) && reach_[size_t(grid_->cellOf(p.x, p.y))] == 1;
+    }
+
+    enum class Clear { Yes, Actor, Stone };
+    // Whether the flock about centroid p stays clear of every actor for the next ms: none would
+    // meet a bird, and no bird is under a stone that still hangs.
+    Clear clearAt(engine::Point p, double ms) const {
+        for (const auto& m : shape_) {
+            engine::Point b{p.x + m.dx, p.y + m.dy};
+            double half = m.radius + kActorRoom;
+            for (const auto& d : moving_)
+                if (meetsSoon(d, b, half, ms)) return Clear::Actor;
+            for (const auto& d : hanging_)
+                if (b.x + half > d.box.xMin && b.x - half < d.box.xMax && b.y + half > d.box.yMin &&
+                    b.y - half < d.fallsTo)
+                    return Clear::Stone;
+        }
+        return Clear::Yes;
+    }
+
+    static Game::FlightGamePtr current() {
+        if (rt().scenes().currentName() != "scripts.playgame") return nullptr;
+        auto* scene = rt().scenes().current();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->view()->children())
+            if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
+        return nullptr;
+    }
+
+    void frame() {
+        auto g = current();
+        if (g != game_.lock()) {
+            lift();
+            game_ = g;
+            grid_.reset();
+            path_.clear();
+            reported_ = planned_ = false;
+            playStart_ = -1;
+            watch_ = {};
+            dangers_.clear();
+            fellAt_.clear();
+            seenBox_.clear();
+            rhythm_.clear();
+            lying_ = 0;
+            heldSince_ = backUntil_ = -1;
+        }
+        if (!g) {
+            // Asked for one level that is not a flight level, or not in the table: nothing to fly.
+            auto scene = rt().scenes().currentName();
+            if (quit_ && (scene == "scripts.menu" || scene == "scripts.playgame")) {
+                out_ << "autopilot: level " << state().playLevel << " is no flight level" << std::endl;
+                rt().requestQuit();
+            }
+            return;
+        }
+        if (reported_) return;
+        if (g->isRun && playStart_ < 0) playStart_ = rt().now();
+        look(*g);
+        // A level it cannot finish (no door, no way through) counts as lost after a long while, so
+        // that a run asked for one level always ends.
+        bool stalled = playStart_ >= 0 && rt().now() - playStart_ > kGiveUpMs;
+        bool won = g->isComplete, lost = (g->isGameover && g->lives <= 0) || stalled;
+        if (won || lost) {
+            lift();
+            report(*g, won);
+            return;
+        }
+        if (!g->playInput) {
+            lift();
+            planned_ = false; // a revival puts the flock back: plan again from there
+            return;
+        }
+        if (!grid_) buildGrid(*g);
+        // A stone come to rest is rock from now on: plan around it.
+        if (lyingStones() != lying_) planned_ = false;
+        // What the actors were seen to reach grows as they move: plan again now and then with it.
+        if (rt().now() - plannedAt_ > kReplanMs) planned_ = false;
+        if (!planned_) plan(*g);
+        steer(*g);
+    }
+
+    void lift() {
+        if (!down_) return;
+        down_ = false;
+        rt().input().touch("ended", lastFinger_.x, lastFinger_.y, 0);
+    }
+    engine::Point lastFinger_;
+
+    void report(const Game::FlightGame& g, bool won) {
+        reported_ = true;
+        auto& st = game::global();
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "autopilot: level %d %s score %ld stars %d lives %d hits %d predators %d hazards %d "
+                      "time %.1f s",
+                      g.level, won ? "won" : "lost", long(st.Score), st.Star, g.lives, g.hits.total(),
+                      g.hits.predators, g.hits.hazards,
+                      playStart_ < 0 ? 0.0 : (rt().now() - playStart_) / 1000);
+        out_ << line << std::endl;
+        if (quit_) rt().requestQuit();
+    }
+
+    // Rock: every solid body that is neither a sensor nor moved by the world (terrain, and hazards
+    // where they stand now), in level units.
+    void buildGrid(const Game::FlightGame& g) {
+        grid_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
+        const auto& into = *g.groupPhysics;
+        for (const auto& s : rt().service<engine::physics::World>().debugShapes()) {
+            if (s.isSensor || s.type == engine::physics::BodyType::Dynamic) continue;
+            if (s.points.empty()) {
+                auto c = into.contentToLocal(s.centre.x, s.centre.y);
+                auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
+                grid_->fillDisc(c, std::hypot(e.x - c.x, e.y - c.y));
+                continue;
+            }
+            std::vector<engine::Point> p;
+            for (const auto& q : s.points)
+                p.push_back(into.contentToLocal(q.x, q.y));
+            grid_->fillConvex(p);
+        }
+        grid_->measure();
+        shape_ = flockShape(g);
+        flockRoom_.assign(size_t(grid_->size()), 0);
+        for (int c = 0; c < grid_->size(); ++c) {
+            auto p = grid_->centreOf(c);
+            float least = 1e9f;
+            for (const auto& m : shape_)
+                least = std::min(least, grid_->roomAt(p.x + m.dx, p.y + m.dy) - float(m.radius));
+            flockRoom_[size_t(c)] = least;
+        }
+    }
+
+    // Cells with less room than `least` are shunned, but near `start` they may be crossed at a high
+    // cost, so that a flock that starts or revives in a tight spot can still get out.
+    route::ClearanceGrid::CellCost costFor(double least, engine::Point start) const {
+        return [this, least, start](int c) -> std::optional<double> {
+            double r = flockRoom_[size_t(c)];
+            uint8_t reach = reach_.empty() ? 0 : reach_[size_t(c)];
+            if (r >= least && reach < 2)
+                return (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
+            auto p = grid_->centreOf(c);
+            if (std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
+            return std::nullopt;
+        };
+    }
+
+    // Where the centroid must be for one of the birds to sit on p: the place with the most room.
+    int stopFor(engine::Point p) const {
+        int best = -1;
+        for (const auto& m : shape_) {
+            if (!grid_->contains(p.x - m.dx, p.y - m.dy)) continue;
+            int c = grid_->cellOf(p.x - m.dx, p.y - m.dy);
+            if (best < 0 || flockRoom_[size_t(c)] > flockRoom_[size_t(best)]) best = c;
+        }
+        return best < 0 ? grid_->cellOf(p.x, p.y) : best;
+    }
+
+    // The nearest place the way reaches where a bird is well inside the door's circle (-1: none).
+    int doorStop(const Game::FlightGame& g, const std::vector<double>& dist) const {
+        engine::Point d{g.endPoint->x, g.endPoint->y};
+        double r = 0;
+        if (auto body = engine::physics::World::bodyOf(*g.endPoint))
+            for (const auto& s : rt().service<engine::physics::World>().debugShapes())
+                if (s.points.empty() && s.isSensor) {
+                    auto c = g.groupPhysics->contentToLocal(s.centre.x, s.centre.y);
+                    auto e = g.groupPhysics->contentToLocal(s.centre.x + s.radius, s.centre.y);
+                    if (std::hypot(c.x - d.x, c.y - d.y) < 1) r = std::hypot(e.x - c.x, e.y - c.y);
+                }
+        int best = -1;
+        double reach = r + 200;
+        for (double dy = -reach; dy <= reach; dy += kCell)
+            for (double dx = -reach; dx <= reach; dx += kCell) {
+                if (!grid_->contains(d.x + dx, d.y + dy)) continue;
+                int c = grid_->cellOf(d.x + dx, d.y + dy);
+                if (dist[size_t(c)] == std::numeric_limits<double>::infinity()) continue;
+                auto p = grid_->centreOf(c);
+                bool in = std::any_of(shape_.begin(), shape_.end(), [&](const Member& m) {
+                    return std::hypot(p.x + m.dx - d.x, p.y + m.dy - d.y) < r * 0.7;
+                });
+                if (in && (best < 0 || dist[size_t(c)] < dist[size_t(best)])) best = c;
+            }
+        return best;
+    }
+
+    void plan(const Game::FlightGame& g) {
+        planned_ = true;
+        path_.clear();
+        along_.clear();
+        stops_.clear();
+        at_ = next_ = 0;
+        endSince_ = -1;
+        if (!g.endPoint) return; // no door: nothing to fly to
+        auto c = g.centroid();
+        int start = grid_->cellOf(c.x, c.y);
+        lying_ = lyingStones();
+        plannedAt_ = rt().now();
+        markReach();
+        auto cost = costFor(kRoom, c);
+        auto dist = grid_->distances(start, cost);
+        int door = doorStop(g, dist);
+        double doorDist = door < 0 ? std::numeric_limits<double>::infinity() : dist[size_t(door)];
+        // The goal items still to eat, then the coins the flock can reach with room to spare and
+        // before the door, in the order the way from here reaches them.
+        struct Stop {
+            double dist;
+            int cell;
+            Objects::ItemPtr item;
+        };
+        std::vector<Stop> stops;
+        for (const auto& item : g.items) {
+            if (!item || !item->isLive() || !item->isCollide) continue;
+            bool goal = g.typeItemEat && item->nameObj == *g.typeItemEat && !g.goalMet;
+            bool coin = item->nameObj == "coin";
+            if (!goal && !coin) continue;
+            int cell = stopFor({item->x, item->y});
+            double d = dist[size_t(cell)];
+            if (d == std::numeric_limits<double>::infinity()) continue;
+            if (coin && (flockRoom_[size_t(cell)] < kCoinRoom || d > doorDist)) continue;
+            stops.push_back({d, cell, item});
+        }
+        std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.dist < b.dist; });
+        if (door >= 0) stops.push_back({doorDist, door, nullptr});
+        int from = start;
+        for (const auto& s : stops) {
+            auto leg = grid_->path(from, s.cell, cost);
+            if (leg.empty()) continue;
+            for (int cell : leg)
+                path_.push_back(grid_->centreOf(cell));
+            stops_.push_back({path_.size() - 1, s.item});
+            from = s.cell;
+        }
+        along_.resize(path_.size(), 0);
+        for (size_t i = 1; i < path_.size(); ++i)
+            along_[i] = along_[i - 1] + std::hypot(path_[i].x - path_[i - 1].x, path_[i].y - path_[i - 1].y);
+    }
+
+    // The point to fly to on the way to route point i: no further than the last place ahead that
+    // stays clear until the flock is through, where the flock is now if nothing ahead is clear,
+    // and back along the route if the actors come to where it is.
+    engine::Point opening(engine::Point c, size_t i) {
+        double now = rt().now(), v = std::max(speed_, kSlowest);
+        auto backFrom = [&](double by) {
+            size_t k = at_;
+            while (k > 0 && along_[k] > along_[at_] - by)
+                --k;
+            return path_[k];
+        };
+        if (now < backUntil_) return backFrom(kBackOff);
+        Clear here = clearAt(c, kStayMs);
+        size_t safe = at_;
+        Clear blocked = here;
+        for (size_t k = at_; here == Clear::Yes && k < path_.size() && along_[k] <= along_[at_] + kLookAhead;
+             ++k) {
+            blocked = clearAt(path_[k], (along_[k] - along_[at_]) / v + kThroughMs);
+            if (blocked != Clear::Yes) break;
+            safe = k;
+        }
+        if (blocked == Clear::Yes) {
+            heldSince_ = -1;
+            return path_[i];
+        }
+        if (heldSince_ < 0) heldSince_ = now;
+        if (blocked == Clear::Stone && now - heldSince_ > kStoneWaitMs) {
+            // The stone has not come down: back off and fly in again, so the flock enters its area anew.
+            heldSince_ = -1;
+            backUntil_ = now + kBackMs;
+            return backFrom(kBackOff);
+        }
+        if (blocked == Clear::Stone && now - heldSince_ > kPokeAfterMs) {
+            // A stone wider than the way in to its area: reach in under its edge until it lets go;
+            // once it falls, it moves, and the flock backs away from it.
+            size_t k = safe;
+            while (k + 1 < path_.size() && along_[k] < along_[safe] + kPoke)
+                ++k;
+            return path_[k];
+        }
+        // Inside an actor's reach with nothing coming yet: better through than waiting there.
+        if (here == Clear::Yes && blocked == Clear::Actor && inReach(c)) return path_[i];
+        if (here == Clear::Actor) {
+            if (clearAt(path_[i], kStayMs) == Clear::Yes) return path_[i];
+            auto back = backFrom(kBackOff);
+            if (clearAt(back, kStayMs) == Clear::Yes) return back;
+            // Neither way along the route: out of its path, up or down, where there is room.
+            for (double dy : {-kDodge, kDodge, -2 * kDodge, 2 * kDodge}) {
+                engine::Point p{c.x, c.y + dy};
+                if (grid_->contains(p.x, p.y) && flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kRoom &&
+                    clearAt(p, kStayMs) == Clear::Yes)
+                    return p;
+            }
+            return back;
+        }
+        // Stop short of the first place that is not clear, and out of every actor's reach if the
+        // way there has such a place, behind the flock if need be.
+        size_t k = safe;
+        while (k > at_ && along_[k] > along_[safe] - 40)
+            --k;
+        for (size_t j = k;; --j) {
+            if (!inReach(path_[j])) return j <= at_ && k <= at_ ? c : path_[std::min(j, i)];
+            if (j == 0 || along_[j] < along_[at_] - kOutOfReach) break;
+        }
+        return k <= at_ ? c : path_[std::min(k, i)];
+    }
+
+    void steer(const Game::FlightGame& g) {
+        if (path_.empty()) return;
+        auto c = g.centroid();
+        // The nearest point of the route a little ahead of where the flock last was, not past the
+        // next stop.
+        size_t last = next_ < stops_.size() ? stops_[next_].index : path_.size() - 1;
+        size_t best = at_;
+        double bestD = 1e18;
+        for (size_t i = at_; i <= last && along_[i] <= along_[at_] + 400; ++i) {
+            double d = std::hypot(path_[i].x - c.x, path_[i].y - c.y);
+            if (d < bestD) bestD = d, best = i;
+        }
+        at_ = best;
+        if (bestD > 200) {
+            planned_ = false; // far off the route: plan afresh next frame
+            return;
+        }
+        // A stop is passed once its item is eaten or the flock is on it.
+        if (next_ < stops_.size()) {
+            const auto& s = stops_[next_];
+            const auto& p = path_[s.index];
+            bool eaten = s.item && (!s.item->isLive() || !s.item->isCollide);
+            if (eaten || (s.item && std::hypot(p.x - c.x, p.y - c.y) < 8)) ++next_;
+        }
+        // At the door and not let in (the goal was not met): plan again for what is left.
+        if (at_ + 1 >= path_.size()) {
+            if (endSince_ < 0) endSince_ = rt().now();
+            if (rt().now() - endSince_ > 3000) planned_ = false;
+        }
+        last = next_ < stops_.size() ? stops_[next_].index : path_.size() - 1;
+        double room = grid_->contains(c.x, c.y) ? flockRoom_[size_t(grid_->cellOf(c.x, c.y))] : 0;
+        double ahead = std::clamp(room * 2.5, 40.0, 220.0);
+        size_t i = at_;
+        while (i < last && along_[i] < along_[at_] + ahead)
+            ++i;
+        auto to = opening(c, i);
+        auto finger = g.groupGameView->localToContent(to.x, to.y);
+        auto& sc = game::screen();
+        // Keep the finger off the pause button.
+        if (finger.x > sc.W - 80 * sc.dxScale && finger.y < 80 * sc.dyScale) finger.y = 80 * sc.dyScale;
+        lastFinger_ = finger;
+        rt().input().touch(down_ ? "moved" : "began", finger.x, finger.y, 0);
+        down_ = true;
+    }
+};
+
+} // namespace
+
+void startAutopilot(std::ostream& out, bool quitAfterLevel) {
+    // The pilot lives as long as the run: its frame hook goes with its scope, in the runtime's end.
+    struct Holder : engine::Service {
+        explicit Holder(engine::Runtime&) {}
+        std::unique_ptr<Pilot> pilot;
+    };
+    rt().service<Holder>().pilot = std::make_unique<Pilot>(out, quitAfterLevel);
+}
+
+} // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// The autopilot: plays every flight level the run enters with touches alone, along a route planned
+// on a clearance grid of the cave's terrain with detours for the goal items and the coins it can
+// reach safely, and prints one result line when each level ends.
+#include <iosfwd>
+
+namespace game {
+
+// Drives the levels of the current runtime from now on; result lines go to `out`. With
+// `quitAfterLevel` the run ends after the first level's line.
+void startAutopilot(std::ostream& out, bool quitAfterLevel);
+
+} // namespace game

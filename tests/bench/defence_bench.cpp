@@ -1,0 +1,49 @@
+// What an arena costs: building arena 9 (the largest, every predator kind, two stone series) as
+// every play does, and one frame of it in play with its birds sinking and its stones falling.
+#include <benchmark/benchmark.h>
+
+#include "defence/fixture.h"
+
+namespace {
+
+struct Arena : defence_testing::ArenaRuntime {
+    Arena() { game::global().Level = 9; }
+};
+
+void BM_BuildArena9(benchmark::State& state) {
+    Arena a;
+    for (auto _ : state) {
+        auto g = std::static_pointer_cast<Game::DefenceGame>(Game::new2());
+        a.rt.stage()->insert(g);
+        benchmark::DoNotOptimize(g);
+        state.PauseTiming();
+        g->stop();
+        g->destroy();
+        g->removeSelf();
+        a.rt.step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildArena9)->Unit(benchmark::kMillisecond);
+
+void BM_Arena9Frame(benchmark::State& state) {
+    Arena a;
+    auto g = std::static_pointer_cast<Game::DefenceGame>(Game::new2());
+    a.rt.stage()->insert(g);
+    // A wave held open, so the arena stays in play.
+    g->boots.assign(1, nullptr);
+    struct Holder : Objects::DefencePredator {
+        bool setHP(int, int) override { return false; }
+    };
+    g->boots[0] = std::make_shared<Holder>();
+    g->groupBoots->insert(g->boots[0]);
+    g->show();
+    g->startPlay();
+    a.rt.advance(1000);
+    for (auto _ : state)
+        a.rt.step();
+    g->stop();
+}
+BENCHMARK(BM_Arena9Frame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,77 @@
+// The road through an arena on the booted game: a win saves and enters the level's chapter with
+// the level-complete overlay to follow; a game over counts an ad chance, shows its box, and the back
+// key there leaves once for the menu.
+#include <gtest/gtest.h>
+
+#include "libraries/runtime/runtime.h"
+#include "scripts/class/AdsManager.h"
+#include "scripts/class/Game_defence.h"
+#include "scripts/class/global.h"
+#include "scripts/class/levelData.h"
+#include "scripts/startup.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct ArenaRoad : ::testing::Test {
+    testing_support::TempFolder tmp;
+    engine::Runtime rt{[this] {
+        auto cfg = gameConfig(testing_support::testConfig(tmp));
+        cfg.resourceDir = TZ_TEST_RES_DIR;
+        return cfg;
+    }()};
+
+    ArenaRoad() { game::startGame(); }
+
+    bool runUntil(const std::function<bool()>& done, double ms) {
+        double end = rt.now() + ms;
+        while (rt.now() < end && !done())
+            rt.step();
+        return done();
+    }
+    bool runUntilScene(const std::string& name, double ms) {
+        return runUntil([&] { return rt.scenes().currentName() == name; }, ms);
+    }
+    Game::DefenceGamePtr arena() {
+        auto* scene = rt.scenes().current();
+        if (!scene || rt.scenes().currentName() != "scripts.playgame") return nullptr;
+        for (const auto& child : scene->view()->children())
+            if (auto g = std::dynamic_pointer_cast<Game::DefenceGame>(child)) return g;
+        return nullptr;
+    }
+    Game::DefenceGamePtr enter(int n) {
+        EXPECT_TRUE(runUntilScene("scripts.menu", 9000));
+        game::global().Level = n;
+        rt.scenes().gotoScene("scripts.reload",
+                              {{"sceneName", std::string("scripts.playgame")}, {"isView", true}});
+        EXPECT_TRUE(runUntilScene("scripts.playgame", 3000));
+        return arena();
+    }
+};
+
+TEST_F(ArenaRoad, AWinSavesAndGoesThroughTheChapterToTheCompleteOverlay) {
+    auto g = enter(3);
+    ASSERT_TRUE(g);
+    // Until the arena's predators come, its waves pass at once and the win follows.
+    ASSERT_TRUE(runUntil([&] { return g->isFinished; }, 4000));
+    EXPECT_EQ((*game::global().levelData)[2].star, 3);
+    EXPECT_TRUE((*game::global().levelData)[3].isActive);
+    ASSERT_TRUE(runUntilScene("scripts." + levelData::row(3)->chapter, 4000));
+    ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.complete"; }, 20000));
+}
+
+TEST_F(ArenaRoad, AGameOverCountsAnAdChanceAndTheBackKeyLeavesOnceForTheMenu) {
+    auto g = enter(4);
+    ASSERT_TRUE(g);
+    int before = AdsManager::counters()[3];
+    g->gameover(false);
+    EXPECT_EQ(AdsManager::counters()[3], (before + 1) % AdsManager::cap(4));
+    ASSERT_TRUE(runUntil([&] { return g->boxGameover->isShow; }, 3000));
+    engine::Event key;
+    key.name = "key";
+    g->backPressed(key);
+    g->backPressed(key); // once only
+    ASSERT_TRUE(runUntilScene("scripts.menu", 4000));
+}
+
+} // namespace

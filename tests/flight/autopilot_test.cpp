@@ -1,0 +1,75 @@
+// The autopilot flies each cave of the road to its door on the booted game, headless, with the
+// tester switches off: the level is won, the result line says so, and the result is in the save.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "libraries/runtime/runtime.h"
+#include "scripts/autopilot.h"
+#include "scripts/class/Function.h"
+#include "scripts/class/global.h"
+#include "scripts/startup.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Plays level n with the autopilot until the run ends (at most `ms` of engine time); the line it printed.
+std::string fly(int n, double ms, game::LevelProgress* saved = nullptr) {
+    testing_support::TempFolder tmp;
+    auto cfg = gameConfig(testing_support::testConfig(tmp));
+    cfg.resourceDir = TZ_TEST_RES_DIR;
+    engine::Runtime rt(cfg);
+    game::state().playLevel = n;
+    game::startGame();
+    std::ostringstream out;
+    game::startAutopilot(out, true);
+    while (!rt.quitRequested() && rt.now() < ms)
+        rt.step();
+    if (saved) {
+        // What the save file holds, read back into a cleared list.
+        game::global().levelData.reset();
+        Function::load_data_state();
+        *saved = (*game::global().levelData)[size_t(n - 1)];
+    }
+    return out.str();
+}
+
+class Autopilot : public testing::TestWithParam<int> {};
+
+TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
+    int n = GetParam();
+    game::LevelProgress saved;
+    std::string line = fly(n, 90000, &saved);
+    ASSERT_EQ(line.rfind("autopilot: level " + std::to_string(n) + " won score ", 0), 0u) << line;
+    EXPECT_GE(saved.star, 1);
+    EXPECT_EQ(
+        line.find("score " + std::to_string(long(saved.score)) + " stars " + std::to_string(saved.star)),
+        std::string("autopilot: level " + std::to_string(n) + " won ").size())
+        << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2, 6, 8, 10),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
+
+TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
+    EXPECT_EQ(fly(1, 60000), fly(1, 60000));
+    EXPECT_EQ(fly(11, 20000), "autopilot: level 11 is no flight level\n");
+}
+
+// The route keeps the flock off the rock: no hit a level's line counts is the terrain's.
+TEST(AutopilotRun, TheRouteTouchesNoRock) {
+    for (int n : {1, 8}) {
+        std::string line = fly(n, 90000);
+        int hits = -1, predators = -1, hazards = -1;
+        auto at = line.find(" hits ");
+        ASSERT_NE(at, std::string::npos) << line;
+        ASSERT_EQ(
+            std::sscanf(line.c_str() + at, " hits %d predators %d hazards %d", &hits, &predators, &hazards),
+            3)
+            << line;
+        EXPECT_EQ(hits - predators - hazards, 0) << line;
+    }
+}
+
+} // namespace
