@@ -450,7 +450,7 @@ bool ActivityOverlay::onButtonEvent(libUI::UIButton& button, engine::Event& e) {
     if (e.phase != "ended") return true;
     std::string name = button.name;
     click();
-    auto sending = [this](Panel& p, bool locks) {
+    auto sending = [](Panel& p, bool locks) {
         p.groupTextbox->btnSend->setEnabled(false);
         p.groupTextbox->textbox->setEnabled(false);
         if (locks) {
