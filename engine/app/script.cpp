@@ -6,6 +6,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/runtime/runtime.h"
+#include "engine/textfield/text_field.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,7 @@ bool number(const std::string& s, double& out) {
 }
 
 // Parses one non-empty line into a step, or explains what is wrong with it.
-bool parseLine(const std::vector<std::string>& w, ScriptStep& st, std::string& why) {
+bool parseLine(const std::vector<std::string>& w, const std::string& line, ScriptStep& st, std::string& why) {
     const std::string& cmd = w[0];
     auto need = [&](size_t lo, size_t hi) {
         if (w.size() - 1 < lo || w.size() - 1 > hi) {
@@ -92,6 +93,14 @@ bool parseLine(const std::vector<std::string>& w, ScriptStep& st, std::string& w
         }
         return true;
     }
+    if (cmd == "type") {
+        st.kind = ScriptStep::Type;
+        // The text is the line after the word and one space, inner spaces kept.
+        size_t at = line.find("type") + 4;
+        st.word = at < line.size() ? line.substr(at + 1) : "";
+        if (st.word.empty()) return why = "\"type\" takes the text to type", false;
+        return true;
+    }
     if (cmd == "scene") return st.kind = ScriptStep::Scene, need(0, 0);
     if (cmd == "screenshot") {
         st.kind = ScriptStep::Screenshot;
@@ -121,7 +130,7 @@ bool Script::parse(const std::string& text, std::string& error) {
         ScriptStep st{};
         st.line = n;
         std::string why;
-        if (!parseLine(words, st, why)) {
+        if (!parseLine(words, line, st, why)) {
             error = "line " + std::to_string(n) + ": " + why;
             steps_.clear();
             return false;
@@ -200,6 +209,10 @@ bool Script::run(Runtime& rt, std::ostream& out, const std::function<void()>& st
             if (s.phase.empty() || s.phase == "down") rt.input().key(s.word, "down");
             if (s.phase.empty()) stepFrame();
             if (s.phase.empty() || s.phase == "up") rt.input().key(s.word, "up");
+            stepFrame();
+            break;
+        case ScriptStep::Type:
+            rt.service<TextInput>().typeText(s.word);
             stepFrame();
             break;
         case ScriptStep::Scene:

@@ -1,7 +1,8 @@
 #pragma once
 // Plain-text scenario scripts, one step a line, in content coordinates and engine time:
 //   wait MS | until scene NAME [MS] | tap X Y | touch began|moved|ended X Y [ID]
-//   drag X1 Y1 X2 Y2 MS | key NAME [down|up] | scene | screenshot FILE | quit
+//   drag X1 Y1 X2 Y2 MS | key NAME [down|up] | type TEXT | scene | screenshot FILE | quit
+// "type" types the rest of its line into the field that has the keyboard focus (nothing without one).
 // "until scene" runs frames until NAME is the current scene; when MS of game time (default 10000)
 // pass first, the run fails there and the steps after it do not run.
 // Blank lines and lines starting with '#' are skipped. The whole script is checked before any
@@ -16,9 +17,9 @@ namespace engine {
 class Runtime;
 
 struct ScriptStep {
-    enum Kind { Wait, Until, Tap, Touch, Drag, Key, Scene, Screenshot, Quit } kind;
+    enum Kind { Wait, Until, Tap, Touch, Drag, Key, Type, Scene, Screenshot, Quit } kind;
     int line = 0;
-    std::string word;  // touch phase, key name, scene name, file
+    std::string word;  // touch phase, key name, typed text, scene name, file
     std::string phase; // key phase ("" = down then up)
     double a = 0, b = 0, c = 0, d = 0, ms = 0;
     int id = 0;

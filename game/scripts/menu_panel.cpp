@@ -3,8 +3,8 @@
 // panels share.
 #include <cmath>
 
+#include "activity/activity.h"
 #include "activity/libActivity.h"
-#include "activity/standin.h"
 #include "engine/device/device.h"
 #include "engine/effects/effects.h"
 #include "engine/settings/settings.h"

@@ -1,8 +1,10 @@
 #include "scripts/scenes.h"
 
-#include "activity/standin.h"
+#include "activity/activity.h"
 #include "engine/runtime/runtime.h"
 #include "libraries/runtime/runtime.h"
+#include "scripts/class/Function.h"
+#include "scripts/class/global.h"
 #include "scripts/load_scene.h"
 #include "scripts/reload_scene.h"
 
@@ -25,7 +27,9 @@ void registerScenes() {
     scenes.registerScene("scripts.credit", [] { return makeCreditOverlay(); });
     scenes.registerScene("scripts.complete", [] { return makeCompleteOverlay(); });
     registerChapterScenes();
-    libActivity::registerActivityOverlay();
+    libActivity::registerActivityOverlay({.language = [] { return global().setting.language; },
+                                          .click = [] { Function::playClick(); },
+                                          .popupShown = [] { return global().isShowPopup; }});
 }
 
 } // namespace game

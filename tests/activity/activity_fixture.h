@@ -35,8 +35,10 @@ struct ActivityFixture : ::testing::Test {
 
     // Makes the runtime; with scripted false the requests cross the wire to feed and graph.
     void boot(const std::string& platform = "Linux", bool scripted = true, std::string feed = kFeed,
-              std::string graph = kGraph) {
-        rt = std::make_unique<engine::Runtime>(gameConfig(testing_support::testConfig(tmp, platform)));
+              std::string graph = kGraph, bool resources = false) {
+        auto cfg = gameConfig(testing_support::testConfig(tmp, platform));
+        if (resources) cfg.resourceDir = TZ_TEST_RES_DIR; // the screens' fonts and pictures
+        rt = std::make_unique<engine::Runtime>(cfg);
         auto& s = rt->service<engine::Settings>();
         s.set(setting::FeedKey, kKey);
         s.set(setting::GraphUrl, graph);

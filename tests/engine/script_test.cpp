@@ -6,6 +6,7 @@
 #include "engine/app/app.h"
 #include "engine/app/script.h"
 #include "engine/runtime/runtime.h"
+#include "engine/textfield/text_field.h"
 
 using namespace engine;
 
@@ -59,6 +60,26 @@ TEST(Script, StepsDriveTheRuntime) {
     EXPECT_EQ(seen.back(), "back up");
     EXPECT_EQ(out.str(), "scene:  overlay: \n");
     EXPECT_LT(rt.now(), 1000); // quit stopped the script
+}
+
+TEST(Script, TypeWritesTheRestOfItsLineIntoTheFocusedField) {
+    Runtime rt;
+    auto field = std::make_shared<TextField>(rt.host(), TextFieldOptions{.width = 300});
+    rt.stage()->insert(field);
+    Script s;
+    std::string err;
+    EXPECT_FALSE(s.parse("type", err));
+    EXPECT_EQ(err, "line 1: \"type\" takes the text to type");
+    ASSERT_TRUE(s.parse("type nothing focused\n", err)) << err;
+    std::ostringstream out;
+    EXPECT_TRUE(s.run(
+        rt, out, [&] { rt.step(); }, [](const std::string&) { return true; }));
+    EXPECT_EQ(field->text(), "");
+    rt.service<TextInput>().setFocus(field);
+    ASSERT_TRUE(s.parse("  type Gửi  hai chữ", err)) << err;
+    EXPECT_TRUE(s.run(
+        rt, out, [&] { rt.step(); }, [](const std::string&) { return true; }));
+    EXPECT_EQ(field->text(), "Gửi  hai chữ");
 }
 
 // A scene reached in time lets the script go on; one not reached fails the run after its time-out,

@@ -21,8 +21,10 @@ void stopMomentum(TableView& view) {
     c._updateRuntime = false;
 }
 
-// The rows' own height (the view's scroll height is never less than the view).
+// The rows' own height (the view's scroll height is never less than the view); the feed's list
+// measures with the scroll height.
 double rowsHeight(const TableView& view) {
+    if (view.contentGroup()->rules.jumpToStartWhenShort) return view.getScrollHeight();
     double h = 0;
     for (const auto& r : view.getRows())
         if (r) h += r->_height;
@@ -77,6 +79,7 @@ std::shared_ptr<TableView> newTableView(const UITableViewOptions& o) {
     t.hideBackground = o.hideBackground.value_or(true);
     t.noLines = o.noLines.value_or(true);
     t.hideScrollBar = o.hideScrollBar.value_or(true);
+    t.rules = o.rules;
     t.onRowTouch = rowHandler(self, o.subsideScale, o.onRowTouch);
     t.listener = [self, listener = o.listener](Event& e) {
         if (!listener) return;

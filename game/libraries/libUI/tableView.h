@@ -33,6 +33,7 @@ struct UITableViewOptions {
     double subsideScale = 0.985; // a pressed row's scale
     std::function<void(TableRowEvent&)> onRowTouch;
     std::function<void(TableScrollEvent&)> listener;
+    tv::ListRules rules; // the feed's list passes the feed's
 };
 
 struct TableScrollParams {

@@ -32,6 +32,9 @@ const std::vector<engine::SettingInfo>& settingsTable() {
         {StoreUrl, "TZ_STORE_URL", "app store address (its search page is opened)"},
         {PageUrl, "TZ_PAGE_URL", "the maker's page on the social network"},
         {ProbeHost, "TZ_PROBE_HOST", "host the connection probe tries (port 80; default example.com)"},
+        {VideoHost, "TZ_VIDEO_HOST", "the video site's domain (feed links to it show a thumbnail)"},
+        {VideoShortHost, "TZ_VIDEO_SHORT_HOST", "the video site's short-link domain"},
+        {VideoThumbUrl, "TZ_VIDEO_THUMB_URL", "base address of the video site's thumbnail service"},
     };
     return table;
 }

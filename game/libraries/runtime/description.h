@@ -31,6 +31,9 @@ inline constexpr const char* ChartboostSignatureIos = "chartboostSignatureIos";
 inline constexpr const char* StoreUrl = "storeUrl";
 inline constexpr const char* PageUrl = "pageUrl";
 inline constexpr const char* ProbeHost = "probeHost";
+inline constexpr const char* VideoHost = "videoHost";
+inline constexpr const char* VideoShortHost = "videoShortHost";
+inline constexpr const char* VideoThumbUrl = "videoThumbUrl";
 } // namespace setting
 
 // Every setting the game knows, in the order --help lists them. With no server address every
