@@ -6,7 +6,7 @@ find_package(box2d 2.4.1 REQUIRED CONFIG)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(CURL 7.88 REQUIRED)
 find_package(Freetype 2.12 REQUIRED)
-find_package(JPEG REQUIRED) # the level tool writes the menu's card pictures
+find_package(JPEG REQUIRED) # the drawing library writes the menu cards and chapter backgrounds as JPEG
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo>=1.16)
 pkg_check_modules(LAME QUIET IMPORTED_TARGET lame)

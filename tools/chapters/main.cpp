@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 
-#include <jpeglib.h>
 #include <nlohmann/json.hpp>
 
 #include "chapters.h"
@@ -91,43 +90,6 @@ bool readLayouts(const fs::path& folder, std::map<Key, Wanted>& out) {
     return !ec;
 }
 
-std::vector<uint8_t> jpeg(tzdraw::Canvas& c, int quality) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    int stride = cairo_image_surface_get_stride(c.surface());
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(c.width());
-    info.image_height = JDIMENSION(c.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(size_t(c.width()) * 3);
-    while (info.next_scanline < info.image_height) {
-        const uint32_t* px =
-            reinterpret_cast<const uint32_t*>(data + size_t(info.next_scanline) * size_t(stride));
-        for (int x = 0; x < c.width(); ++x) {
-            row[size_t(x) * 3] = uint8_t(px[x] >> 16);
-            row[size_t(x) * 3 + 1] = uint8_t(px[x] >> 8);
-            row[size_t(x) * 3 + 2] = uint8_t(px[x]);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    free(buffer);
-    return out;
-}
-
 bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& draw, bool asJpeg,
              const tztool::Options& o) {
     tzdraw::Canvas canvas(int(std::ceil(w.width)), int(std::ceil(w.height)));
@@ -144,7 +106,7 @@ bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& dra
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    std::vector<uint8_t> bytes = asJpeg ? jpeg(canvas, 88) : canvas.png();
+    std::vector<uint8_t> bytes = asJpeg ? canvas.jpeg(88) : canvas.png();
     if (bytes.empty()) {
         std::fprintf(stderr, "tz_chapters: cannot encode %s\n", path.c_str());
         return false;

@@ -2,6 +2,7 @@
 #include "tzdraw.h"
 
 #include <cairo.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,44 @@ static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsi
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<uint8_t> Canvas::jpeg(int quality) const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width_);
+    info.image_height = JDIMENSION(height_);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(width_) * 3);
+    while (info.next_scanline < info.image_height) {
+        // Cairo keeps native-endian ARGB.
+        const uint32_t* px =
+            reinterpret_cast<const uint32_t*>(data + size_t(info.next_scanline) * size_t(stride));
+        for (int x = 0; x < width_; ++x) {
+            row[size_t(x) * 3] = uint8_t(px[x] >> 16);
+            row[size_t(x) * 3 + 1] = uint8_t(px[x] >> 8);
+            row[size_t(x) * 3 + 2] = uint8_t(px[x]);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return out;
 }
 
 std::vector<uint8_t> Canvas::png() const {

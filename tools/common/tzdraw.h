@@ -76,6 +76,8 @@ class Canvas {
 
     // PNG bytes of the picture (straight alpha, as image loaders expect).
     std::vector<uint8_t> png() const;
+    // JPEG bytes of the picture at the given quality (alpha left out: for opaque pictures).
+    std::vector<uint8_t> jpeg(int quality) const;
     // Colour of one pixel, not premultiplied; for checks.
     Color pixel(int x, int y) const;
 

@@ -11,8 +11,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <jpeglib.h>
-
 namespace levels {
 namespace {
 
@@ -24,40 +22,7 @@ double num(const nlohmann::json& r, const char* key, double fallback = 0) {
 }
 
 bool writeJpeg(const tzdraw::Canvas& c, const std::filesystem::path& file) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    int stride = cairo_image_surface_get_stride(c.surface());
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = c.width();
-    info.image_height = c.height();
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 88, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(c.width() * 3);
-    while (info.next_scanline < info.image_height) {
-        // Cairo keeps native-endian ARGB; the cards are opaque, so no alpha to take out.
-        const uint32_t* px = reinterpret_cast<const uint32_t*>(data + info.next_scanline * stride);
-        for (int x = 0; x < c.width(); ++x) {
-            row[x * 3] = (px[x] >> 16) & 0xff;
-            row[x * 3 + 1] = (px[x] >> 8) & 0xff;
-            row[x * 3 + 2] = px[x] & 0xff;
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    bool ok = tztool::writeFile(file, std::span<const uint8_t>(out, size));
-    free(out);
-    return ok;
+    return tztool::writeFile(file, c.jpeg(88));
 }
 
 // A round little bird facing dir (1 right, -1 left): body, wing, eye and beak.
