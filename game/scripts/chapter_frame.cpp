@@ -89,6 +89,14 @@ TweenPtr ChapterFrame::tween(const ObjectPtr& obj, TweenOptions opt) {
     return rt().tweens().to(scope(), obj, std::move(opt));
 }
 
+void ChapterFrame::fadeIn(const ShotPtr& s, int layer, const std::string& name, double ms, Action then) {
+    if (!s || !s->object(layer, name)) {
+        if (then) then();
+        return;
+    }
+    s->showOtherObject(layer, name, ms, std::move(then));
+}
+
 int ChapterFrame::random(int a, int b) {
     if (a > b) std::swap(a, b);
     return std::uniform_int_distribution<int>(a, b)(rt().random());

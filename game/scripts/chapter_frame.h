@@ -71,6 +71,10 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
     void setLine(int i);
     engine::TimerPtr after(double ms, std::function<void()> fn);
     engine::TweenPtr tween(const engine::ObjectPtr& obj, engine::TweenOptions opt);
+    // Fades an object of a shot in and then goes on; an object the shot lacks counts as shown at once
+    // (the toolkit would never call `then`, and the page would stall).
+    void fadeIn(const UI_Chapter::ShotPtr& s, int layer, const std::string& name, double ms,
+                UI_Chapter::Action then);
     // A random whole number from a to b, both included.
     int random(int a, int b);
 
@@ -90,5 +94,6 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
 
 // The chapter scenes with their own pages (the rest stay stand-ins for now).
 std::unique_ptr<engine::Scene> makeChapter1Scene();
+std::unique_ptr<engine::Scene> makeChapter2Scene();
 
 } // namespace game

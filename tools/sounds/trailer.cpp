@@ -92,6 +92,11 @@ Track ahihi() {
     return voice(0.62, s);
 }
 
+// A dreamy, contented sigh: a long "haaa" falling softly.
+Track haaa() {
+    return voice(1.1, {{0.04, 0.95, 420, 300, kA, kO, 0.55, 1}});
+}
+
 // ---- Effects ----
 
 // A bird's two-note chirp.
@@ -138,6 +143,27 @@ Track baydi2() {
              91);
     finish(t, 0.8);
     return t;
+}
+
+// Birds in the trees around: a few chirps, two voices answering each other.
+Track birdsAround(double seconds, int calls, double base, uint64_t seed) {
+    Track t = Track::mono(seconds);
+    Noise r(seed);
+    for (int i = 0; i < calls; ++i) {
+        double at = 0.05 + i * (seconds - 0.3) / calls + 0.04 * (r.next() + 1);
+        double f = base * (1 + 0.15 * r.next());
+        addChirp(t, at, f, f * 1.3, 0.4);
+        addChirp(t, at + 0.08, f * 1.1, f * 1.45, 0.35);
+    }
+    echo(t, 0.11, 0.25, 0.3);
+    finish(t, 0.7);
+    return t;
+}
+Track birdsSound1() {
+    return birdsAround(1.2, 4, 2800, 31);
+}
+Track birdsSound2() {
+    return birdsAround(1.5, 5, 3300, 37);
 }
 
 // The idea: a bright rising chime.
@@ -288,14 +314,38 @@ Track bgEndscreen() {
     return song({F, Dm, Bb, C, F, Dm, Bb, C}, m, 60.0 / 84, true);
 }
 
+// The nest tune: calm and homely, eight bars in D at 96 beats a minute.
+Track bgScreen2() {
+    const Bar D{38, {57, 62, 66}}, G{43, {59, 62, 67}}, A{45, {57, 61, 64}}, Bm{47, {59, 62, 66}};
+    std::vector<Note> m = {{0, 1.5, 74},  {1.5, 0.5, 76},  {2, 2, 78},     {4, 1, 79},  {5, 1, 78},
+                           {6, 2, 76},    {8, 1.5, 76},    {9.5, 0.5, 78}, {10, 2, 73}, {12, 1, 74},
+                           {13, 1, 76},   {14, 2, 78},     {16, 2, 81},    {18, 1, 79}, {19, 1, 78},
+                           {20, 2, 76},   {22, 2, 74},     {24, 1, 71},    {25, 1, 73}, {26, 2, 74},
+                           {28, 1.5, 76}, {29.5, 0.5, 73}, {30, 2, 74}};
+    return song({D, G, A, D, Bm, G, A, D}, m, 60.0 / 96, false);
+}
+
 const Sound kTrailer[] = {
-    {"trailer/1", "bg_screen1", bgScreen1, 112}, {"trailer/1", "bg_endscreen", bgEndscreen, 112},
-    {"trailer/1", "sfx_nhinthay1", nhinthay1},   {"trailer/1", "sfx_wow", wow},
-    {"trailer/1", "sfx_conmat", conmat},         {"trailer/1", "sfx_bongden", bongden},
-    {"trailer/1", "sfx_ahaha", ahaha},           {"trailer/1", "sfx_vienngoc", vienngoc},
-    {"trailer/1", "sfx_ahihi", ahihi},           {"trailer/1", "sfx_baydi", baydi},
-    {"trailer/1", "sfx_baydi2", baydi2},         {"trailer/1", "sfx_balloon", balloon},
+    {"trailer/1", "bg_screen1", bgScreen1, 112},
+    {"trailer/1", "bg_endscreen", bgEndscreen, 112},
+    {"trailer/1", "sfx_nhinthay1", nhinthay1},
+    {"trailer/1", "sfx_wow", wow},
+    {"trailer/1", "sfx_conmat", conmat},
+    {"trailer/1", "sfx_bongden", bongden},
+    {"trailer/1", "sfx_ahaha", ahaha},
+    {"trailer/1", "sfx_vienngoc", vienngoc},
+    {"trailer/1", "sfx_ahihi", ahihi},
+    {"trailer/1", "sfx_baydi", baydi},
+    {"trailer/1", "sfx_baydi2", baydi2},
+    {"trailer/1", "sfx_balloon", balloon},
     {"trailer/1", "sfx_balloon2", balloon2},
+    {"trailer/2", "bg_screen2", bgScreen2, 112},
+    {"trailer/2", "sfx_haaa", haaa},
+    {"trailer/2", "sfx_birds_sound1", birdsSound1},
+    {"trailer/2", "sfx_birds_sound2", birdsSound2},
+    {"trailer/2", "sfx_ahihi", ahihi},
+    {"trailer/2", "sfx_bongden", bongden},
+    {"trailer/2", "sfx_baydi", baydi},
 };
 
 } // namespace

@@ -1,0 +1,218 @@
+// The chapters after the first on the engine clock: each part's length with sounds on and off, SKIP
+// by a tap and by the back key, and each chapter's own moments.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "chapter_fixture.h"
+#include "engine/audio/audio.h"
+#include "scripts/class/UI_Chapter.h"
+
+namespace {
+using testing_support::ChapterRun;
+
+constexpr double kFrame = 1000.0 / 60;
+
+struct Chapters : ChapterRun {
+    engine::Audio& audio() { return rt.service<engine::Audio>(); }
+    // Runs until the exit has begun; the time from `from`, or -1.
+    double untilExit(double from, double limit) {
+        if (!runUntil([&] { return chapter() && chapter()->isGotoScene; }, limit)) return -1;
+        return rt.now() - from;
+    }
+    void toMenu() {
+        rt.scenes().gotoScene("scripts.menu");
+        runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000);
+    }
+    void tapSkip() {
+        auto b = chapter()->btnSkip->contentBounds();
+        double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        rt.input().touch("began", x, y, 0);
+        rt.step();
+        rt.input().touch("ended", x, y, 0);
+        rt.step();
+    }
+    void backKey() {
+        rt.input().key("back", "down");
+        rt.step();
+    }
+    // Trailer sounds started so far, by name.
+    size_t starts(const std::string& name) {
+        auto& playing = UI_Chapter::trailerState().playing;
+        auto it = playing.find(name);
+        return it == playing.end() ? 0 : it->second.size();
+    }
+};
+
+// The exit of each part after show "did", and how many steps its chain has (each may start a frame
+// late).
+struct Length {
+    int chapter, part;
+    double ms;
+    int steps;
+};
+const Length kLengths[] = {
+    {2, 1, 8000, 10},
+    {2, 2, 7400, 8},
+};
+
+TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
+    for (bool sounds : {true, false})
+        for (const auto& l : kLengths) {
+            SCOPED_TRACE("chapter " + std::to_string(l.chapter) + " part " + std::to_string(l.part) +
+                         (sounds ? " with sounds" : " silent"));
+            game::global().setting.isSound = game::global().setting.isMusic = sounds;
+            double shown = enter(l.chapter, l.part, l.part == 2 ? "scripts.complete" : "");
+            ASSERT_TRUE(chapter());
+            EXPECT_TRUE(chapter()->partUsable());
+            double took = untilExit(shown, l.ms + 3000);
+            EXPECT_GE(took, l.ms - kFrame);
+            EXPECT_LE(took, l.ms + l.steps * kFrame);
+            if (l.part == 1) {
+                EXPECT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+            } else {
+                run(kFrame);
+                EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+            }
+            toMenu();
+        }
+}
+
+TEST_F(Chapters, SkipByATapOrTheBackKeyLeavesOnceWithOneClick) {
+    for (int number : {2})
+        for (int part : {1, 2})
+            for (bool tap : {true, false}) {
+                SCOPED_TRACE("chapter " + std::to_string(number) + " part " + std::to_string(part) +
+                             (tap ? " tap" : " back key"));
+                enter(number, part, part == 2 ? "scripts.complete" : "");
+                run(1500);
+                audio().stop(2);
+                tap ? tapSkip() : backKey();
+                EXPECT_TRUE(chapter()->isGotoScene);
+                EXPECT_TRUE(audio().isPlaying(2)); // the click
+                if (part == 2) {
+                    // The overlay comes at once and takes the next touches and keys itself.
+                    EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+                } else {
+                    audio().stop(2);
+                    tap ? tapSkip() : backKey();
+                    EXPECT_FALSE(audio().isPlaying(2));
+                    EXPECT_TRUE(
+                        runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+                }
+                toMenu();
+            }
+}
+
+// Chapter 2: the first page counts 1500 ms from the end of its zoom; its sounds come at 300 and
+// 1500 ms.
+TEST_F(Chapters, ChapterTwoCountsItsFirstPageFromTheZoomsEnd) {
+    double shown = enter(2, 1);
+    auto* c = chapter();
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+    double first = rt.now();
+    auto egg = c->groupScene[0]->object(1, "egg1");
+    ASSERT_TRUE(egg);
+    run(1000 + kFrame);
+    EXPECT_DOUBLE_EQ(c->groupScene[0]->xScale, 1);
+    EXPECT_EQ(starts("sfx_birds_sound2"), 1u);
+    EXPECT_EQ(starts("sfx_haaa"), 0u);
+    EXPECT_LT(egg->alpha, 1);
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 3000));
+    // 1000 ms of zoom, then 1500 ms: not after the 200 ms fades.
+    EXPECT_NEAR(rt.now() - first, 2500, 3 * kFrame);
+    EXPECT_NEAR(rt.now() - shown, 2700, 4 * kFrame);
+}
+
+TEST_F(Chapters, ChapterTwosOutroMusicCarriesThroughTheBlackAndSkipThereShowsTheOverlayAtOnce) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip in the fade" : "played through");
+        enter(2, 2, "scripts.complete");
+        auto* c = chapter();
+        ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1 && c->bgModal->alpha == 0; }, 1000));
+        ASSERT_TRUE(runUntil([&] { return c->bgModal->alpha > 0.5; }, 5000));
+        EXPECT_EQ(c->pagesPlayed(), 1);
+        EXPECT_TRUE(audio().isActive(1));
+        if (!skip) {
+            ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 1000));
+            EXPECT_TRUE(audio().isActive(1)); // the same music: page 2 has none of its own
+            run(500);
+            EXPECT_TRUE(audio().isActive(1));
+            EXPECT_EQ(starts("sfx_birds_sound2"), 1u);
+        } else {
+            backKey();
+            run(kFrame);
+            EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+            // Page 2 still plays under the overlay, without a sound of its own.
+            ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 1000));
+            run(500);
+            EXPECT_EQ(starts("sfx_baydi"), 0u);
+            EXPECT_EQ(starts("sfx_birds_sound2"), 0u);
+        }
+        toMenu();
+    }
+}
+
+// A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
+// where it leads.
+TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
+    namespace fs = std::filesystem;
+    struct Case {
+        int chapter, part;
+        const char* layout;
+        bool broken;
+    };
+    const Case cases[] = {{2, 1, "chapter2b", false}, {2, 2, "chapter2c", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.layout);
+        testing_support::TempFolder tmp;
+        fs::path res = fs::path(tmp.path()) / "res";
+        fs::create_directories(res / "scripts");
+        for (const auto& e : fs::directory_iterator(TZ_TEST_RES_DIR))
+            if (e.path().filename() != "scripts")
+                fs::create_directory_symlink(e.path(), res / e.path().filename());
+        for (const auto& e : fs::directory_iterator(fs::path(TZ_TEST_RES_DIR) / "scripts"))
+            if (e.path().filename() != "chapter_data")
+                fs::create_directory_symlink(e.path(), res / "scripts" / e.path().filename());
+        fs::create_directories(res / "scripts/chapter_data");
+        for (const auto& e : fs::directory_iterator(fs::path(TZ_TEST_RES_DIR) / "scripts/chapter_data"))
+            if (e.path().stem() != k.layout)
+                fs::copy_file(e.path(), res / "scripts/chapter_data" / e.path().filename());
+        if (k.broken)
+            std::ofstream(res / "scripts/chapter_data" / (std::string(k.layout) + ".json"))
+                << "{\"birds\": [";
+        engine::Runtime rt{[&] {
+            auto cfg = gameConfig(testing_support::testConfig(tmp));
+            cfg.resourceDir = res.string();
+            return cfg;
+        }()};
+        game::startGame();
+        auto until = [&](const std::function<bool()>& done, double ms) {
+            double end = rt.now() + ms;
+            while (rt.now() < end && !done())
+                rt.step();
+            return done();
+        };
+        ASSERT_TRUE(until([&] { return rt.scenes().currentName() == "scripts.menu"; }, 9000));
+        engine::Record params{{"indexChapter", double(k.part)}};
+        if (k.part == 2) params.set("gotoScene", std::string("scripts.complete"));
+        rt.scenes().gotoScene("scripts.chapter" + std::to_string(k.chapter), params);
+        const std::string name = "scripts.chapter" + std::to_string(k.chapter);
+        ASSERT_TRUE(
+            until([&] { return rt.scenes().currentName() == name && game::global().isShowScene; }, 1000));
+        auto* c = dynamic_cast<game::ChapterFrame*>(rt.scenes().current());
+        ASSERT_TRUE(c);
+        EXPECT_FALSE(c->partUsable());
+        EXPECT_TRUE(c->isGotoScene);
+        if (k.part == 2) {
+            rt.step();
+            EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+        } else {
+            EXPECT_TRUE(until([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+        }
+    }
+}
+
+} // namespace
