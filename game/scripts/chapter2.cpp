@@ -102,35 +102,14 @@ class Chapter2 : public ChapterFrame {
         });
     }
 
-    // The wings and the stick the two flying birds of the outro hold, in the birds' own space.
-    struct Added {
-        const char* field;
-        const char* picture;
-        double w, h, ax, ay, x, y;
-        bool back;
-    };
-    static void addTo(const PicturePtr& bird, const Added& a, std::map<std::string, ChapterImagePtr>& out) {
-        if (!bird) return;
-        auto img =
-            std::make_shared<ChapterImage>(std::string("images/chapter/") + a.picture + ".png", a.w, a.h);
-        img->anchorX = a.ax, img->anchorY = a.ay;
-        img->x = img->dx = a.x, img->y = img->dy = a.y;
-        bird->insert(img);
-        if (a.back) img->toBack();
-        out[a.field] = img;
-    }
-
     void setUpOutro() {
         auto s = shot(1);
-        const Added male9[] = {{"wing1", "wing1_bird_male9", 153, 259, 0, 0.9, -25, 50, false},
-                               {"wing2", "wing2_bird_male9", 197, 159, 1, 0.4, -90, 80, true}};
-        const Added male10[] = {{"wing1", "wing1_bird_male10", 148, 253, 1, 0.9, 2, 40, false},
-                                {"wing2", "wing2_bird_male10", 207, 150, 0.05, 0.4, 70, 92, true},
-                                {"wood", "wood3", 357, 81, 0.5, 0.5, 124, 59, false}};
-        for (const auto& a : male9)
-            addTo(s->bird(2), a, bird2_);
-        for (const auto& a : male10)
-            addTo(s->bird(4), a, bird4_);
+        // The wings of the two flying birds and the stick the second brings, in the birds' own space.
+        bird2_["wing1"] = addPicture(s->bird(2), {"wing1_bird_male9", 153, 259, 0, 0.9, -25, 50});
+        bird2_["wing2"] = addPicture(s->bird(2), {"wing2_bird_male9", 197, 159, 1, 0.4, -90, 80, true});
+        bird4_["wing1"] = addPicture(s->bird(4), {"wing1_bird_male10", 148, 253, 1, 0.9, 2, 40});
+        bird4_["wing2"] = addPicture(s->bird(4), {"wing2_bird_male10", 207, 150, 0.05, 0.4, 70, 92, true});
+        bird4_["wood"] = addPicture(s->bird(4), {"wood3", 357, 81, 0.5, 0.5, 124, 59});
         s->start[1] = [this](Action done) { outroPage1(done); };
         s->start[2] = [this](Action done) { outroPage2(done); };
     }
@@ -138,7 +117,7 @@ class Chapter2 : public ChapterFrame {
     void flap(std::map<std::string, ChapterImagePtr>& parts, std::vector<TweenTarget> wing1,
               std::vector<TweenTarget> wing2) {
         for (auto& [field, to] : {std::pair{"wing1", std::move(wing1)}, std::pair{"wing2", std::move(wing2)}})
-            if (auto it = parts.find(field); it != parts.end())
+            if (auto it = parts.find(field); it != parts.end() && it->second)
                 tween(it->second, {.to = to, .time = 800, .iterations = 0, .easing = easing::continuousLoop});
     }
 

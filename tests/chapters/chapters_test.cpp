@@ -56,6 +56,8 @@ struct Length {
 const Length kLengths[] = {
     {2, 1, 8000, 10},
     {2, 2, 7400, 8},
+    {3, 1, 10000, 6},
+    {3, 2, 6900, 3},
 };
 
 TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
@@ -81,7 +83,7 @@ TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
 }
 
 TEST_F(Chapters, SkipByATapOrTheBackKeyLeavesOnceWithOneClick) {
-    for (int number : {2})
+    for (int number : {2, 3})
         for (int part : {1, 2})
             for (bool tap : {true, false}) {
                 SCOPED_TRACE("chapter " + std::to_string(number) + " part " + std::to_string(part) +
@@ -155,6 +157,55 @@ TEST_F(Chapters, ChapterTwosOutroMusicCarriesThroughTheBlackAndSkipThereShowsThe
     }
 }
 
+// Chapter 3's first page has no music: its tune is a sound played once at 700 ms, unheard with
+// sounds off and never started by a SKIP before then; the attack's blow sounds at 0, 200 and 800 ms.
+TEST_F(Chapters, ChapterThreesFirstTuneIsAOneShotAndTheBlowsComeAtTheirDelays) {
+    struct Case {
+        bool sounds;
+        double skipAt; // -1: no skip
+    };
+    for (const Case k : {Case{true, -1}, Case{false, -1}, Case{true, 600}}) {
+        SCOPED_TRACE(std::string(k.sounds ? "sounds" : "silent") + (k.skipAt > 0 ? " skip" : ""));
+        game::global().setting.isSound = k.sounds;
+        game::global().setting.isMusic = true;
+        enter(3, 1);
+        auto* c = chapter();
+        ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+        double first = rt.now();
+        if (k.skipAt > 0) {
+            run(k.skipAt);
+            backKey();
+            run(300);
+            EXPECT_EQ(starts("bg_screen1"), 0u);
+            toMenu();
+            continue;
+        }
+        run(700 - 2 * kFrame);
+        EXPECT_EQ(starts("bg_screen1"), 0u);
+        run(4 * kFrame);
+        EXPECT_EQ(starts("bg_screen1"), k.sounds ? 1u : 0u);
+        if (k.sounds) { // a sound on a channel of its own, not the music's
+            EXPECT_NE(UI_Chapter::trailerState().playing["bg_screen1"].front(), 1);
+        }
+        ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 8000));
+        EXPECT_NEAR(rt.now() - first, 3600 + 2700 + 500, 6 * kFrame);
+        EXPECT_EQ(starts("bg_screen1"), 0u); // stopped with the page
+        EXPECT_TRUE(audio().isActive(1));
+        const size_t blows = k.sounds ? 1 : 0;
+        run(kFrame);
+        EXPECT_EQ(starts("hawk_beattach"), blows);
+        run(200);
+        EXPECT_EQ(starts("hawk_beattach"), 2 * blows);
+        run(400);
+        EXPECT_EQ(starts("hawk_beattach"), 2 * blows);
+        EXPECT_EQ(starts("hawk_move"), blows);
+        run(200);
+        EXPECT_EQ(starts("hawk_beattach"), 3 * blows);
+        toMenu();
+    }
+    game::global().setting.isSound = true;
+}
+
 // A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
 // where it leads.
 TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
@@ -164,7 +215,7 @@ TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
         const char* layout;
         bool broken;
     };
-    const Case cases[] = {{2, 1, "chapter2b", false}, {2, 2, "chapter2c", true}};
+    const Case cases[] = {{2, 1, "chapter2b", false}, {2, 2, "chapter2c", true}, {3, 1, "chapter2d", true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.layout);
         testing_support::TempFolder tmp;

@@ -39,6 +39,9 @@ const ChapterPictures kChapters[] = {
       {"images/chapter/wing1_bird_male10.png", {148, 253}},
       {"images/chapter/wing2_bird_male10.png", {207, 150}},
       {"images/chapter/wood3.png", {357, 81}}}},
+    {{"chapter2d", "chapter2e", "chapter2f"},
+     {{"images/chapter/head_bird_female8.png", {192, 258}},
+      {"images/chapter/head_bird_male13.png", {256, 210}}}},
 };
 
 TEST(ChapterData, EveryPictureOfEachChapterExistsAtTheLargestSizeShown) {

@@ -172,6 +172,8 @@ int main(int argc, char** argv) {
     wanted[{"wing1_bird_male10", ".png"}] = {148, 253, {1, 0.9}};
     wanted[{"wing2_bird_male10", ".png"}] = {207, 150, {0.05, 0.4}};
     wanted[{"wood3", ".png"}] = {357, 81};
+    wanted[{"head_bird_female8", ".png"}] = {192, 258, {1, 1}};
+    wanted[{"head_bird_male13", ".png"}] = {256, 210, {0, 1}};
     std::vector<tztool::Job> jobs;
     bool complete = true;
     for (const auto& [key, w] : wanted) {

@@ -166,6 +166,56 @@ Track birdsSound2() {
     return birdsAround(1.5, 5, 3300, 37);
 }
 
+// A hawk's attack: a harsh descending screech over a thump of the strike.
+Track hawkBeattach() {
+    Track t = Track::mono(0.75);
+    for (double detune : {1.0, 1.012})
+        addTone(t, 0.0,
+                {.freq = 2300 * detune,
+                 .freqEnd = 1300 * detune,
+                 .seconds = 0.42,
+                 .wave = Wave::Saw,
+                 .env = {.attack = 0.02, .decay = 0.15, .sustain = 0.6, .release = 0.2},
+                 .volume = 0.18,
+                 .vibrato = 0.5,
+                 .brightness = 0.4});
+    addNoise(t, 0.0,
+             {.seconds = 0.35,
+              .centre = 2600,
+              .centreEnd = 1500,
+              .q = 1.2,
+              .env = {.attack = 0.02, .decay = 0.1, .sustain = 0.5, .release = 0.2},
+              .volume = 0.25},
+             41);
+    addTone(t, 0.42, {.freq = 110, .freqEnd = 50, .seconds = 0.1, .env = hit(0.12, 0.12), .volume = 0.7});
+    addNoise(t, 0.42,
+             {.seconds = 0.08,
+              .centre = 900,
+              .q = 0.7,
+              .env = {.attack = 0.002, .decay = 0.06, .sustain = 0.3, .release = 0.08},
+              .volume = 0.5},
+             43);
+    lowPass(t, 7000);
+    finish(t, 0.85);
+    return t;
+}
+// A hawk's heavy, slow wing beats sweeping past.
+Track hawkMove() {
+    Track t = Track::mono(1.0);
+    for (int i = 0; i < 3; ++i)
+        addNoise(t, i * 0.28,
+                 {.seconds = 0.2,
+                  .centre = 380.0 + 30 * i,
+                  .centreEnd = 220,
+                  .q = 0.7,
+                  .env = {.attack = 0.03, .decay = 0.08, .sustain = 0.5, .release = 0.15},
+                  .volume = 0.95},
+                 uint64_t(50 + i));
+    lowPass(t, 1600);
+    finish(t, 0.85);
+    return t;
+}
+
 // The idea: a bright rising chime.
 Track bongden() {
     Track t = Track::mono(1.3);
@@ -346,6 +396,12 @@ const Sound kTrailer[] = {
     {"trailer/2", "sfx_ahihi", ahihi},
     {"trailer/2", "sfx_bongden", bongden},
     {"trailer/2", "sfx_baydi", baydi},
+    {"trailer/3", "bg_screen1", bgScreen1, 112},
+    {"trailer/3", "bg_screen2", bgScreen2, 112},
+    {"trailer/3", "hawk_beattach", hawkBeattach},
+    {"trailer/3", "hawk_move", hawkMove},
+    {"trailer/3", "bg_endscreen", bgEndscreen, 112},
+    {"trailer/3", "sfx_birds_sound1", birdsSound1},
 };
 
 } // namespace
