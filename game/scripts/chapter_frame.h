@@ -104,5 +104,6 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
 std::unique_ptr<engine::Scene> makeChapter1Scene();
 std::unique_ptr<engine::Scene> makeChapter2Scene();
 std::unique_ptr<engine::Scene> makeChapter3Scene();
+std::unique_ptr<engine::Scene> makeChapter4Scene();
 
 } // namespace game

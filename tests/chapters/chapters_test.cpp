@@ -54,10 +54,7 @@ struct Length {
     int steps;
 };
 const Length kLengths[] = {
-    {2, 1, 8000, 10},
-    {2, 2, 7400, 8},
-    {3, 1, 10000, 6},
-    {3, 2, 6900, 3},
+    {2, 1, 8000, 10}, {2, 2, 7400, 8}, {3, 1, 10000, 6}, {3, 2, 6900, 3}, {4, 1, 8100, 4}, {4, 2, 9800, 7},
 };
 
 TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
@@ -83,7 +80,7 @@ TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
 }
 
 TEST_F(Chapters, SkipByATapOrTheBackKeyLeavesOnceWithOneClick) {
-    for (int number : {2, 3})
+    for (int number : {2, 3, 4})
         for (int part : {1, 2})
             for (bool tap : {true, false}) {
                 SCOPED_TRACE("chapter " + std::to_string(number) + " part " + std::to_string(part) +
@@ -206,6 +203,35 @@ TEST_F(Chapters, ChapterThreesFirstTuneIsAOneShotAndTheBlowsComeAtTheirDelays) {
     game::global().setting.isSound = true;
 }
 
+// Chapter 4's outro: the hero is at his point away from home on the first frame of the page; the
+// first shot cuts to the second without black; the fanfare sounds once over the music, and the
+// bell comes at 3000 ms, before the page ends.
+TEST_F(Chapters, ChapterFoursOutroStartsTheBirdAwayCutsAndPlaysTheFanfareOverTheMusic) {
+    enter(4, 2, "scripts.complete");
+    auto* c = chapter();
+    auto bird = c->groupScene[0]->bird(1);
+    ASSERT_TRUE(bird);
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+    EXPECT_NEAR(bird->x, bird->dx + 196.96, 2);
+    EXPECT_NEAR(bird->y, bird->dy - 34.73, 1);
+    double first = rt.now();
+    run(3000 + kFrame);
+    EXPECT_EQ(starts("sfx_bong"), 1u);
+    EXPECT_EQ(starts("sfx_baydi"), 1u); // one start, one extra play
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 2000));
+    EXPECT_NEAR(rt.now() - first, 4100, 4 * kFrame);
+    EXPECT_FALSE(c->groupScene[0]->isVisible);
+    EXPECT_TRUE(c->groupScene[1]->isVisible);
+    EXPECT_EQ(c->bgModal->alpha, 0);
+    run(kFrame);
+    ASSERT_EQ(starts("bg_endgame1"), 1u);
+    EXPECT_NE(UI_Chapter::trailerState().playing["bg_endgame1"].front(), 1);
+    EXPECT_TRUE(audio().isActive(1));
+    run(1600);
+    EXPECT_EQ(starts("bg_endgame1"), 1u);
+    EXPECT_TRUE(audio().isActive(1));
+}
+
 // A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
 // where it leads.
 TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
@@ -215,7 +241,10 @@ TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
         const char* layout;
         bool broken;
     };
-    const Case cases[] = {{2, 1, "chapter2b", false}, {2, 2, "chapter2c", true}, {3, 1, "chapter2d", true}};
+    const Case cases[] = {{2, 1, "chapter2b", false},
+                          {2, 2, "chapter2c", true},
+                          {3, 1, "chapter2d", true},
+                          {4, 2, "chapter3c", false}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.layout);
         testing_support::TempFolder tmp;

@@ -42,6 +42,12 @@ const ChapterPictures kChapters[] = {
     {{"chapter2d", "chapter2e", "chapter2f"},
      {{"images/chapter/head_bird_female8.png", {192, 258}},
       {"images/chapter/head_bird_male13.png", {256, 210}}}},
+    {{"chapter3a", "chapter3b", "chapter3c"},
+     {{"images/chapter/wing1_bird_male17.png", {231, 317}},
+      {"images/chapter/wing2_bird_male17.png", {225, 251}},
+      {"images/chapter/head_bird_female13.png", {199, 219}},
+      {"images/chapter/wing1_bird_female13.png", {165, 186}},
+      {"images/chapter/wing2_bird_female13.png", {187, 178}}}},
 };
 
 TEST(ChapterData, EveryPictureOfEachChapterExistsAtTheLargestSizeShown) {

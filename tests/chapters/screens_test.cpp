@@ -46,6 +46,7 @@ const Moments kChapters[] = {
     {1, {2200, 5300, 7800, 10300, 12350, 14100, 17300}, {3800}, "contact"},
     {2, {1700, 4000, 6700}, {1900, 5600}, "chapter2"},
     {3, {2200, 5400, 8600}, {3500}, "chapter3"},
+    {4, {2500, 6500}, {2000, 7000}, "chapter4"},
 };
 
 struct ChapterScreens : ChapterRun {

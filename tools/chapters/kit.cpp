@@ -385,6 +385,85 @@ void banana3(Canvas& c, const DrawContext&) {
     bananaLeaf(c, 0.2, Color::hex(0x66bb6a));
 }
 
+// Dusk over the forest: deep blue above, a last warm glow low down, the first stars, dark hills.
+void bg3(Canvas& c, const DrawContext&) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    setLinear(cr, {0, 0}, {0, h},
+              {{0, Color::hex(0x0d1b3d)},
+               {0.55, Color::hex(0x2c3f7a)},
+               {0.85, Color::hex(0x8a5d8f)},
+               {1, Color::hex(0xd9896a)}});
+    cairo_paint(cr);
+    Rng r(131);
+    for (int i = 0; i < 70; ++i)
+        glow(c, {r.uniform(0, w), r.uniform(0, h * 0.55)}, r.uniform(1.5, 3.5),
+             Color::hex(0xfdf6d8, r.uniform(0.4, 0.9)));
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 16; ++i)
+        cairo_line_to(cr, w * i / 16.0, h * (0.8 - 0.06 * (1 + std::sin(i * 1.3))));
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    setColor(cr, Color::hex(0x1c2a40));
+    cairo_fill(cr);
+}
+// Deep night with a big moon's light washing the top right.
+void bg4(Canvas& c, const DrawContext&) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    setLinear(cr, {0, 0}, {0, h},
+              {{0, Color::hex(0x070d24)}, {0.7, Color::hex(0x18285a)}, {1, Color::hex(0x22386e)}});
+    cairo_paint(cr);
+    glow(c, {w * 0.75, h * 0.25}, h * 0.7, Color::hex(0x9fb8ff, 0.28));
+    Rng r(137);
+    for (int i = 0; i < 110; ++i)
+        glow(c, {r.uniform(0, w), r.uniform(0, h * 0.8)}, r.uniform(1.2, 3.2),
+             Color::hex(0xf3f6ff, r.uniform(0.35, 0.9)));
+    for (int band = 0; band < 2; ++band) {
+        cairo_move_to(cr, 0, h);
+        for (int i = 0; i <= 20; ++i)
+            cairo_line_to(cr, w * i / 20.0,
+                          h * (0.86 + 0.05 * band - 0.05 * (1 + std::sin(i * 0.9 + band * 2))));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        setColor(cr, band ? Color::hex(0x0a1226) : Color::hex(0x142040));
+        cairo_fill(cr);
+    }
+}
+// The big tree that holds the nest: a trunk up the picture with a fork, its crown in the night.
+void tree11(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    trunk(cr, w * 0.5, h * 0.25, h, w * 0.2);
+    foliage(cr, w * 0.5, h * 0.15, w * 0.5, h * 0.16, kLeafDark.darker(0.2), 141);
+    foliage(cr, w * 0.2, h * 0.3, w * 0.22, h * 0.1, kLeafDark.darker(0.3), 142);
+    foliage(cr, w * 0.82, h * 0.28, w * 0.22, h * 0.1, kLeafDark.darker(0.25), 143);
+}
+// A thick branch reaching across, on which the nest rests.
+void branchPiece(Canvas& c, bool left) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    if (left) {
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    cairo_move_to(cr, 0, h * 0.3);
+    cairo_curve_to(cr, w * 0.4, h * 0.2, w * 0.7, h * 0.45, w, h * 0.35);
+    cairo_line_to(cr, w, h * 0.65);
+    cairo_curve_to(cr, w * 0.7, h * 0.8, w * 0.4, h * 0.6, 0, h * 0.75);
+    cairo_close_path(cr);
+    fillOutlined(cr, kBark.darker(0.1), std::max(3.0, h * 0.04));
+    foliage(cr, w * 0.75, h * 0.25, w * 0.12, h * 0.25, kLeafDark, left ? 151 : 152);
+    cairo_restore(cr);
+}
+void wood1(Canvas& c, const DrawContext&) {
+    branchPiece(c, false);
+}
+void wood2(Canvas& c, const DrawContext&) {
+    branchPiece(c, true);
+}
+
 void mountain1(Canvas& c, const DrawContext&) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
@@ -503,6 +582,11 @@ const std::map<std::string, Draw>& scenery() {
         {"banana1", banana1},
         {"banana2", banana2},
         {"banana3", banana3},
+        {"bg3", bg3},
+        {"bg4", bg4},
+        {"tree11", tree11},
+        {"wood1", wood1},
+        {"wood2", wood2},
     };
     return all;
 }

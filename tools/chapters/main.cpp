@@ -174,6 +174,11 @@ int main(int argc, char** argv) {
     wanted[{"wood3", ".png"}] = {357, 81};
     wanted[{"head_bird_female8", ".png"}] = {192, 258, {1, 1}};
     wanted[{"head_bird_male13", ".png"}] = {256, 210, {0, 1}};
+    wanted[{"wing1_bird_male17", ".png"}] = {231, 317, {0, 0.8}};
+    wanted[{"wing2_bird_male17", ".png"}] = {225, 251, {1, 0.7}};
+    wanted[{"head_bird_female13", ".png"}] = {199, 219, {0.5, 1}};
+    wanted[{"wing1_bird_female13", ".png"}] = {165, 186, {0, 0.48}};
+    wanted[{"wing2_bird_female13", ".png"}] = {187, 178, {0, 0.37}};
     std::vector<tztool::Job> jobs;
     bool complete = true;
     for (const auto& [key, w] : wanted) {

@@ -97,6 +97,11 @@ Track haaa() {
     return voice(1.1, {{0.04, 0.95, 420, 300, kA, kO, 0.55, 1}});
 }
 
+// A cheer: "yo" up to a long "hoo".
+Track yohoo() {
+    return voice(0.9, {{0.03, 0.22, 380, 520, kO, kO, 0.6, 0.6}, {0.27, 0.55, 620, 480, kU, kU, 0.6, 0.8}});
+}
+
 // ---- Effects ----
 
 // A bird's two-note chirp.
@@ -213,6 +218,16 @@ Track hawkMove() {
                  uint64_t(50 + i));
     lowPass(t, 1600);
     finish(t, 0.85);
+    return t;
+}
+
+// A round, soft bell: the egg is there.
+Track bong() {
+    Track t = Track::mono(1.6);
+    addBell(t, 0, noteHz(72), 0.6, 1.4);
+    addBell(t, 0, noteHz(84), 0.25, 0.9);
+    echo(t, 0.12, 0.25, 0.3);
+    finish(t, 0.8);
     return t;
 }
 
@@ -375,6 +390,23 @@ Track bgScreen2() {
     return song({D, G, A, D, Bm, G, A, D}, m, 60.0 / 96, false);
 }
 
+// The dusk theme of the full nest: tender, eight bars in A flat at 72 beats a minute.
+Track bgEndgame2() {
+    const Bar Ab{44, {60, 63, 68}}, Fm{41, {60, 65, 68}}, Db{49, {61, 65, 68}}, Eb{51, {58, 63, 67}};
+    std::vector<Note> m = {{0, 2, 72},  {2, 1, 75},  {3, 1, 72},  {4, 3, 77},  {7, 1, 75},  {8, 2, 73},
+                           {10, 2, 77}, {12, 3, 75}, {15, 1, 70}, {16, 2, 72}, {18, 1, 75}, {19, 1, 80},
+                           {20, 3, 77}, {23, 1, 73}, {24, 2, 72}, {26, 2, 70}, {28, 4, 68}};
+    return song({Ab, Fm, Db, Eb, Ab, Fm, Db, Eb}, m, 60.0 / 72, true);
+}
+// A bright little fanfare of joy: four bars in C at 132 beats a minute, heard once over the theme.
+Track bgEndgame1() {
+    const Bar C{36, {60, 64, 67}}, F{41, {60, 65, 69}}, G{43, {59, 62, 67}};
+    std::vector<Note> m = {{0, 0.5, 72},   {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 1.5, 84}, {4, 0.5, 81},
+                           {4.5, 0.5, 77}, {5, 1, 81},     {6, 2, 84},   {8, 0.5, 79},   {8.5, 0.5, 83},
+                           {9, 1, 86},     {10, 2, 83},    {12, 1, 84},  {13, 3, 88}};
+    return song({C, F, G, C}, m, 60.0 / 132, false);
+}
+
 const Sound kTrailer[] = {
     {"trailer/1", "bg_screen1", bgScreen1, 112},
     {"trailer/1", "bg_endscreen", bgEndscreen, 112},
@@ -402,6 +434,13 @@ const Sound kTrailer[] = {
     {"trailer/3", "hawk_move", hawkMove},
     {"trailer/3", "bg_endscreen", bgEndscreen, 112},
     {"trailer/3", "sfx_birds_sound1", birdsSound1},
+    {"trailer/4", "bg_screen1", bgScreen1, 112},
+    {"trailer/4", "sfx_birds_sound1", birdsSound1},
+    {"trailer/4", "sfx_baydi", baydi},
+    {"trailer/4", "bg_endgame2", bgEndgame2, 112},
+    {"trailer/4", "sfx_bong", bong},
+    {"trailer/4", "bg_endgame1", bgEndgame1, 112},
+    {"trailer/4", "sfx_yohoo", yohoo},
 };
 
 } // namespace
