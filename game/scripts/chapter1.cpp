@@ -67,14 +67,6 @@ class Chapter1 : public ChapterFrame {
     }
 
   private:
-    // Fades an object in and then goes on; an object the shot lacks counts as shown at once.
-    void fadeIn(const ShotPtr& s, int layer, const std::string& name, double ms, Action then) {
-        if (!s->object(layer, name)) {
-            if (then) then();
-            return;
-        }
-        s->showOtherObject(layer, name, ms, std::move(then));
-    }
     static double onScreenWidth(const PicturePtr& p) { return p->width() * std::abs(p->xScale); }
 
     // Intro, page 1: the hero flies in, the forest passes behind him, notes rise from him.

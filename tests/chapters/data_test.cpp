@@ -1,10 +1,11 @@
-// The shipped chapter data: every layout of chapter 1 reads whole, and every picture its layouts and
-// its code name exists at the largest size a record shows it.
+// The shipped chapter data: every layout of each chapter reads whole, and every picture its layouts
+// and its code name exists at the largest size a record shows it.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "engine/display/image_size.h"
 #include "scripts/class/UI_Chapter_layout.h"
@@ -24,42 +25,70 @@ std::optional<std::string> readFile(const std::string& path) {
     return s.str();
 }
 
-TEST(ChapterData, EveryPictureOfChapterOneExistsAtTheLargestSizeShown) {
-    std::map<std::string, std::pair<double, double>> largest; // path -> width, height
-    auto want = [&](const LayoutRecord& r, const std::string& ext) {
-        auto& [w, h] = largest["images/chapter/" + r.picture() + ext];
-        w = std::max(w, r.width), h = std::max(h, r.height);
-    };
-    auto wantList = [&](const std::vector<LayoutRecord>& list, const std::string& ext) {
-        for (const auto& r : list) {
-            EXPECT_TRUE(r.usable) << r.name;
-            if (!r.hasComponents) want(r, ext);
-            for (const auto& c : r.components)
-                want(c, ext);
+// Each chapter's layouts and the pictures its code adds, with their sizes.
+struct ChapterPictures {
+    std::vector<const char*> layouts;
+    std::map<std::string, std::pair<double, double>> code;
+};
+const ChapterPictures kChapters[] = {
+    {{"chapter1a", "chapter1b", "chapter1c", "chapter1d"},
+     {{"images/chapter/note_music.png", {88, 112}}, {"particle/heart04.png", {32, 32}}}},
+    {{"chapter2a", "chapter2b", "chapter2c"},
+     {{"images/chapter/wing1_bird_male9.png", {153, 259}},
+      {"images/chapter/wing2_bird_male9.png", {197, 159}},
+      {"images/chapter/wing1_bird_male10.png", {148, 253}},
+      {"images/chapter/wing2_bird_male10.png", {207, 150}},
+      {"images/chapter/wood3.png", {357, 81}}}},
+    {{"chapter2d", "chapter2e", "chapter2f"},
+     {{"images/chapter/head_bird_female8.png", {192, 258}},
+      {"images/chapter/head_bird_male13.png", {256, 210}}}},
+    {{"chapter3a", "chapter3b", "chapter3c"},
+     {{"images/chapter/wing1_bird_male17.png", {231, 317}},
+      {"images/chapter/wing2_bird_male17.png", {225, 251}},
+      {"images/chapter/head_bird_female13.png", {199, 219}},
+      {"images/chapter/wing1_bird_female13.png", {165, 186}},
+      {"images/chapter/wing2_bird_female13.png", {187, 178}}}},
+};
+
+TEST(ChapterData, EveryPictureOfEachChapterExistsAtTheLargestSizeShown) {
+    for (const auto& chapter : kChapters) {
+        std::map<std::string, std::pair<double, double>> largest; // path -> width, height
+        auto want = [&](const LayoutRecord& r, const std::string& ext) {
+            auto& [w, h] = largest["images/chapter/" + r.picture() + ext];
+            w = std::max(w, r.width), h = std::max(h, r.height);
+        };
+        auto wantList = [&](const std::vector<LayoutRecord>& list, const std::string& ext) {
+            for (const auto& r : list) {
+                EXPECT_TRUE(r.usable) << r.name;
+                if (!r.hasComponents) want(r, ext);
+                for (const auto& c : r.components)
+                    want(c, ext);
+            }
+        };
+        for (const char* name : chapter.layouts) {
+            SCOPED_TRACE(name);
+            auto text = readFile(res(std::string("scripts/chapter_data/") + name + ".json"));
+            ASSERT_TRUE(text);
+            std::vector<std::string> problems;
+            auto layout = parseLayout(*text, nullptr, &problems);
+            ASSERT_TRUE(layout);
+            EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+            wantList(layout->background, ".jpg");
+            for (const auto& layer : layout->parallax)
+                if (layer) wantList(layer->items, ".png");
+            wantList(layout->object2, ".png");
+            wantList(layout->birds, ".png");
+            wantList(layout->object1, ".png");
         }
-    };
-    for (const char* name : {"chapter1a", "chapter1b", "chapter1c", "chapter1d"}) {
-        SCOPED_TRACE(name);
-        auto text = readFile(res(std::string("scripts/chapter_data/") + name + ".json"));
-        ASSERT_TRUE(text);
-        std::vector<std::string> problems;
-        auto layout = parseLayout(*text, nullptr, &problems);
-        ASSERT_TRUE(layout);
-        EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
-        wantList(layout->background, ".jpg");
-        for (const auto& layer : layout->parallax)
-            if (layer) wantList(layer->items, ".png");
-        wantList(layout->object2, ".png");
-        wantList(layout->birds, ".png");
-        wantList(layout->object1, ".png");
-    }
-    largest["images/chapter/note_music.png"] = {88, 112};
-    largest["particle/heart04.png"] = {32, 32};
-    for (const auto& [path, size] : largest) {
-        auto px = engine::readImageFileSize(res(path));
-        ASSERT_TRUE(px) << path << " is missing";
-        EXPECT_GE(px->width + 0.5, size.first) << path;
-        EXPECT_GE(px->height + 0.5, size.second) << path;
+        for (const auto& [path, size] : chapter.code)
+            largest[path] = size;
+        for (const auto& [path, size] : largest) {
+            auto px = engine::readImageFileSize(res(path));
+            EXPECT_TRUE(px) << path << " is missing";
+            if (!px) continue;
+            EXPECT_GE(px->width + 0.5, size.first) << path;
+            EXPECT_GE(px->height + 0.5, size.second) << path;
+        }
     }
 }
 

@@ -165,8 +165,20 @@ int main(int argc, char** argv) {
     std::string src = tztool::extraValue(*options, "--src");
     static std::map<Key, Wanted> wanted;
     if (!readLayouts(fs::path(src.empty() ? "." : src) / "res/scripts/chapter_data", wanted)) return 1;
-    // Named by the chapters' code rather than by a layout.
+    // Named by the chapters' code rather than by a layout (with the pivot the code gives them).
     wanted[{"note_music", ".png"}] = {88, 112};
+    wanted[{"wing1_bird_male9", ".png"}] = {153, 259, {0, 0.9}};
+    wanted[{"wing2_bird_male9", ".png"}] = {197, 159, {1, 0.4}};
+    wanted[{"wing1_bird_male10", ".png"}] = {148, 253, {1, 0.9}};
+    wanted[{"wing2_bird_male10", ".png"}] = {207, 150, {0.05, 0.4}};
+    wanted[{"wood3", ".png"}] = {357, 81};
+    wanted[{"head_bird_female8", ".png"}] = {192, 258, {1, 1}};
+    wanted[{"head_bird_male13", ".png"}] = {256, 210, {0, 1}};
+    wanted[{"wing1_bird_male17", ".png"}] = {231, 317, {0, 0.8}};
+    wanted[{"wing2_bird_male17", ".png"}] = {225, 251, {1, 0.7}};
+    wanted[{"head_bird_female13", ".png"}] = {199, 219, {0.5, 1}};
+    wanted[{"wing1_bird_female13", ".png"}] = {165, 186, {0, 0.48}};
+    wanted[{"wing2_bird_female13", ".png"}] = {187, 178, {0, 0.37}};
     std::vector<tztool::Job> jobs;
     bool complete = true;
     for (const auto& [key, w] : wanted) {
