@@ -1,7 +1,8 @@
-// "scripts.chapter2" … "scripts.chapter10" as they stand until the story screens arrive
-// ("scripts.chapter1" has its own pages, chapter1.cpp). A chapter shows its name and part for a moment,
-// then leads on the way the real chapter does: part 1 on to the level through the reloading scene, part 2
-// on to its follow-up (the level-complete overlay "scripts.complete", shown over the chapter after a win).
+// "scripts.chapter5" … "scripts.chapter10" as they stand until the story screens arrive (the chapters
+// with pages of their own have their files, chapter1.cpp and on). A chapter shows its name and part
+// for a moment, then leads on the way the real chapter does: part 1 on to the level through the reloading
+// scene, part 2 on to its follow-up (the level-complete overlay "scripts.complete", shown over the chapter
+// after a win).
 #include <string>
 
 #include "libraries/runtime/runtime.h"
@@ -64,7 +65,10 @@ class ChapterScene : public GameScene {
 void registerChapterScenes() {
     auto& scenes = rt().scenes();
     scenes.registerScene("scripts.chapter1", makeChapter1Scene);
-    for (int i = 2; i <= 6; ++i)
+    scenes.registerScene("scripts.chapter2", makeChapter2Scene);
+    scenes.registerScene("scripts.chapter3", makeChapter3Scene);
+    scenes.registerScene("scripts.chapter4", makeChapter4Scene);
+    for (int i = 5; i <= 6; ++i)
         scenes.registerScene("scripts.chapter" + std::to_string(i),
                              [] { return std::make_unique<ChapterScene>(); });
     scenes.registerScene("scripts.chapter7", makeChapter7Scene);

@@ -107,6 +107,16 @@ void ChapterFrame::fadeIn(const ShotPtr& s, int layer, const std::string& name, 
     s->showOtherObject(layer, name, ms, std::move(then));
 }
 
+ChapterImagePtr ChapterFrame::addPicture(const PicturePtr& bird, const AddedPicture& a) {
+    if (!bird) return nullptr;
+    auto img = std::make_shared<ChapterImage>(std::string("images/chapter/") + a.picture + ".png", a.w, a.h);
+    img->anchorX = a.ax, img->anchorY = a.ay;
+    img->x = img->dx = a.x, img->y = img->dy = a.y;
+    bird->insert(img);
+    if (a.toBack) img->toBack();
+    return img;
+}
+
 int ChapterFrame::random(int a, int b) {
     if (a > b) std::swap(a, b);
     return std::uniform_int_distribution<int>(a, b)(rt().random());

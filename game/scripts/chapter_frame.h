@@ -73,10 +73,18 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
     void setLine(int i);
     engine::TimerPtr after(double ms, std::function<void()> fn);
     engine::TweenPtr tween(const engine::ObjectPtr& obj, engine::TweenOptions opt);
-    // Fades an object of layer 1 or 2 in and then goes on; an object the shot lacks counts as shown
-    // at once.
+    // Fades an object of a shot in and then goes on; an object the shot lacks counts as shown at once
+    // (the toolkit would never call `then`, and the page would stall).
     void fadeIn(const UI_Chapter::ShotPtr& s, int layer, const std::string& name, double ms,
                 UI_Chapter::Action then);
+    // A picture of the chapter's own put into a bird of a shot (so it moves and hides with it), at
+    // (x, y) in the bird's space with its pivot (ax, ay); behind the bird's pictures with toBack.
+    struct AddedPicture {
+        const char* picture; // under images/chapter/, without ".png"
+        double w, h, ax, ay, x, y;
+        bool toBack = false;
+    };
+    static UI_Chapter::ChapterImagePtr addPicture(const UI_Chapter::PicturePtr& bird, const AddedPicture& a);
     // A random whole number from a to b, both included.
     int random(int a, int b);
 
@@ -96,6 +104,9 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
 
 // The chapter scenes with their own pages (the rest stay stand-ins for now).
 std::unique_ptr<engine::Scene> makeChapter1Scene();
+std::unique_ptr<engine::Scene> makeChapter2Scene();
+std::unique_ptr<engine::Scene> makeChapter3Scene();
+std::unique_ptr<engine::Scene> makeChapter4Scene();
 std::unique_ptr<engine::Scene> makeChapter8Scene();
 
 } // namespace game

@@ -1,5 +1,5 @@
-// The shipped chapter data: every layout of chapter 1 reads whole, and every picture its layouts and
-// its code name exists at the largest size a record shows it.
+// The shipped chapter data: every layout of each chapter reads whole, and every picture its layouts
+// and its code name exists at the largest size a record shows it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -78,6 +78,25 @@ TEST(ChapterData, EveryPictureOfChapterSevenAndItsSpeedLinesExist) {
     for (int n = 1; n <= 4; ++n)
         lines["images/chapter/line_light" + std::to_string(n) + ".png"] = {700, 10};
     expectPictures({"chapter5d", "chapter5e", "chapter5f"}, lines);
+}
+
+TEST(ChapterData, EveryPictureOfChaptersTwoToSixExistsAtTheLargestSizeShown) {
+    // Each chapter's layouts and the pictures its code adds, with their sizes.
+    expectPictures({"chapter2a", "chapter2b", "chapter2c"},
+                   {{"images/chapter/wing1_bird_male9.png", {153, 259}},
+                    {"images/chapter/wing2_bird_male9.png", {197, 159}},
+                    {"images/chapter/wing1_bird_male10.png", {148, 253}},
+                    {"images/chapter/wing2_bird_male10.png", {207, 150}},
+                    {"images/chapter/wood3.png", {357, 81}}});
+    expectPictures({"chapter2d", "chapter2e", "chapter2f"},
+                   {{"images/chapter/head_bird_female8.png", {192, 258}},
+                    {"images/chapter/head_bird_male13.png", {256, 210}}});
+    expectPictures({"chapter3a", "chapter3b", "chapter3c"},
+                   {{"images/chapter/wing1_bird_male17.png", {231, 317}},
+                    {"images/chapter/wing2_bird_male17.png", {225, 251}},
+                    {"images/chapter/head_bird_female13.png", {199, 219}},
+                    {"images/chapter/wing1_bird_female13.png", {165, 186}},
+                    {"images/chapter/wing2_bird_female13.png", {187, 178}}});
 }
 
 TEST(ChapterData, EverySoundOfChapterSevenExists) {

@@ -81,7 +81,7 @@ TEST_F(RoadTest, AWinGoesThroughTheChapterToTheCompleteBoxThenNextLeadsToTheNext
     const std::string chapter2 = "scripts." + levelData::row(2)->chapter;
     ASSERT_TRUE(runUntilScene(chapter2, 4000));
     EXPECT_EQ(rt.scenes().overlayName(), "");
-    ASSERT_TRUE(runUntilScene("scripts.playgame", 5000)); // part 1 leads on to the level
+    ASSERT_TRUE(runUntilScene("scripts.playgame", 12000)); // part 1 (8 s) leads on to the level
     ASSERT_TRUE(level());
 }
 

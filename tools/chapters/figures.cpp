@@ -27,6 +27,12 @@ struct Bird {
     bool thinking = false; // a wing raised to the chin
     bool wings = true;     // false: the body alone (its wings are separate pictures)
     double wingUp = 0.8;   // flying: 0 down, 1 up
+    bool head = true;      // false: a body whose head is a separate picture
+    bool torso = true;     // false: only the parts asked for (head or folded wing) in the body's box
+    bool foldedWingOnly = false;
+    // The figure's scale (of the picture's smaller side) and its shift from the centre, in that scale:
+    // a body drawn off centre to meet a head the layout places apart.
+    double size = 0.98, shiftX = 0, shiftY = 0;
 };
 
 void heartPath(cairo_t* cr, double x, double y, double size) {
@@ -100,92 +106,96 @@ void drawBird(cairo_t* cr, const Bird& b, double lw) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     Color wingCol = b.body.darker(0.12);
     double tilt = b.flying ? 0.0 : -0.35;
-    // Tail.
-    cairo_save(cr);
-    cairo_rotate(cr, tilt);
-    cairo_move_to(cr, -0.2, 0.12);
-    cairo_line_to(cr, -0.48, 0.02);
-    cairo_line_to(cr, -0.44, 0.14);
-    cairo_line_to(cr, -0.49, 0.25);
-    cairo_line_to(cr, -0.18, 0.24);
-    cairo_close_path(cr);
-    fillOutlined(cr, b.body.darker(0.2), lw);
-    cairo_restore(cr);
-    if (b.flying && b.wings) {
+    if (b.torso) {
+        // Tail.
         cairo_save(cr);
-        cairo_translate(cr, 0.02, -0.05);
-        cairo_rotate(cr, M_PI * 0.5 - b.wingUp * 0.9);
-        cairo_scale(cr, -1, 1);
-        wingShape(cr, 0.42, wingCol.darker(0.15), lw);
+        cairo_rotate(cr, tilt);
+        cairo_move_to(cr, -0.2, 0.12);
+        cairo_line_to(cr, -0.48, 0.02);
+        cairo_line_to(cr, -0.44, 0.14);
+        cairo_line_to(cr, -0.49, 0.25);
+        cairo_line_to(cr, -0.18, 0.24);
+        cairo_close_path(cr);
+        fillOutlined(cr, b.body.darker(0.2), lw);
         cairo_restore(cr);
-    }
-    // Body and belly.
-    cairo_save(cr);
-    cairo_rotate(cr, tilt * 0.5);
-    ellipsePath(cr, 0, 0.08, 0.3, b.flying ? 0.22 : 0.3);
-    setRadial(cr, {-0.05, -0.05}, 0.02, 0.4, {{0, b.body.lighter(0.2)}, {1, b.body.darker(0.1)}});
-    cairo_fill_preserve(cr);
-    setColor(cr, outlineOf(b.body));
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
-    ellipsePath(cr, 0.08, 0.15, 0.18, b.flying ? 0.12 : 0.19);
-    setLinear(cr, {0, 0}, {0, 0.35}, {{0, b.belly.lighter(0.2)}, {1, b.belly}});
-    cairo_fill(cr);
-    cairo_restore(cr);
-    if (!b.flying) {
-        // Feet on the branch.
-        for (double fx : {0.0, 0.1}) {
-            cairo_move_to(cr, fx, 0.36);
-            cairo_line_to(cr, fx + 0.02, 0.46);
-            cairo_rel_line_to(cr, 0.06, 0);
+        if (b.flying && b.wings && b.torso) {
+            cairo_save(cr);
+            cairo_translate(cr, 0.02, -0.05);
+            cairo_rotate(cr, M_PI * 0.5 - b.wingUp * 0.9);
+            cairo_scale(cr, -1, 1);
+            wingShape(cr, 0.42, wingCol.darker(0.15), lw);
+            cairo_restore(cr);
         }
-        setColor(cr, kBeak.darker(0.2));
-        cairo_set_line_width(cr, lw * 1.3);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        // Body and belly.
+        cairo_save(cr);
+        cairo_rotate(cr, tilt * 0.5);
+        ellipsePath(cr, 0, 0.08, 0.3, b.flying ? 0.22 : 0.3);
+        setRadial(cr, {-0.05, -0.05}, 0.02, 0.4, {{0, b.body.lighter(0.2)}, {1, b.body.darker(0.1)}});
+        cairo_fill_preserve(cr);
+        setColor(cr, outlineOf(b.body));
+        cairo_set_line_width(cr, lw);
         cairo_stroke(cr);
+        ellipsePath(cr, 0.08, 0.15, 0.18, b.flying ? 0.12 : 0.19);
+        setLinear(cr, {0, 0}, {0, 0.35}, {{0, b.belly.lighter(0.2)}, {1, b.belly}});
+        cairo_fill(cr);
+        cairo_restore(cr);
+        if (!b.flying) {
+            // Feet on the branch.
+            for (double fx : {0.0, 0.1}) {
+                cairo_move_to(cr, fx, 0.36);
+                cairo_line_to(cr, fx + 0.02, 0.46);
+                cairo_rel_line_to(cr, 0.06, 0);
+            }
+            setColor(cr, kBeak.darker(0.2));
+            cairo_set_line_width(cr, lw * 1.3);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
     }
     // Head, crest, face.
     double hx = b.flying ? 0.28 : 0.1, hy = b.flying ? -0.08 : -0.2, hr = b.flying ? 0.17 : 0.21;
-    for (int i = 0; i < 3; ++i) {
-        double a = -M_PI / 2 - 0.5 + i * 0.35;
-        cairo_move_to(cr, hx + std::cos(a) * hr * 0.7, hy + std::sin(a) * hr * 0.7);
-        cairo_line_to(cr, hx + std::cos(a - 0.2) * hr * 1.5, hy + std::sin(a - 0.2) * hr * 1.5);
-        cairo_line_to(cr, hx + std::cos(a + 0.25) * hr * 0.9, hy + std::sin(a + 0.25) * hr * 0.9);
-        cairo_close_path(cr);
-        fillOutlined(cr, b.body.darker(0.1), lw);
-    }
-    cairo_arc(cr, hx, hy, hr, 0, 2 * M_PI);
-    setRadial(cr, {hx - hr * 0.3, hy - hr * 0.4}, 0, hr * 1.3, {{0, b.body.lighter(0.25)}, {1, b.body}});
-    cairo_fill_preserve(cr);
-    setColor(cr, outlineOf(b.body));
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
-    if (b.flower) {
-        for (int i = 0; i < 5; ++i) {
-            double a = i * 2 * M_PI / 5;
-            cairo_arc(cr, hx - hr * 0.5 + std::cos(a) * hr * 0.22, hy - hr * 0.85 + std::sin(a) * hr * 0.22,
-                      hr * 0.16, 0, 2 * M_PI);
-            fillOutlined(cr, Color::hex(0xff80ab), lw * 0.7);
+    if (b.head) {
+        for (int i = 0; i < 3; ++i) {
+            double a = -M_PI / 2 - 0.5 + i * 0.35;
+            cairo_move_to(cr, hx + std::cos(a) * hr * 0.7, hy + std::sin(a) * hr * 0.7);
+            cairo_line_to(cr, hx + std::cos(a - 0.2) * hr * 1.5, hy + std::sin(a - 0.2) * hr * 1.5);
+            cairo_line_to(cr, hx + std::cos(a + 0.25) * hr * 0.9, hy + std::sin(a + 0.25) * hr * 0.9);
+            cairo_close_path(cr);
+            fillOutlined(cr, b.body.darker(0.1), lw);
         }
-        cairo_arc(cr, hx - hr * 0.5, hy - hr * 0.85, hr * 0.12, 0, 2 * M_PI);
-        fillOutlined(cr, Color::hex(0xffeb3b), lw * 0.6);
-    }
-    // Beak.
-    cairo_move_to(cr, hx + hr * 0.8, hy - hr * 0.15);
-    cairo_line_to(cr, hx + hr * 1.7, hy + hr * 0.1);
-    cairo_line_to(cr, hx + hr * 0.8, hy + hr * 0.4);
-    cairo_close_path(cr);
-    fillOutlined(cr, kBeak, lw);
-    if (b.blush) {
-        ellipsePath(cr, hx + hr * 0.25, hy + hr * 0.5, hr * 0.28, hr * 0.16);
-        setColor(cr, kBlush);
-        cairo_fill(cr);
+        cairo_arc(cr, hx, hy, hr, 0, 2 * M_PI);
+        setRadial(cr, {hx - hr * 0.3, hy - hr * 0.4}, 0, hr * 1.3, {{0, b.body.lighter(0.25)}, {1, b.body}});
+        cairo_fill_preserve(cr);
+        setColor(cr, outlineOf(b.body));
+        cairo_set_line_width(cr, lw);
+        cairo_stroke(cr);
+        if (b.flower) {
+            for (int i = 0; i < 5; ++i) {
+                double a = i * 2 * M_PI / 5;
+                cairo_arc(cr, hx - hr * 0.5 + std::cos(a) * hr * 0.22,
+                          hy - hr * 0.85 + std::sin(a) * hr * 0.22, hr * 0.16, 0, 2 * M_PI);
+                fillOutlined(cr, Color::hex(0xff80ab), lw * 0.7);
+            }
+            cairo_arc(cr, hx - hr * 0.5, hy - hr * 0.85, hr * 0.12, 0, 2 * M_PI);
+            fillOutlined(cr, Color::hex(0xffeb3b), lw * 0.6);
+        }
+        // Beak.
+        cairo_move_to(cr, hx + hr * 0.8, hy - hr * 0.15);
+        cairo_line_to(cr, hx + hr * 1.7, hy + hr * 0.1);
+        cairo_line_to(cr, hx + hr * 0.8, hy + hr * 0.4);
+        cairo_close_path(cr);
+        fillOutlined(cr, kBeak, lw);
+        if (b.blush) {
+            ellipsePath(cr, hx + hr * 0.25, hy + hr * 0.5, hr * 0.28, hr * 0.16);
+            setColor(cr, kBlush);
+            cairo_fill(cr);
+        }
     }
     cairo_restore(cr);
     // The eye unmirrored, so its highlight stays up and to the right.
     double dir = b.facingLeft ? -1 : 1;
-    eye(cr, dir * (hx + hr * 0.35), hy - hr * 0.15, hr * 0.36, b.eyes, lw * 0.8, b.lashes);
-    if (b.flying && b.wings) {
+    if (b.head) eye(cr, dir * (hx + hr * 0.35), hy - hr * 0.15, hr * 0.36, b.eyes, lw * 0.8, b.lashes);
+    if (b.flying && b.wings && b.torso) {
         // The near wing, over the body.
         cairo_save(cr);
         if (b.facingLeft) cairo_scale(cr, -1, 1);
@@ -195,7 +205,7 @@ void drawBird(cairo_t* cr, const Bird& b, double lw) {
         wingShape(cr, 0.46, wingCol.lighter(0.1), lw);
         cairo_restore(cr);
     }
-    if (!b.flying && b.wings) {
+    if (!b.flying && (b.wings || b.foldedWingOnly)) {
         cairo_save(cr);
         if (b.facingLeft) cairo_scale(cr, -1, 1);
         if (b.thinking) {
@@ -217,9 +227,9 @@ void drawBird(cairo_t* cr, const Bird& b, double lw) {
 // Draws a figure into the canvas, filling it (the unit box scaled to the smaller side).
 void figure(Canvas& c, const Bird& b) {
     cairo_t* cr = c.cr();
-    double s = std::min(c.width(), c.height()) * 0.98;
+    double s = std::min(c.width(), c.height()) * b.size;
     cairo_save(cr);
-    cairo_translate(cr, c.width() / 2.0, c.height() / 2.0);
+    cairo_translate(cr, c.width() / 2.0 + b.shiftX * s, c.height() / 2.0 + b.shiftY * s);
     cairo_scale(cr, s, s);
     drawBird(cr, b, 0.012);
     cairo_restore(cr);
@@ -227,6 +237,33 @@ void figure(Canvas& c, const Bird& b) {
 
 Draw pose(Bird b) {
     return [b](Canvas& c, const DrawContext&) { figure(c, b); };
+}
+
+// A head on its own: the figure's head and face, filling the picture round its centre. A layout
+// sizes it at 3.5 head radii of the body it sits on (0.74 of a standing body's box) and hinges it
+// on its lower edge, inside the body, so that it nods.
+Draw headPart(Bird b) {
+    b.torso = false;
+    b.wings = false;
+    return [b](Canvas& c, const DrawContext&) {
+        cairo_t* cr = c.cr();
+        double hx = b.flying ? 0.28 : 0.1, hy = b.flying ? -0.08 : -0.2, hr = b.flying ? 0.17 : 0.21;
+        double s = std::min(c.width(), c.height()) / (2 * 1.75 * hr);
+        cairo_save(cr);
+        cairo_translate(cr, c.width() / 2.0, c.height() / 2.0);
+        cairo_scale(cr, s, s);
+        cairo_translate(cr, b.facingLeft ? hx : -hx, -hy);
+        drawBird(cr, b, 0.012);
+        cairo_restore(cr);
+    };
+}
+
+// A standing bird's folded wing alone, in the box of the body it lies on.
+Draw foldedWing(Bird b) {
+    b.torso = false;
+    b.head = false;
+    b.foldedWingOnly = true;
+    return pose(b);
 }
 
 // A wing on its own, rooted at the pivot the layout gives it and filling the rest of the picture.
@@ -237,11 +274,15 @@ Draw wingPart(Color col) {
         double rx = ctx.anchorX * w, ry = ctx.anchorY * h;
         bool reachesLeft = ctx.anchorX > 0.5;
         double len = std::max(rx, w - rx) * 0.96;
+        // A root at the top edge hangs the wing below it (a downstroke).
+        bool hangs = ctx.anchorY < 0.25;
+        double room = hangs ? h - ry : ry;
         cairo_save(cr);
         cairo_translate(cr, rx, ry);
         if (!reachesLeft) cairo_scale(cr, -1, 1);
-        // The wing must stay inside the picture above its root.
-        double fit = std::min(1.0, (ry * 0.98) / (len * 0.62));
+        if (hangs) cairo_scale(cr, 1, -1);
+        // The wing must stay inside the picture on its side of the root.
+        double fit = std::min(1.0, (room * 0.98) / (len * 0.62));
         cairo_scale(cr, 1, fit);
         wingShape(cr, len, col, std::max(3.0, len * 0.035));
         cairo_restore(cr);
@@ -393,6 +434,200 @@ void note(Canvas& c, const DrawContext&) {
     fillOutlined(cr, col, std::max(2.0, w * 0.04));
 }
 
+// An egg, pale blue with brown speckles, standing slightly tilted.
+void eggShape(cairo_t* cr, double x, double y, double rx, double ry, double lw, uint64_t seed) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -0.12);
+    cairo_move_to(cr, 0, -ry);
+    cairo_curve_to(cr, rx * 0.95, -ry, rx * 1.05, ry * 0.55, 0, ry);
+    cairo_curve_to(cr, -rx * 1.05, ry * 0.55, -rx * 0.95, -ry, 0, -ry);
+    cairo_close_path(cr);
+    Color shell = Color::hex(0xcfe9ef);
+    setRadial(cr, {-rx * 0.3, -ry * 0.35}, 0, ry * 1.3, {{0, shell.lighter(0.6)}, {1, shell.darker(0.12)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, outlineOf(shell));
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+    Rng r(seed);
+    for (int i = 0; i < 9; ++i) {
+        ellipsePath(cr, r.uniform(-0.55, 0.55) * rx, r.uniform(-0.6, 0.6) * ry, rx * r.uniform(0.06, 0.12),
+                    rx * r.uniform(0.05, 0.09));
+        setColor(cr, Color::hex(0x8d6e63, 0.75));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+void egg(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height();
+    eggShape(c.cr(), w / 2, h / 2, w * 0.4, h * 0.46, std::max(2.0, w * 0.035), 3);
+}
+
+const Color kStraw = Color::hex(0xe8c35a), kTwig = Color::hex(0x8d5a33);
+
+// Strands of straw or twigs crossing a band: `n` curved strokes between (x0, x1), around y.
+void strands(cairo_t* cr, double x0, double x1, double y, double spread, int n, const Color& col, double lw,
+             uint64_t seed) {
+    Rng r(seed);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < n; ++i) {
+        double a = r.uniform(x0, x0 + (x1 - x0) * 0.4), b = r.uniform(x0 + (x1 - x0) * 0.6, x1);
+        double ya = y + r.uniform(-spread, spread), yb = y + r.uniform(-spread, spread);
+        cairo_move_to(cr, a, ya);
+        cairo_curve_to(cr, (a + b) / 2, ya - spread * r.uniform(-0.8, 0.8), (a + b) / 2, yb, b, yb);
+        Color k = i % 3 == 0 ? col.darker(0.25) : i % 3 == 1 ? col : col.lighter(0.2);
+        setColor(cr, outlineOf(k));
+        cairo_set_line_width(cr, lw * 1.6);
+        cairo_stroke_preserve(cr);
+        setColor(cr, k);
+        cairo_set_line_width(cr, lw);
+        cairo_stroke(cr);
+    }
+}
+
+// A nest: a deep bowl of woven twigs and straw; with eggs, their tops show over the rim.
+void nest(Canvas& c, int eggs, bool full) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), lw = std::max(2.0, h * 0.025);
+    double rim = h * (full ? 0.35 : 0.5);
+    for (int i = 0; i < eggs; ++i) {
+        double x = w * (0.5 + (i - (eggs - 1) / 2.0) * 0.17);
+        eggShape(cr, x, rim - h * 0.05, w * 0.08, h * 0.2, lw, uint64_t(11 + i));
+    }
+    cairo_move_to(cr, w * 0.04, rim);
+    cairo_curve_to(cr, w * 0.1, h * 0.98, w * 0.9, h * 0.98, w * 0.96, rim);
+    cairo_curve_to(cr, w * 0.7, rim + h * 0.1, w * 0.3, rim + h * 0.1, w * 0.04, rim);
+    cairo_close_path(cr);
+    Color bowl = Color::hex(0xa0703c);
+    setLinear(cr, {0, rim}, {0, h}, {{0, bowl.lighter(0.1)}, {1, bowl.darker(0.3)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, outlineOf(bowl));
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+    for (int row = 0; row < 4; ++row)
+        strands(cr, w * (0.06 + row * 0.04), w * (0.94 - row * 0.04), rim + h * (0.06 + row * 0.13), h * 0.05,
+                9, row % 2 ? kStraw : kTwig, lw * 0.9, uint64_t(20 + row));
+}
+
+// A bundle of straw tied in the middle.
+void strawBundle(Canvas& c, double tie) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), lw = std::max(2.0, h * 0.05);
+    strands(cr, w * 0.04, w * 0.96, h * 0.5, h * 0.22, 16, kStraw, lw, 7);
+    if (tie > 0) {
+        roundedRectPath(cr, {w * 0.46, h * 0.22, w * 0.07, h * 0.56}, w * 0.02);
+        fillOutlined(cr, Color::hex(0xd84343), std::max(1.5, lw * 0.5));
+    }
+}
+
+// A stick of wood with a fork and two leaves.
+void woodStick(Canvas& c, const DrawContext&) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), lw = std::max(2.0, h * 0.05);
+    cairo_move_to(cr, w * 0.03, h * 0.62);
+    cairo_curve_to(cr, w * 0.35, h * 0.45, w * 0.65, h * 0.62, w * 0.97, h * 0.42);
+    cairo_line_to(cr, w * 0.97, h * 0.62);
+    cairo_curve_to(cr, w * 0.65, h * 0.82, w * 0.35, h * 0.65, w * 0.03, h * 0.82);
+    cairo_close_path(cr);
+    fillOutlined(cr, kTwig, lw);
+    cairo_move_to(cr, w * 0.6, h * 0.6);
+    cairo_line_to(cr, w * 0.75, h * 0.12);
+    setColor(cr, outlineOf(kTwig));
+    cairo_set_line_width(cr, h * 0.13);
+    cairo_stroke_preserve(cr);
+    setColor(cr, kTwig);
+    cairo_set_line_width(cr, h * 0.08);
+    cairo_stroke(cr);
+    for (double x : {0.75, 0.2}) {
+        ellipsePath(cr, w * x, h * 0.2, w * 0.05, h * 0.16);
+        fillOutlined(cr, Color::hex(0x66bb6a), std::max(1.5, lw * 0.5));
+    }
+}
+
+// A hawk in flight, facing right: broad dark wings (raised or spread), a pale breast, a hooked
+// yellow beak, a fierce eye and talons out.
+void hawk(Canvas& c, const Color& col, double wingUp, bool diving) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), s = std::min(w, h);
+    double lw = std::max(2.5, s * 0.012);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, s, s);
+    if (diving) cairo_rotate(cr, 0.45);
+    lw /= s;
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    auto wing = [&](double turn, const Color& k) {
+        cairo_save(cr);
+        cairo_translate(cr, -0.02, -0.04);
+        cairo_rotate(cr, 0.6 - wingUp * 1.1 + turn);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, -0.1, -0.25, -0.3, -0.42, -0.47, -0.45);
+        for (int i = 0; i < 4; ++i) // the long primaries
+            cairo_line_to(cr, -0.42 + i * 0.08, -0.33 + i * 0.07),
+                cairo_line_to(cr, -0.4 + i * 0.08 + 0.02, -0.4 + i * 0.075);
+        cairo_curve_to(cr, -0.1, -0.12, 0.05, -0.05, 0.08, 0.02);
+        cairo_close_path(cr);
+        fillOutlined(cr, k, lw);
+        cairo_restore(cr);
+    };
+    wing(-0.3, col.darker(0.25));
+    // Tail fan.
+    Polygon tail = {{-0.18, 0.05}, {-0.46, 0.0}, {-0.48, 0.1}, {-0.44, 0.2}, {-0.16, 0.14}};
+    polygonPath(cr, tail);
+    fillOutlined(cr, col.darker(0.1), lw);
+    ellipsePath(cr, 0, 0.05, 0.26, 0.14);
+    setRadial(cr, {0.02, 0.0}, 0.01, 0.3, {{0, col.lighter(0.2)}, {1, col.darker(0.15)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, outlineOf(col));
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+    ellipsePath(cr, 0.07, 0.09, 0.15, 0.07);
+    setColor(cr, Color::hex(0xf3e3c3));
+    cairo_fill(cr);
+    for (int i = 0; i < 4; ++i) { // bars on the breast
+        cairo_move_to(cr, 0.0 + i * 0.05, 0.08);
+        cairo_rel_line_to(cr, 0.02, 0.03);
+    }
+    setColor(cr, col.darker(0.3));
+    cairo_set_line_width(cr, lw * 0.8);
+    cairo_stroke(cr);
+    // Talons.
+    for (double fx : {0.02, 0.09}) {
+        cairo_move_to(cr, fx, 0.16);
+        cairo_line_to(cr, fx + 0.03, 0.25);
+        cairo_rel_line_to(cr, 0.04, -0.01);
+        cairo_move_to(cr, fx + 0.03, 0.25);
+        cairo_rel_line_to(cr, -0.03, 0.02);
+    }
+    setColor(cr, Color::hex(0xf9a825));
+    cairo_set_line_width(cr, lw * 1.4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    // Head with a hooked beak and a frowning eye.
+    cairo_arc(cr, 0.27, -0.06, 0.1, 0, 2 * M_PI);
+    fillOutlined(cr, col.lighter(0.05), lw);
+    cairo_move_to(cr, 0.34, -0.1);
+    cairo_curve_to(cr, 0.44, -0.1, 0.47, -0.04, 0.43, 0.01);
+    cairo_line_to(cr, 0.41, -0.03);
+    cairo_line_to(cr, 0.35, -0.02);
+    cairo_close_path(cr);
+    fillOutlined(cr, Color::hex(0xfbc02d), lw);
+    cairo_arc(cr, 0.29, -0.08, 0.03, 0, 2 * M_PI);
+    setColor(cr, Color::hex(0xffeb3b));
+    cairo_fill_preserve(cr);
+    setColor(cr, Color::hex(0x1b1410));
+    cairo_set_line_width(cr, lw * 0.7);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0.295, -0.08, 0.013, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, 0.24, -0.13);
+    cairo_line_to(cr, 0.33, -0.1);
+    cairo_set_line_width(cr, lw * 1.5);
+    cairo_stroke(cr);
+    wing(0.25, col);
+    cairo_restore(cr);
+}
+
 // The emitter's particle: a white heart with soft edges (the emitter gives it its colour).
 void particleHeart(Canvas& c, const DrawContext&) {
     cairo_t* cr = c.cr();
@@ -450,6 +685,113 @@ const std::map<std::string, Draw>& figures() {
                                .blush = true,
                                .lashes = true,
                                .flower = true})},
+        // The pair dreaming of eggs and a nest, then building it: the mate's body with its head (and
+        // wing) as separate pictures, the hero flying in with straw and with wood.
+        {"bird_female2", pose({.body = kMate,
+                               .belly = kMateBelly,
+                               .eyes = Eyes::LookUp,
+                               .blush = true,
+                               .lashes = true,
+                               .flower = true})},
+        {"bird_male6", pose({.facingLeft = true, .eyes = Eyes::Closed, .blush = true})},
+        {"bird_male7", pose({.facingLeft = true})},
+        {"bird_female3", pose({.body = kMate, .belly = kMateBelly, .wings = false, .head = false})},
+        {"bird_female3_wing", foldedWing({.body = kMate, .belly = kMateBelly})},
+        {"bird_female3_head",
+         headPart(
+             {.body = kMate, .belly = kMateBelly, .eyes = Eyes::LookUp, .lashes = true, .flower = true})},
+        {"bird_male8", pose({.eyes = Eyes::LookUp, .thinking = true})},
+        {"bird_female4", pose({.body = kMate, .belly = kMateBelly, .head = false})},
+        {"head_bird_female4", headPart({.body = kMate,
+                                        .belly = kMateBelly,
+                                        .eyes = Eyes::Closed,
+                                        .blush = true,
+                                        .lashes = true,
+                                        .flower = true})},
+        {"bird_female5", pose({.body = kMate,
+                               .belly = kMateBelly,
+                               .facingLeft = true,
+                               .eyes = Eyes::Heart,
+                               .blush = true,
+                               .lashes = true,
+                               .flower = true})},
+        {"bird_male9", pose({.facingLeft = true, .flying = true, .wings = false})},
+        {"wing1_bird_male9", wingPart(kHero.lighter(0.1))},
+        {"wing2_bird_male9", wingPart(kHero.darker(0.25))},
+        {"bird_male10", pose({.flying = true, .wings = false})},
+        {"wing1_bird_male10", wingPart(kHero.lighter(0.1))},
+        {"wing2_bird_male10", wingPart(kHero.darker(0.25))},
+        {"ellipse3", [](Canvas& c, const DrawContext&) { bubble(c, 0.1); }},
+        {"ellipse4", [](Canvas& c, const DrawContext&) { bubble(c, 0.11); }},
+        {"ellipse5", [](Canvas& c, const DrawContext&) { bubble(c, 0.12); }},
+        {"egg1", egg},
+        {"nest1", [](Canvas& c, const DrawContext&) { nest(c, 0, true); }},
+        {"straw1", [](Canvas& c, const DrawContext&) { strawBundle(c, 1); }},
+        {"straw2", [](Canvas& c, const DrawContext&) { strawBundle(c, 0); }},
+        {"straw3", [](Canvas& c, const DrawContext&) { strawBundle(c, 0); }},
+        {"wood3", woodStick},
+        // The pair at the nest while the hawks come, fighting them off, and nodding by the saved
+        // nest (their heads apart, to nod).
+        {"bird_female6", pose({.body = kMate, .belly = kMateBelly, .facingLeft = true, .head = false})},
+        {"bird_female6_head1", headPart({.body = kMate,
+                                         .belly = kMateBelly,
+                                         .facingLeft = true,
+                                         .eyes = Eyes::Closed,
+                                         .blush = true,
+                                         .lashes = true,
+                                         .flower = true})},
+        {"bird_male11", pose({.head = false})},
+        {"bird_male11_head", headPart({.eyes = Eyes::Closed, .blush = true})},
+        {"bird_female7", pose({.body = kMate, .belly = kMateBelly, .flying = true, .wings = false})},
+        {"wing1_bird_female7", wingPart(kMate.lighter(0.1))},
+        {"wing2_bird_female7", wingPart(kMate.darker(0.25))},
+        {"bird_male12", pose({.facingLeft = true, .flying = true, .wings = false})},
+        {"wing1_bird_male12", wingPart(kHero.lighter(0.1))},
+        {"wing2_bird_male12", wingPart(kHero.darker(0.25))},
+        {"bird_female8", pose({.body = kMate,
+                               .belly = kMateBelly,
+                               .facingLeft = true,
+                               .head = false,
+                               .size = 262.0 / 400,
+                               .shiftX = -0.305,
+                               .shiftY = 0.05})},
+        {"head_bird_female8", headPart({.body = kMate,
+                                        .belly = kMateBelly,
+                                        .facingLeft = true,
+                                        .eyes = Eyes::Closed,
+                                        .blush = true,
+                                        .lashes = true,
+                                        .flower = true})},
+        {"bird_male13", pose({.head = false, .size = 286.0 / 420, .shiftX = 0.364, .shiftY = -0.021})},
+        {"head_bird_male13", headPart({.eyes = Eyes::Closed, .blush = true})},
+        {"hawk1", [](Canvas& c, const DrawContext&) { hawk(c, Color::hex(0x7b5232), 0.9, false); }},
+        {"hawk2", [](Canvas& c, const DrawContext&) { hawk(c, Color::hex(0x5d4030), 0.5, false); }},
+        {"hawk3", [](Canvas& c, const DrawContext&) { hawk(c, Color::hex(0x6d4c41), 1.2, true); }},
+        {"nest3", [](Canvas& c, const DrawContext&) { nest(c, 0, true); }},
+        {"straw4", [](Canvas& c, const DrawContext&) { strawBundle(c, 0); }},
+        {"straw5", [](Canvas& c, const DrawContext&) { strawBundle(c, 1); }},
+        // The watch over the nest: the hero hovering on guard, the mate sitting on it (head and
+        // wings apart); then he flies home to her egg, and the nest fills with eggs.
+        {"bird_male17", pose({.facingLeft = true, .flying = true, .wings = false})},
+        {"wing1_bird_male17", wingPart(kHero.lighter(0.1))},
+        {"wing2_bird_male17", wingPart(kHero.darker(0.25))},
+        {"bird_female13", pose({.body = kMate,
+                                .belly = kMateBelly,
+                                .facingLeft = true,
+                                .wings = false,
+                                .head = false,
+                                .size = 271.0 / 360,
+                                .shiftX = -0.04,
+                                .shiftY = -0.122})},
+        {"head_bird_female13",
+         headPart({.body = kMate, .belly = kMateBelly, .facingLeft = true, .lashes = true, .flower = true})},
+        {"wing1_bird_female13", wingPart(kMate.lighter(0.05))},
+        {"wing2_bird_female13", wingPart(kMate.darker(0.25))},
+        {"bird_male18", pose({.facingLeft = true, .flying = true, .wings = false})},
+        {"wing1_bird_male18", wingPart(kHero.lighter(0.1))},
+        {"wing2_bird_male18", wingPart(kHero.darker(0.25))},
+        {"nest4", [](Canvas& c, const DrawContext&) { nest(c, 3, true); }},
+        {"egg5", egg},
         {"heart1", [](Canvas& c, const DrawContext&) { heart(c, kHeart, true); }},
         {"heart2", [](Canvas& c, const DrawContext&) { heart(c, Color::hex(0xff6f91), true); }},
         {"heart4", [](Canvas& c, const DrawContext&) { heart(c, Color::hex(0xe91e63), true); }},

@@ -268,6 +268,174 @@ void effectLight2(Canvas& c, const DrawContext&) {
     glow(c, {cx, cy}, rad * 0.45, Color::hex(0xfffbe8, 0.25));
 }
 
+// A patch of bright sky seen between the trunks, soft at its edges.
+void sky1(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    ellipsePath(cr, w / 2, h / 2, w * 0.48, h * 0.46);
+    setRadial(cr, {w / 2, h * 0.4}, 0, std::max(w, h) * 0.5,
+              {{0, Color::hex(0xfdf8dc)}, {0.5, Color::hex(0xb7e6f6)}, {1, Color::hex(0x8fd3ee, 0)}});
+    cairo_fill(cr);
+}
+// A wide beam of sunlight slanting down through the leaves (drawn light, for the "screen" blend).
+void light1(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 4; ++i) {
+        double x = w * (0.15 + 0.22 * i);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + w * 0.1, 0);
+        cairo_line_to(cr, x + w * 0.3, h);
+        cairo_line_to(cr, x + w * 0.12, h);
+        cairo_close_path(cr);
+        setLinear(cr, {0, 0}, {0, h}, {{0, Color::hex(0xfff2c0, 0.45)}, {1, Color::hex(0xfff2c0, 0)}});
+        cairo_fill(cr);
+    }
+    glow(c, {w * 0.3, 0}, h * 0.35, Color::hex(0xfff6d0, 0.5));
+}
+// The flash of a blow: a burst of short rays round a white heart.
+void light3(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    cairo_t* cr = c.cr();
+    glow(c, {cx, cy}, r, Color::hex(0xfff3c4, 0.6));
+    for (int i = 0; i < 14; ++i) {
+        double a = i * M_PI / 7 + 0.1 * (i % 2), len = i % 2 ? 0.7 : 0.95;
+        cairo_move_to(cr, cx + std::cos(a - 0.08) * r * 0.25, cy + std::sin(a - 0.08) * r * 0.25);
+        cairo_line_to(cr, cx + std::cos(a) * r * len, cy + std::sin(a) * r * len);
+        cairo_line_to(cr, cx + std::cos(a + 0.08) * r * 0.25, cy + std::sin(a + 0.08) * r * 0.25);
+        cairo_close_path(cr);
+        setColor(cr, Color::hex(0xfffde7, 0.8));
+        cairo_fill(cr);
+    }
+}
+// A tall trunk rising out of the picture with a crown at its top, or a bare one at the edge.
+void tallTree(Canvas& c, double width, bool crown, const Color& leaves, uint64_t seed) {
+    double w = c.width(), h = c.height();
+    trunk(c.cr(), w * 0.5, crown ? h * 0.2 : 0, h, w * width);
+    if (crown) {
+        foliage(c.cr(), w * 0.5, h * 0.14, w * 0.48, h * 0.14, leaves, seed);
+        foliage(c.cr(), w * 0.3, h * 0.22, w * 0.24, h * 0.08, leaves.darker(0.15), seed + 1);
+    }
+}
+void tree6(Canvas& c, const DrawContext&) {
+    tallTree(c, 0.3, false, kLeaf, 91);
+}
+void tree7(Canvas& c, const DrawContext&) {
+    tallTree(c, 0.22, true, kLeafDark, 93);
+}
+void tree8(Canvas& c, const DrawContext&) {
+    // Far trunks in the haze.
+    double w = c.width(), h = c.height();
+    for (int i = 0; i < 5; ++i) {
+        double x = w * (0.1 + 0.2 * i);
+        cairo_rectangle(c.cr(), x - w * 0.025, 0, w * 0.05, h);
+        setColor(c.cr(), Color::hex(0x6f8f73, 0.55));
+        cairo_fill(c.cr());
+        foliage(c.cr(), x, h * 0.1, w * 0.12, h * 0.12, Color::hex(0x7fae84), 95 + uint64_t(i));
+    }
+}
+void tree9(Canvas& c, const DrawContext&) {
+    tallTree(c, 0.26, true, kLeaf, 97);
+}
+void tree10(Canvas& c, const DrawContext&) {
+    tallTree(c, 0.34, true, kLeafDark.darker(0.1), 99);
+}
+void leaf6(Canvas& c, const DrawContext&) {
+    spray(c, 6, 1.0, kLeafLight.darker(0.1), 66);
+}
+void leaf7(Canvas& c, const DrawContext&) {
+    spray(c, 9, 0.7, kLeafDark.lighter(0.1), 67);
+}
+// A broad banana leaf curving up from its stalk at the bottom, split here and there.
+void bananaLeaf(Canvas& c, double bend, const Color& col) {
+    double w = c.width(), h = c.height(), lw = std::max(3.0, w * 0.012);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, w * 0.5, h);
+    cairo_curve_to(cr, w * 0.05, h * 0.7, w * (0.1 + bend), h * 0.2, w * (0.5 + bend), h * 0.02);
+    cairo_curve_to(cr, w * (0.9 + bend * 0.5), h * 0.25, w * 0.95, h * 0.7, w * 0.5, h);
+    cairo_close_path(cr);
+    setLinear(cr, {0, 0}, {w, 0}, {{0, col.darker(0.15)}, {0.5, col.lighter(0.15)}, {1, col.darker(0.1)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, outlineOf(col));
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w * 0.5, h);
+    cairo_curve_to(cr, w * 0.45, h * 0.6, w * (0.35 + bend), h * 0.3, w * (0.5 + bend), h * 0.02);
+    setColor(cr, col.lighter(0.35));
+    cairo_set_line_width(cr, lw * 1.3);
+    cairo_stroke(cr);
+    for (int i = 1; i < 7; ++i) {
+        double t = i / 7.0, y = h * (1 - t * 0.95);
+        cairo_move_to(cr, w * (0.48 + bend * t), y);
+        cairo_line_to(cr, w * 0.12, y - h * 0.06);
+        cairo_move_to(cr, w * (0.52 + bend * t), y);
+        cairo_line_to(cr, w * 0.88, y - h * 0.06);
+    }
+    setColor(cr, col.darker(0.3));
+    cairo_set_line_width(cr, lw * 0.5);
+    cairo_stroke(cr);
+}
+void banana2(Canvas& c, const DrawContext&) {
+    bananaLeaf(c, -0.12, Color::hex(0x388e3c));
+}
+void banana3(Canvas& c, const DrawContext&) {
+    bananaLeaf(c, 0.2, Color::hex(0x66bb6a));
+}
+
+// Dusk over the forest: deep blue above, a last warm glow low down, the first stars, dark hills.
+void bg3(Canvas& c, const DrawContext&) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    setLinear(cr, {0, 0}, {0, h},
+              {{0, Color::hex(0x0d1b3d)},
+               {0.55, Color::hex(0x2c3f7a)},
+               {0.85, Color::hex(0x8a5d8f)},
+               {1, Color::hex(0xd9896a)}});
+    cairo_paint(cr);
+    Rng r(131);
+    for (int i = 0; i < 70; ++i)
+        glow(c, {r.uniform(0, w), r.uniform(0, h * 0.55)}, r.uniform(1.5, 3.5),
+             Color::hex(0xfdf6d8, r.uniform(0.4, 0.9)));
+    cairo_move_to(cr, 0, h);
+    for (int i = 0; i <= 16; ++i)
+        cairo_line_to(cr, w * i / 16.0, h * (0.8 - 0.06 * (1 + std::sin(i * 1.3))));
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    setColor(cr, Color::hex(0x1c2a40));
+    cairo_fill(cr);
+}
+// Deep night with a big moon's light washing the top right.
+void bg4(Canvas& c, const DrawContext&) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    setLinear(cr, {0, 0}, {0, h},
+              {{0, Color::hex(0x070d24)}, {0.7, Color::hex(0x18285a)}, {1, Color::hex(0x22386e)}});
+    cairo_paint(cr);
+    glow(c, {w * 0.75, h * 0.25}, h * 0.7, Color::hex(0x9fb8ff, 0.28));
+    Rng r(137);
+    for (int i = 0; i < 110; ++i)
+        glow(c, {r.uniform(0, w), r.uniform(0, h * 0.8)}, r.uniform(1.2, 3.2),
+             Color::hex(0xf3f6ff, r.uniform(0.35, 0.9)));
+    for (int band = 0; band < 2; ++band) {
+        cairo_move_to(cr, 0, h);
+        for (int i = 0; i <= 20; ++i)
+            cairo_line_to(cr, w * i / 20.0,
+                          h * (0.86 + 0.05 * band - 0.05 * (1 + std::sin(i * 0.9 + band * 2))));
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        setColor(cr, band ? Color::hex(0x0a1226) : Color::hex(0x142040));
+        cairo_fill(cr);
+    }
+}
+// The big tree that holds the nest: a trunk up the picture with a fork, its crown in the night.
+void tree11(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    trunk(cr, w * 0.5, h * 0.25, h, w * 0.2);
+    foliage(cr, w * 0.5, h * 0.15, w * 0.5, h * 0.16, kLeafDark.darker(0.2), 141);
+    foliage(cr, w * 0.2, h * 0.3, w * 0.22, h * 0.1, kLeafDark.darker(0.3), 142);
+    foliage(cr, w * 0.82, h * 0.28, w * 0.22, h * 0.1, kLeafDark.darker(0.25), 143);
+}
 void mountain1(Canvas& c, const DrawContext&) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
@@ -373,6 +541,21 @@ const std::map<std::string, Draw>& scenery() {
         {"ground1", ground1},
         {"cave1", cave1},
         {"cave2", cave2},
+        {"sky1", sky1},
+        {"light1", light1},
+        {"light3", light3},
+        {"tree6", tree6},
+        {"tree7", tree7},
+        {"tree8", tree8},
+        {"tree9", tree9},
+        {"tree10", tree10},
+        {"leaf6", leaf6},
+        {"leaf7", leaf7},
+        {"banana2", banana2},
+        {"banana3", banana3},
+        {"bg3", bg3},
+        {"bg4", bg4},
+        {"tree11", tree11},
     };
     return all;
 }

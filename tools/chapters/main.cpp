@@ -30,6 +30,7 @@ struct Wanted {
     double width = 0, height = 0;
     chapters::DrawContext context;
     std::string blendMode; // "screen" or "multiply" when a record draws it so
+    bool named = false;    // a record has asked for it
 };
 using Key = std::pair<std::string, std::string>; // name, extension
 
@@ -40,33 +41,50 @@ double number(const json& o, const char* key, const char* alias = nullptr) {
     return -1;
 }
 
-void want(std::map<Key, Wanted>& out, const json& r, const std::string& ext) {
-    if (!r.is_object()) return;
+// False when the record asks for a picture with another blend than an earlier record did: a screen or
+// multiply picture is drawn over a solid backing, which a plain draw would show as a black or white
+// box, so one file cannot serve both.
+bool want(std::map<Key, Wanted>& out, const json& r, const std::string& ext) {
+    if (!r.is_object()) return true;
     std::string name = r.value("img", r.value("name", std::string()));
     double w = number(r, "width"), h = number(r, "height");
-    if (name.empty() || w <= 0 || h <= 0) return;
+    if (name.empty() || w <= 0 || h <= 0) return true;
     Wanted& slot = out[{name, ext}];
+    std::string blend;
+    if (auto b = r.find("blendMode"); b != r.end() && b->is_string()) blend = b->get<std::string>();
+    if (blend != "screen" && blend != "multiply") blend.clear();
+    if (slot.named && blend != slot.blendMode) {
+        auto said = [](const std::string& b) { return b.empty() ? "plain" : b.c_str(); };
+        std::fprintf(stderr, "tz_chapters: the layouts draw the picture %s both %s and %s\n", name.c_str(),
+                     said(slot.blendMode), said(blend));
+        return false;
+    }
+    slot.named = true;
+    slot.blendMode = blend;
     slot.width = std::max(slot.width, w);
     slot.height = std::max(slot.height, h);
-    if (auto b = r.find("blendMode"); b != r.end() && b->is_string()) slot.blendMode = b->get<std::string>();
     if (double ax = number(r, "anchorX", "aX"); ax >= 0) slot.context.anchorX = ax;
     if (double ay = number(r, "anchorY", "aY"); ay >= 0) slot.context.anchorY = ay;
+    return true;
 }
 
-void wantList(std::map<Key, Wanted>& out, const json& list, const std::string& ext) {
-    if (!list.is_array()) return;
+bool wantList(std::map<Key, Wanted>& out, const json& list, const std::string& ext) {
+    if (!list.is_array()) return true;
+    bool fine = true;
     for (const auto& r : list) {
         if (!r.is_object()) continue;
         if (auto c = r.find("components"); c != r.end() && c->is_array())
             for (const auto& piece : *c)
-                want(out, piece, ext);
+                fine = want(out, piece, ext) && fine;
         else
-            want(out, r, ext);
+            fine = want(out, r, ext) && fine;
     }
+    return fine;
 }
 
 bool readLayouts(const fs::path& folder, std::map<Key, Wanted>& out) {
     std::error_code ec;
+    bool fine = true;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (entry.path().extension() != ".json" || entry.path().filename() == "data.json") continue;
         std::ifstream in(entry.path());
@@ -77,17 +95,17 @@ bool readLayouts(const fs::path& folder, std::map<Key, Wanted>& out) {
             std::fprintf(stderr, "tz_chapters: %s is not a layout\n", entry.path().c_str());
             return false;
         }
-        wantList(out, d.value("background", json::array()), ".jpg");
+        fine = wantList(out, d.value("background", json::array()), ".jpg") && fine;
         for (const char* layer : {"parallax1", "parallax2", "parallax3", "parallax4"}) {
             auto it = d.find(layer);
             if (it == d.end()) continue;
-            wantList(out, it->is_object() ? it->value("items", json::array()) : *it, ".png");
+            fine = wantList(out, it->is_object() ? it->value("items", json::array()) : *it, ".png") && fine;
         }
         for (const char* list : {"object2", "birds", "object1"})
-            wantList(out, d.value(list, json::array()), ".png");
+            fine = wantList(out, d.value(list, json::array()), ".png") && fine;
     }
     if (ec) std::fprintf(stderr, "tz_chapters: cannot read %s\n", folder.c_str());
-    return !ec;
+    return !ec && fine;
 }
 
 bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& draw, bool asJpeg,
@@ -128,10 +146,22 @@ int main(int argc, char** argv) {
     std::string src = tztool::extraValue(*options, "--src");
     static std::map<Key, Wanted> wanted;
     if (!readLayouts(fs::path(src.empty() ? "." : src) / "res/scripts/chapter_data", wanted)) return 1;
-    // Named by the chapters' code rather than by a layout.
+    // Named by the chapters' code rather than by a layout (with the pivot the code gives them).
     wanted[{"note_music", ".png"}] = {88, 112};
     for (int n = 1; n <= 4; ++n) // the speed lines, at their longest and thickest
         wanted[{"line_light" + std::to_string(n), ".png"}] = {700, 10};
+    wanted[{"wing1_bird_male9", ".png"}] = {153, 259, {0, 0.9}};
+    wanted[{"wing2_bird_male9", ".png"}] = {197, 159, {1, 0.4}};
+    wanted[{"wing1_bird_male10", ".png"}] = {148, 253, {1, 0.9}};
+    wanted[{"wing2_bird_male10", ".png"}] = {207, 150, {0.05, 0.4}};
+    wanted[{"wood3", ".png"}] = {357, 81};
+    wanted[{"head_bird_female8", ".png"}] = {192, 258, {1, 1}};
+    wanted[{"head_bird_male13", ".png"}] = {256, 210, {0, 1}};
+    wanted[{"wing1_bird_male17", ".png"}] = {231, 317, {0, 0.8}};
+    wanted[{"wing2_bird_male17", ".png"}] = {225, 251, {1, 0.7}};
+    wanted[{"head_bird_female13", ".png"}] = {199, 219, {0.5, 1}};
+    wanted[{"wing1_bird_female13", ".png"}] = {165, 186, {0, 0.48}};
+    wanted[{"wing2_bird_female13", ".png"}] = {187, 178, {0, 0.37}};
     std::vector<tztool::Job> jobs;
     bool complete = true;
     for (const auto& [key, w] : wanted) {

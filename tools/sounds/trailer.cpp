@@ -81,6 +81,16 @@ Track ahihi() {
     return voice(0.62, s);
 }
 
+// A dreamy, contented sigh: a long "haaa" falling softly.
+Track haaa() {
+    return voice(1.1, {{0.04, 0.95, 420, 300, kA, kO, 0.55, 1}});
+}
+
+// A cheer: "yo" up to a long "hoo".
+Track yohoo() {
+    return voice(0.9, {{0.03, 0.22, 380, 520, kO, kO, 0.6, 0.6}, {0.27, 0.55, 620, 480, kU, kU, 0.6, 0.8}});
+}
+
 // ---- Effects ----
 
 // A bird's two-note chirp.
@@ -129,6 +139,87 @@ Track baydi2() {
               .env = {.attack = 0.1, .decay = 0.1, .sustain = 0.6, .release = 0.2},
               .volume = 0.4},
              91);
+    finish(t, 0.8);
+    return t;
+}
+
+// Birds in the trees around: a few chirps, two voices answering each other.
+Track birdsAround(double seconds, int calls, double base, uint64_t seed) {
+    Track t = Track::mono(seconds);
+    Noise r(seed);
+    for (int i = 0; i < calls; ++i) {
+        double at = 0.05 + i * (seconds - 0.3) / calls + 0.04 * (r.next() + 1);
+        double f = base * (1 + 0.15 * r.next());
+        addChirp(t, at, f, f * 1.3, 0.4);
+        addChirp(t, at + 0.08, f * 1.1, f * 1.45, 0.35);
+    }
+    echo(t, 0.11, 0.25, 0.3);
+    finish(t, 0.7);
+    return t;
+}
+Track birdsSound1() {
+    return birdsAround(1.2, 4, 2800, 31);
+}
+Track birdsSound2() {
+    return birdsAround(1.5, 5, 3300, 37);
+}
+
+// A hawk's attack: a harsh descending screech over a thump of the strike.
+Track hawkBeattach() {
+    Track t = Track::mono(0.75);
+    for (double detune : {1.0, 1.012})
+        addTone(t, 0.0,
+                {.freq = 2300 * detune,
+                 .freqEnd = 1300 * detune,
+                 .seconds = 0.42,
+                 .wave = Wave::Saw,
+                 .env = {.attack = 0.02, .decay = 0.15, .sustain = 0.6, .release = 0.2},
+                 .volume = 0.18,
+                 .vibrato = 0.5,
+                 .brightness = 0.4});
+    addNoise(t, 0.0,
+             {.seconds = 0.35,
+              .centre = 2600,
+              .centreEnd = 1500,
+              .q = 1.2,
+              .env = {.attack = 0.02, .decay = 0.1, .sustain = 0.5, .release = 0.2},
+              .volume = 0.25},
+             41);
+    addTone(t, 0.42, {.freq = 110, .freqEnd = 50, .seconds = 0.1, .env = hit(0.12, 0.12), .volume = 0.7});
+    addNoise(t, 0.42,
+             {.seconds = 0.08,
+              .centre = 900,
+              .q = 0.7,
+              .env = {.attack = 0.002, .decay = 0.06, .sustain = 0.3, .release = 0.08},
+              .volume = 0.5},
+             43);
+    lowPass(t, 7000);
+    finish(t, 0.85);
+    return t;
+}
+// A hawk's heavy, slow wing beats sweeping past.
+Track hawkMove() {
+    Track t = Track::mono(1.0);
+    for (int i = 0; i < 3; ++i)
+        addNoise(t, i * 0.28,
+                 {.seconds = 0.2,
+                  .centre = 380.0 + 30 * i,
+                  .centreEnd = 220,
+                  .q = 0.7,
+                  .env = {.attack = 0.03, .decay = 0.08, .sustain = 0.5, .release = 0.15},
+                  .volume = 0.95},
+                 uint64_t(50 + i));
+    lowPass(t, 1600);
+    finish(t, 0.85);
+    return t;
+}
+
+// A round, soft bell: the egg is there.
+Track bong() {
+    Track t = Track::mono(1.6);
+    addBell(t, 0, noteHz(72), 0.6, 1.4);
+    addBell(t, 0, noteHz(84), 0.25, 0.9);
+    echo(t, 0.12, 0.25, 0.3);
     finish(t, 0.8);
     return t;
 }
@@ -275,14 +366,68 @@ Track bgEndscreen() {
     return song({F, Dm, Bb, C, F, Dm, Bb, C}, m, 60.0 / 84, true);
 }
 
+// The nest tune: calm and homely, eight bars in D at 96 beats a minute.
+Track bgScreen2() {
+    const Bar D{38, {57, 62, 66}}, G{43, {59, 62, 67}}, A{45, {57, 61, 64}}, Bm{47, {59, 62, 66}};
+    std::vector<Note> m = {{0, 1.5, 74},  {1.5, 0.5, 76},  {2, 2, 78},     {4, 1, 79},  {5, 1, 78},
+                           {6, 2, 76},    {8, 1.5, 76},    {9.5, 0.5, 78}, {10, 2, 73}, {12, 1, 74},
+                           {13, 1, 76},   {14, 2, 78},     {16, 2, 81},    {18, 1, 79}, {19, 1, 78},
+                           {20, 2, 76},   {22, 2, 74},     {24, 1, 71},    {25, 1, 73}, {26, 2, 74},
+                           {28, 1.5, 76}, {29.5, 0.5, 73}, {30, 2, 74}};
+    return song({D, G, A, D, Bm, G, A, D}, m, 60.0 / 96, false);
+}
+
+// The dusk theme of the full nest: tender, eight bars in A flat at 72 beats a minute.
+Track bgEndgame2() {
+    const Bar Ab{44, {60, 63, 68}}, Fm{41, {60, 65, 68}}, Db{49, {61, 65, 68}}, Eb{51, {58, 63, 67}};
+    std::vector<Note> m = {{0, 2, 72},  {2, 1, 75},  {3, 1, 72},  {4, 3, 77},  {7, 1, 75},  {8, 2, 73},
+                           {10, 2, 77}, {12, 3, 75}, {15, 1, 70}, {16, 2, 72}, {18, 1, 75}, {19, 1, 80},
+                           {20, 3, 77}, {23, 1, 73}, {24, 2, 72}, {26, 2, 70}, {28, 4, 68}};
+    return song({Ab, Fm, Db, Eb, Ab, Fm, Db, Eb}, m, 60.0 / 72, true);
+}
+// A bright little fanfare of joy: four bars in C at 132 beats a minute, heard once over the theme.
+Track bgEndgame1() {
+    const Bar C{36, {60, 64, 67}}, F{41, {60, 65, 69}}, G{43, {59, 62, 67}};
+    std::vector<Note> m = {{0, 0.5, 72},   {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 1.5, 84}, {4, 0.5, 81},
+                           {4.5, 0.5, 77}, {5, 1, 81},     {6, 2, 84},   {8, 0.5, 79},   {8.5, 0.5, 83},
+                           {9, 1, 86},     {10, 2, 83},    {12, 1, 84},  {13, 3, 88}};
+    return song({C, F, G, C}, m, 60.0 / 132, false);
+}
+
 const Sound kTrailer[] = {
-    {"trailer/1", "bg_screen1", bgScreen1, 112}, {"trailer/1", "bg_endscreen", bgEndscreen, 112},
-    {"trailer/1", "sfx_nhinthay1", nhinthay1},   {"trailer/1", "sfx_wow", wow},
-    {"trailer/1", "sfx_conmat", conmat},         {"trailer/1", "sfx_bongden", bongden},
-    {"trailer/1", "sfx_ahaha", ahaha},           {"trailer/1", "sfx_vienngoc", vienngoc},
-    {"trailer/1", "sfx_ahihi", ahihi},           {"trailer/1", "sfx_baydi", baydi},
-    {"trailer/1", "sfx_baydi2", baydi2},         {"trailer/1", "sfx_balloon", balloon},
+    {"trailer/1", "bg_screen1", bgScreen1, 112},
+    {"trailer/1", "bg_endscreen", bgEndscreen, 112},
+    {"trailer/1", "sfx_nhinthay1", nhinthay1},
+    {"trailer/1", "sfx_wow", wow},
+    {"trailer/1", "sfx_conmat", conmat},
+    {"trailer/1", "sfx_bongden", bongden},
+    {"trailer/1", "sfx_ahaha", ahaha},
+    {"trailer/1", "sfx_vienngoc", vienngoc},
+    {"trailer/1", "sfx_ahihi", ahihi},
+    {"trailer/1", "sfx_baydi", baydi},
+    {"trailer/1", "sfx_baydi2", baydi2},
+    {"trailer/1", "sfx_balloon", balloon},
     {"trailer/1", "sfx_balloon2", balloon2},
+    {"trailer/2", "bg_screen2", bgScreen2, 112},
+    {"trailer/2", "sfx_haaa", haaa},
+    {"trailer/2", "sfx_birds_sound1", birdsSound1},
+    {"trailer/2", "sfx_birds_sound2", birdsSound2},
+    {"trailer/2", "sfx_ahihi", ahihi},
+    {"trailer/2", "sfx_bongden", bongden},
+    {"trailer/2", "sfx_baydi", baydi},
+    {"trailer/3", "bg_screen1", bgScreen1, 112},
+    {"trailer/3", "bg_screen2", bgScreen2, 112},
+    {"trailer/3", "hawk_beattach", hawkBeattach},
+    {"trailer/3", "hawk_move", hawkMove},
+    {"trailer/3", "bg_endscreen", bgEndscreen, 112},
+    {"trailer/3", "sfx_birds_sound1", birdsSound1},
+    {"trailer/4", "bg_screen1", bgScreen1, 112},
+    {"trailer/4", "sfx_birds_sound1", birdsSound1},
+    {"trailer/4", "sfx_baydi", baydi},
+    {"trailer/4", "bg_endgame2", bgEndgame2, 112},
+    {"trailer/4", "sfx_bong", bong},
+    {"trailer/4", "bg_endgame1", bgEndgame1, 112},
+    {"trailer/4", "sfx_yohoo", yohoo},
 };
 
 } // namespace

@@ -1,0 +1,298 @@
+// The chapters after the first on the engine clock: each part's length with sounds on and off, SKIP
+// by a tap and by the back key, and each chapter's own moments.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "chapter_fixture.h"
+#include "engine/audio/audio.h"
+#include "scripts/class/UI_Chapter.h"
+
+namespace {
+using testing_support::ChapterRun;
+
+constexpr double kFrame = 1000.0 / 60;
+
+struct Chapters : ChapterRun {
+    engine::Audio& audio() { return rt.service<engine::Audio>(); }
+    // Runs until the exit has begun; the time from `from`, or -1.
+    double untilExit(double from, double limit) {
+        if (!runUntil([&] { return chapter() && chapter()->isGotoScene; }, limit)) return -1;
+        return rt.now() - from;
+    }
+    void toMenu() {
+        rt.scenes().gotoScene("scripts.menu");
+        runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000);
+    }
+    void tapSkip() {
+        auto b = chapter()->btnSkip->contentBounds();
+        double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        rt.input().touch("began", x, y, 0);
+        rt.step();
+        rt.input().touch("ended", x, y, 0);
+        rt.step();
+    }
+    void backKey() {
+        rt.input().key("back", "down");
+        rt.step();
+    }
+    // Trailer sounds started so far, by name.
+    size_t starts(const std::string& name) {
+        auto& playing = UI_Chapter::trailerState().playing;
+        auto it = playing.find(name);
+        return it == playing.end() ? 0 : it->second.size();
+    }
+};
+
+// The exit of each part after show "did", and how many steps its chain has (each may start a frame
+// late).
+struct Length {
+    int chapter, part;
+    double ms;
+    int steps;
+};
+const Length kLengths[] = {
+    {2, 1, 8000, 10}, {2, 2, 7400, 8}, {3, 1, 10000, 6}, {3, 2, 6900, 3}, {4, 1, 8100, 4}, {4, 2, 9800, 7},
+};
+
+TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
+    for (bool sounds : {true, false})
+        for (const auto& l : kLengths) {
+            SCOPED_TRACE("chapter " + std::to_string(l.chapter) + " part " + std::to_string(l.part) +
+                         (sounds ? " with sounds" : " silent"));
+            game::global().setting.isSound = game::global().setting.isMusic = sounds;
+            double shown = enter(l.chapter, l.part, l.part == 2 ? "scripts.complete" : "");
+            ASSERT_TRUE(chapter());
+            EXPECT_TRUE(chapter()->partUsable());
+            double took = untilExit(shown, l.ms + 3000);
+            EXPECT_GE(took, l.ms - kFrame);
+            EXPECT_LE(took, l.ms + l.steps * kFrame);
+            if (l.part == 1) {
+                EXPECT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+            } else {
+                run(kFrame);
+                EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+            }
+            toMenu();
+        }
+}
+
+TEST_F(Chapters, SkipByATapOrTheBackKeyLeavesOnceWithOneClick) {
+    for (int number : {2, 3, 4})
+        for (int part : {1, 2})
+            for (bool tap : {true, false}) {
+                SCOPED_TRACE("chapter " + std::to_string(number) + " part " + std::to_string(part) +
+                             (tap ? " tap" : " back key"));
+                enter(number, part, part == 2 ? "scripts.complete" : "");
+                run(1500);
+                audio().stop(2);
+                tap ? tapSkip() : backKey();
+                EXPECT_TRUE(chapter()->isGotoScene);
+                EXPECT_TRUE(audio().isPlaying(2)); // the click
+                if (part == 2) {
+                    // The overlay comes at once and takes the next touches and keys itself.
+                    EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+                } else {
+                    audio().stop(2);
+                    tap ? tapSkip() : backKey();
+                    EXPECT_FALSE(audio().isPlaying(2));
+                    EXPECT_TRUE(
+                        runUntil([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+                }
+                toMenu();
+            }
+}
+
+// Chapter 2: the first page counts 1500 ms from the end of its zoom; its sounds come at 300 and
+// 1500 ms.
+TEST_F(Chapters, ChapterTwoCountsItsFirstPageFromTheZoomsEnd) {
+    double shown = enter(2, 1);
+    auto* c = chapter();
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+    double first = rt.now();
+    auto egg = c->groupScene[0]->object(1, "egg1");
+    ASSERT_TRUE(egg);
+    run(1000 + kFrame);
+    EXPECT_DOUBLE_EQ(c->groupScene[0]->xScale, 1);
+    EXPECT_EQ(starts("sfx_birds_sound2"), 1u);
+    EXPECT_EQ(starts("sfx_haaa"), 0u);
+    EXPECT_LT(egg->alpha, 1);
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 3000));
+    // 1000 ms of zoom, then 1500 ms: not after the 200 ms fades.
+    EXPECT_NEAR(rt.now() - first, 2500, 3 * kFrame);
+    EXPECT_NEAR(rt.now() - shown, 2700, 4 * kFrame);
+}
+
+TEST_F(Chapters, ChapterTwosOutroMusicCarriesThroughTheBlackAndSkipThereShowsTheOverlayAtOnce) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip in the fade" : "played through");
+        enter(2, 2, "scripts.complete");
+        auto* c = chapter();
+        ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1 && c->bgModal->alpha == 0; }, 1000));
+        ASSERT_TRUE(runUntil([&] { return c->bgModal->alpha > 0.5; }, 5000));
+        EXPECT_EQ(c->pagesPlayed(), 1);
+        EXPECT_TRUE(audio().isActive(1));
+        if (!skip) {
+            ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 1000));
+            EXPECT_TRUE(audio().isActive(1)); // the same music: page 2 has none of its own
+            run(500);
+            EXPECT_TRUE(audio().isActive(1));
+            EXPECT_EQ(starts("sfx_birds_sound2"), 1u);
+        } else {
+            backKey();
+            run(kFrame);
+            EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+            // Page 2 still plays under the overlay, without a sound of its own.
+            ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 1000));
+            run(500);
+            EXPECT_EQ(starts("sfx_baydi"), 0u);
+            EXPECT_EQ(starts("sfx_birds_sound2"), 0u);
+        }
+        toMenu();
+    }
+}
+
+// Chapter 3's first page has no music: its tune is a sound played once at 700 ms, unheard with
+// sounds off and never started by a SKIP before then; the attack's blow sounds at 0, 200 and 800 ms.
+TEST_F(Chapters, ChapterThreesFirstTuneIsAOneShotAndTheBlowsComeAtTheirDelays) {
+    struct Case {
+        bool sounds;
+        double skipAt; // -1: no skip
+    };
+    for (const Case k : {Case{true, -1}, Case{false, -1}, Case{true, 600}}) {
+        SCOPED_TRACE(std::string(k.sounds ? "sounds" : "silent") + (k.skipAt > 0 ? " skip" : ""));
+        game::global().setting.isSound = k.sounds;
+        game::global().setting.isMusic = true;
+        enter(3, 1);
+        auto* c = chapter();
+        ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+        double first = rt.now();
+        if (k.skipAt > 0) {
+            run(k.skipAt);
+            backKey();
+            run(300);
+            EXPECT_EQ(starts("bg_screen1"), 0u);
+            toMenu();
+            continue;
+        }
+        run(700 - 2 * kFrame);
+        EXPECT_EQ(starts("bg_screen1"), 0u);
+        run(4 * kFrame);
+        EXPECT_EQ(starts("bg_screen1"), k.sounds ? 1u : 0u);
+        if (k.sounds) { // a sound on a channel of its own, not the music's
+            EXPECT_NE(UI_Chapter::trailerState().playing["bg_screen1"].front(), 1);
+        }
+        ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 8000));
+        EXPECT_NEAR(rt.now() - first, 3600 + 2700 + 500, 6 * kFrame);
+        EXPECT_EQ(starts("bg_screen1"), 0u); // stopped with the page
+        EXPECT_TRUE(audio().isActive(1));
+        const size_t blows = k.sounds ? 1 : 0;
+        run(kFrame);
+        EXPECT_EQ(starts("hawk_beattach"), blows);
+        run(200);
+        EXPECT_EQ(starts("hawk_beattach"), 2 * blows);
+        run(400);
+        EXPECT_EQ(starts("hawk_beattach"), 2 * blows);
+        EXPECT_EQ(starts("hawk_move"), blows);
+        run(200);
+        EXPECT_EQ(starts("hawk_beattach"), 3 * blows);
+        toMenu();
+    }
+    game::global().setting.isSound = true;
+}
+
+// Chapter 4's outro: the hero is at his point away from home on the first frame of the page; the
+// first shot cuts to the second without black; the fanfare sounds once over the music, and the
+// bell comes at 3000 ms, before the page ends.
+TEST_F(Chapters, ChapterFoursOutroStartsTheBirdAwayCutsAndPlaysTheFanfareOverTheMusic) {
+    enter(4, 2, "scripts.complete");
+    auto* c = chapter();
+    auto bird = c->groupScene[0]->bird(1);
+    ASSERT_TRUE(bird);
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+    EXPECT_NEAR(bird->x, bird->dx + 196.96, 2);
+    EXPECT_NEAR(bird->y, bird->dy - 34.73, 1);
+    double first = rt.now();
+    run(3000 + kFrame);
+    EXPECT_EQ(starts("sfx_bong"), 1u);
+    EXPECT_EQ(starts("sfx_baydi"), 1u); // one start, one extra play
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 2000));
+    EXPECT_NEAR(rt.now() - first, 4100, 4 * kFrame);
+    EXPECT_FALSE(c->groupScene[0]->isVisible);
+    EXPECT_TRUE(c->groupScene[1]->isVisible);
+    EXPECT_EQ(c->bgModal->alpha, 0);
+    run(kFrame);
+    ASSERT_EQ(starts("bg_endgame1"), 1u);
+    EXPECT_NE(UI_Chapter::trailerState().playing["bg_endgame1"].front(), 1);
+    EXPECT_TRUE(audio().isActive(1));
+    run(1600);
+    EXPECT_EQ(starts("bg_endgame1"), 1u);
+    EXPECT_TRUE(audio().isActive(1));
+}
+
+// A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
+// where it leads.
+TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
+    namespace fs = std::filesystem;
+    struct Case {
+        int chapter, part;
+        const char* layout;
+        bool broken;
+    };
+    const Case cases[] = {{2, 1, "chapter2b", false},
+                          {2, 2, "chapter2c", true},
+                          {3, 1, "chapter2d", true},
+                          {4, 2, "chapter3c", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.layout);
+        testing_support::TempFolder tmp;
+        fs::path res = fs::path(tmp.path()) / "res";
+        fs::create_directories(res / "scripts");
+        for (const auto& e : fs::directory_iterator(TZ_TEST_RES_DIR))
+            if (e.path().filename() != "scripts")
+                fs::create_directory_symlink(e.path(), res / e.path().filename());
+        for (const auto& e : fs::directory_iterator(fs::path(TZ_TEST_RES_DIR) / "scripts"))
+            if (e.path().filename() != "chapter_data")
+                fs::create_directory_symlink(e.path(), res / "scripts" / e.path().filename());
+        fs::create_directories(res / "scripts/chapter_data");
+        for (const auto& e : fs::directory_iterator(fs::path(TZ_TEST_RES_DIR) / "scripts/chapter_data"))
+            if (e.path().stem() != k.layout)
+                fs::copy_file(e.path(), res / "scripts/chapter_data" / e.path().filename());
+        if (k.broken)
+            std::ofstream(res / "scripts/chapter_data" / (std::string(k.layout) + ".json"))
+                << "{\"birds\": [";
+        engine::Runtime rt{[&] {
+            auto cfg = gameConfig(testing_support::testConfig(tmp));
+            cfg.resourceDir = res.string();
+            return cfg;
+        }()};
+        game::startGame();
+        auto until = [&](const std::function<bool()>& done, double ms) {
+            double end = rt.now() + ms;
+            while (rt.now() < end && !done())
+                rt.step();
+            return done();
+        };
+        ASSERT_TRUE(until([&] { return rt.scenes().currentName() == "scripts.menu"; }, 9000));
+        engine::Record params{{"indexChapter", double(k.part)}};
+        if (k.part == 2) params.set("gotoScene", std::string("scripts.complete"));
+        rt.scenes().gotoScene("scripts.chapter" + std::to_string(k.chapter), params);
+        const std::string name = "scripts.chapter" + std::to_string(k.chapter);
+        ASSERT_TRUE(
+            until([&] { return rt.scenes().currentName() == name && game::global().isShowScene; }, 1000));
+        auto* c = dynamic_cast<game::ChapterFrame*>(rt.scenes().current());
+        ASSERT_TRUE(c);
+        EXPECT_FALSE(c->partUsable());
+        EXPECT_TRUE(c->isGotoScene);
+        if (k.part == 2) {
+            rt.step();
+            EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");
+        } else {
+            EXPECT_TRUE(until([&] { return rt.scenes().currentName() == "scripts.playgame"; }, 3000));
+        }
+    }
+}
+
+} // namespace
