@@ -109,10 +109,7 @@ class Chapter4 : public ChapterFrame {
     void outroPage2(Action done) {
         auto s = shot(2);
         setLine(2);
-        if (auto light = s->object(1, "effect_light2")) {
-            light->rotation = 0;
-            tween(light, {.to = {{Prop::Rotation, 360}}, .time = 7000, .iterations = 0});
-        }
+        spinLight(s);
         s->showOtherObject();
         s->scale(1, 0, 0, 5000, [this, done] { after(500, done); });
     }

@@ -117,6 +117,13 @@ ChapterImagePtr ChapterFrame::addPicture(const PicturePtr& bird, const AddedPict
     return img;
 }
 
+void ChapterFrame::spinLight(const ShotPtr& s) {
+    auto light = s ? s->object(1, "effect_light2") : nullptr;
+    if (!light) return;
+    light->rotation = 0;
+    tween(light, {.to = {{Prop::Rotation, 360}}, .time = 7000, .iterations = 0});
+}
+
 int ChapterFrame::random(int a, int b) {
     if (a > b) std::swap(a, b);
     return std::uniform_int_distribution<int>(a, b)(rt().random());

@@ -85,6 +85,8 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
         bool toBack = false;
     };
     static UI_Chapter::ChapterImagePtr addPicture(const UI_Chapter::PicturePtr& bird, const AddedPicture& a);
+    // Turns the shot's "effect_light2" (front objects) round from 0 every 7000 ms, forever.
+    void spinLight(const UI_Chapter::ShotPtr& s);
     // A random whole number from a to b, both included.
     int random(int a, int b);
 
@@ -107,6 +109,7 @@ std::unique_ptr<engine::Scene> makeChapter1Scene();
 std::unique_ptr<engine::Scene> makeChapter2Scene();
 std::unique_ptr<engine::Scene> makeChapter3Scene();
 std::unique_ptr<engine::Scene> makeChapter4Scene();
+std::unique_ptr<engine::Scene> makeChapter5Scene();
 std::unique_ptr<engine::Scene> makeChapter8Scene();
 
 } // namespace game

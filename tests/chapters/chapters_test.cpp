@@ -1,5 +1,6 @@
 // The chapters after the first on the engine clock: each part's length with sounds on and off, SKIP
 // by a tap and by the back key, and each chapter's own moments.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
 }
 
 TEST_F(Chapters, SkipByATapOrTheBackKeyLeavesOnceWithOneClick) {
-    for (int number : {2, 3, 4})
+    for (int number : {2, 3, 4, 5})
         for (int part : {1, 2})
             for (bool tap : {true, false}) {
                 SCOPED_TRACE("chapter " + std::to_string(number) + " part " + std::to_string(part) +
@@ -232,6 +233,43 @@ TEST_F(Chapters, ChapterFoursOutroStartsTheBirdAwayCutsAndPlaysTheFanfareOverThe
     EXPECT_TRUE(audio().isActive(1));
 }
 
+// Chapter 5's intro: one bird where two are asked for; the 400 ms cross-fade with both shots seen
+// and the first left invisible at alpha 1; the sweat and the pulse going on until the hide.
+TEST_F(Chapters, ChapterFivesCrossFadeShowsBothShotsAndTheSweatAndPulseLastUntilTheHide) {
+    enter(5, 1);
+    auto* c = chapter();
+    auto s1 = c->groupScene[0], s2 = c->groupScene[1];
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 1; }, 400));
+    EXPECT_EQ(s1->birds.size(), 1u);
+    ASSERT_TRUE(s1->bird(1));
+    EXPECT_EQ(s1->bird(1)->alpha, 1);
+    run(1000);
+    auto drop = s1->bird(1)->components[2];
+    EXPECT_GT(drop->y, drop->dy + 20);
+    EXPECT_LT(drop->alpha, 0.7);
+    ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 4000));
+    run(200);
+    EXPECT_TRUE(s1->isVisible);
+    EXPECT_TRUE(s2->isVisible);
+    EXPECT_GT(s1->alpha, 0.2);
+    EXPECT_LT(s1->alpha, 0.8);
+    EXPECT_GT(s2->alpha, 0.2);
+    EXPECT_LT(s2->alpha, 0.8);
+    run(200 + 2 * kFrame);
+    EXPECT_FALSE(s1->isVisible);
+    EXPECT_EQ(s1->alpha, 1);
+    EXPECT_EQ(s2->alpha, 1);
+    // The pulse swings on to the end, through the exit's fade too.
+    ASSERT_TRUE(runUntil([&] { return c->isGotoScene; }, 5000));
+    double lo = 2, hi = 0;
+    for (int i = 0; i < 20; ++i) {
+        run(kFrame);
+        lo = std::min(lo, s2->xScale), hi = std::max(hi, s2->xScale);
+    }
+    EXPECT_LT(lo, 1.005);
+    EXPECT_GT(hi, 1.015);
+}
+
 // A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
 // where it leads.
 TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
@@ -244,7 +282,8 @@ TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
     const Case cases[] = {{2, 1, "chapter2b", false},
                           {2, 2, "chapter2c", true},
                           {3, 1, "chapter2d", true},
-                          {4, 2, "chapter3c", false}};
+                          {4, 2, "chapter3c", false},
+                          {5, 1, "chapter4a", true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.layout);
         testing_support::TempFolder tmp;

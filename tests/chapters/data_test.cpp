@@ -97,6 +97,7 @@ TEST(ChapterData, EveryPictureOfChaptersTwoToSixExistsAtTheLargestSizeShown) {
                     {"images/chapter/head_bird_female13.png", {199, 219}},
                     {"images/chapter/wing1_bird_female13.png", {165, 186}},
                     {"images/chapter/wing2_bird_female13.png", {187, 178}}});
+    expectPictures({"chapter4a", "chapter4b", "chapter4c", "chapter4d"}, {});
 }
 
 TEST(ChapterData, EverySoundOfChapterSevenExists) {

@@ -24,6 +24,7 @@ const Moments kChapters[] = {
     {2, {1700, 4000, 6700}, {1900, 5600}, "chapter2"},
     {3, {2200, 5400, 8600}, {3500}, "chapter3"},
     {4, {2500, 6500}, {2000, 7000}, "chapter4"},
+    {5, {2000, 6200}, {1800, 6500}, "chapter5"},
 };
 
 struct ChapterScreens : ChapterRun {

@@ -628,6 +628,100 @@ void hawk(Canvas& c, const Color& col, double wingUp, bool diving) {
     cairo_restore(cr);
 }
 
+// A chick: a fluffy yellow ball with a big head, its beak open wide for food; in its shell when
+// `shell` (the lower half of a cracked egg round it).
+void chick(Canvas& c, bool beakOpen, bool shell, bool facingLeft) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), s = std::min(w, h);
+    double lw = std::max(2.0, s * 0.02);
+    Color down = Color::hex(0xffe066);
+    cairo_save(cr);
+    if (facingLeft) {
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    double cx = w / 2, body = s * 0.3;
+    ellipsePath(cr, cx, h * 0.68, body, body * 0.9);
+    setRadial(cr, {cx - body * 0.3, h * 0.6}, 0, body * 1.3, {{0, down.lighter(0.4)}, {1, down.darker(0.1)}});
+    cairo_fill_preserve(cr);
+    setColor(cr, outlineOf(down));
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+    double hx = cx + s * 0.04, hy = h * 0.36, hr = s * 0.22;
+    for (int i = 0; i < 3; ++i) { // a tuft of down
+        cairo_move_to(cr, hx - hr * 0.2 + i * hr * 0.2, hy - hr * 0.9);
+        cairo_line_to(cr, hx - hr * 0.3 + i * hr * 0.25, hy - hr * 1.35);
+    }
+    setColor(cr, outlineOf(down));
+    cairo_stroke(cr);
+    cairo_arc(cr, hx, hy, hr, 0, 2 * M_PI);
+    setRadial(cr, {hx - hr * 0.3, hy - hr * 0.4}, 0, hr * 1.4, {{0, down.lighter(0.45)}, {1, down}});
+    cairo_fill_preserve(cr);
+    setColor(cr, outlineOf(down));
+    cairo_stroke(cr);
+    double bx = hx + hr * 0.75, by = hy + hr * 0.15;
+    if (beakOpen) {
+        Polygon upper = {{bx, by - hr * 0.25}, {bx + hr * 0.75, by - hr * 0.35}, {bx, by + hr * 0.05}};
+        Polygon lower = {{bx, by + hr * 0.1}, {bx + hr * 0.6, by + hr * 0.45}, {bx, by + hr * 0.35}};
+        Polygon mouth = {{bx - hr * 0.05, by - hr * 0.1},
+                         {bx + hr * 0.55, by - hr * 0.2},
+                         {bx + hr * 0.45, by + hr * 0.35},
+                         {bx - hr * 0.05, by + hr * 0.25}};
+        polygonPath(cr, mouth);
+        setColor(cr, Color::hex(0xd84343));
+        cairo_fill(cr);
+        polygonPath(cr, upper);
+        fillOutlined(cr, kBeak, lw);
+        polygonPath(cr, lower);
+        fillOutlined(cr, kBeak, lw);
+    } else {
+        Polygon beak = {{bx, by - hr * 0.2}, {bx + hr * 0.5, by}, {bx, by + hr * 0.2}};
+        polygonPath(cr, beak);
+        fillOutlined(cr, kBeak, lw);
+    }
+    cairo_restore(cr);
+    double ex = facingLeft ? w - (hx + hr * 0.3) : hx + hr * 0.3;
+    eye(cr, ex, hy - hr * 0.15, hr * 0.3, Eyes::Open, lw * 0.8, false);
+    if (shell) {
+        cairo_move_to(cr, w * 0.12, h * 0.62);
+        for (int i = 0; i <= 8; ++i)
+            cairo_line_to(cr, w * (0.12 + 0.095 * i), h * (i % 2 ? 0.56 : 0.64));
+        cairo_curve_to(cr, w * 0.9, h * 0.95, w * 0.1, h * 0.95, w * 0.12, h * 0.62);
+        cairo_close_path(cr);
+        Color shellCol = Color::hex(0xdff0f4);
+        setLinear(cr, {0, h * 0.55}, {0, h}, {{0, shellCol.lighter(0.5)}, {1, shellCol.darker(0.12)}});
+        cairo_fill_preserve(cr);
+        setColor(cr, outlineOf(shellCol));
+        cairo_set_line_width(cr, lw);
+        cairo_stroke(cr);
+    }
+}
+
+// An egg with a zigzag crack across it, or its two broken halves.
+void crackedEgg(Canvas& c, bool broken) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), lw = std::max(2.0, w * 0.035);
+    if (!broken) {
+        eggShape(cr, w / 2, h / 2, w * 0.4, h * 0.46, lw, 5);
+        cairo_move_to(cr, w * 0.18, h * 0.45);
+        for (int i = 1; i <= 6; ++i)
+            cairo_line_to(cr, w * (0.18 + 0.11 * i), h * (i % 2 ? 0.38 : 0.5));
+        setColor(cr, Color::hex(0x5d4037));
+        cairo_set_line_width(cr, lw);
+        cairo_stroke(cr);
+        return;
+    }
+    for (auto [x, a] : {std::pair{0.28, -0.5}, std::pair{0.72, 0.5}}) {
+        cairo_save(cr);
+        cairo_translate(cr, w * x, h * 0.6);
+        cairo_rotate(cr, a);
+        cairo_arc(cr, 0, 0, w * 0.2, 0, M_PI);
+        cairo_close_path(cr);
+        fillOutlined(cr, Color::hex(0xdff0f4), lw);
+        cairo_restore(cr);
+    }
+}
+
 // The emitter's particle: a white heart with soft edges (the emitter gives it its colour).
 void particleHeart(Canvas& c, const DrawContext&) {
     cairo_t* cr = c.cr();
@@ -792,6 +886,25 @@ const std::map<std::string, Draw>& figures() {
         {"wing2_bird_male18", wingPart(kHero.darker(0.25))},
         {"nest4", [](Canvas& c, const DrawContext&) { nest(c, 3, true); }},
         {"egg5", egg},
+        // The hawks come back at dusk and the mate trembles; the pair fight them off, then fly
+        // home to the eggs hatching, and the family gathers round three hungry chicks.
+        {"hawk5", [](Canvas& c, const DrawContext&) { hawk(c, Color::hex(0x4e342e), 1.0, false); }},
+        {"bird_female10",
+         pose({.body = kMate, .belly = kMateBelly, .facingLeft = true, .flying = true, .wings = false})},
+        {"bird_female10_wing1", wingPart(kMate.lighter(0.05))},
+        {"bird_female10_wing2", wingPart(kMate.darker(0.25))},
+        {"bird_male15", pose({.flying = true, .wings = false})},
+        {"bird_male15_wing1", wingPart(kHero.lighter(0.1))},
+        {"bird_male15_wing2", wingPart(kHero.darker(0.25))},
+        {"egg2", egg},
+        {"egg3", [](Canvas& c, const DrawContext&) { crackedEgg(c, false); }},
+        {"egg4", egg},
+        {"egg6", [](Canvas& c, const DrawContext&) { crackedEgg(c, true); }},
+        {"bird_baby1", [](Canvas& c, const DrawContext&) { chick(c, false, true, false); }},
+        {"bird_baby2", [](Canvas& c, const DrawContext&) { chick(c, true, false, false); }},
+        {"bird_baby3", [](Canvas& c, const DrawContext&) { chick(c, true, false, true); }},
+        {"bird_baby4", [](Canvas& c, const DrawContext&) { chick(c, true, false, false); }},
+        {"bird_male16", pose({.eyes = Eyes::Heart, .blush = true})},
         {"heart1", [](Canvas& c, const DrawContext&) { heart(c, kHeart, true); }},
         {"heart2", [](Canvas& c, const DrawContext&) { heart(c, Color::hex(0xff6f91), true); }},
         {"heart4", [](Canvas& c, const DrawContext&) { heart(c, Color::hex(0xe91e63), true); }},

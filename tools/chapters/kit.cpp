@@ -544,6 +544,7 @@ const std::map<std::string, Draw>& scenery() {
         {"sky1", sky1},
         {"light1", light1},
         {"light3", light3},
+        {"light4", light3},
         {"tree6", tree6},
         {"tree7", tree7},
         {"tree8", tree8},

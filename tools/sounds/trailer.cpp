@@ -91,6 +91,15 @@ Track yohoo() {
     return voice(0.9, {{0.03, 0.22, 380, 520, kO, kO, 0.6, 0.6}, {0.27, 0.55, 620, 480, kU, kU, 0.6, 0.8}});
 }
 
+// "Woho!": a happy whoop, up and up.
+Track woho() {
+    return voice(0.85, {{0.03, 0.25, 340, 460, kO, kO, 0.6, 0.8}, {0.3, 0.45, 520, 700, kO, kU, 0.6, 0.6}});
+}
+// "Ehe": a small pleased chuckle.
+Track ehe() {
+    return voice(0.6, {{0.03, 0.16, 480, 440, kE, kE, 0.5, 0.9}, {0.24, 0.24, 520, 430, kE, kE, 0.5, 0.9}});
+}
+
 // ---- Effects ----
 
 // A bird's two-note chirp.
@@ -222,6 +231,53 @@ Track bong() {
     echo(t, 0.12, 0.25, 0.3);
     finish(t, 0.8);
     return t;
+}
+
+// The defeated hawk: a squawk falling away, a flurry of feathers.
+Track dinoDie() {
+    Track t = Track::mono(1.1);
+    addTone(t, 0.0,
+            {.freq = 1500,
+             .freqEnd = 380,
+             .seconds = 0.7,
+             .wave = Wave::Saw,
+             .env = {.attack = 0.01, .decay = 0.2, .sustain = 0.5, .release = 0.3},
+             .volume = 0.25,
+             .vibrato = 0.8,
+             .brightness = 0.35});
+    addNoise(t, 0.1,
+             {.seconds = 0.6,
+              .centre = 1200,
+              .centreEnd = 500,
+              .q = 0.6,
+              .env = {.attack = 0.05, .decay = 0.2, .sustain = 0.4, .release = 0.3},
+              .volume = 0.3},
+             61);
+    lowPass(t, 5000);
+    finish(t, 0.85);
+    return t;
+}
+// Hungry chicks: quick high peeps, several voices.
+Track peeps(double seconds, int count, double base, uint64_t seed) {
+    Track t = Track::mono(seconds);
+    Noise r(seed);
+    for (int i = 0; i < count; ++i) {
+        double at = 0.03 + i * (seconds - 0.15) / count, f = base * (1 + 0.2 * r.next());
+        addTone(t, at,
+                {.freq = f,
+                 .freqEnd = f * 1.25,
+                 .seconds = 0.07,
+                 .env = {.attack = 0.005, .decay = 0.03, .sustain = 0.7, .release = 0.03},
+                 .volume = 0.45});
+    }
+    finish(t, 0.75);
+    return t;
+}
+Track chimcon() {
+    return peeps(0.9, 7, 3600, 71);
+}
+Track chimcon2() {
+    return peeps(1.2, 9, 4100, 73);
 }
 
 // The idea: a bright rising chime.
@@ -394,6 +450,24 @@ Track bgEndgame1() {
     return song({C, F, G, C}, m, 60.0 / 132, false);
 }
 
+// The hawks' and the night's tune: low and uneasy, eight bars in D minor at 88 beats a minute.
+Track bgScreen() {
+    const Bar Dm{38, {57, 62, 65}}, Bb{46, {58, 62, 65}}, Gm{43, {58, 62, 67}}, A{45, {57, 61, 64}};
+    std::vector<Note> m = {{0, 2, 69},  {2, 1, 70},  {3, 1, 69},  {4, 3, 67},  {8, 2, 65},  {10, 1, 67},
+                           {11, 1, 69}, {12, 3, 64}, {16, 2, 74}, {18, 1, 72}, {19, 1, 70}, {20, 3, 69},
+                           {24, 2, 67}, {26, 1, 65}, {27, 1, 64}, {28, 4, 62}};
+    return song({Dm, Bb, Gm, A, Dm, Bb, Gm, A}, m, 60.0 / 88, true);
+}
+// The chicks' tune: bouncy and bright, eight bars in G at 126 beats a minute.
+Track bgEndscreen1() {
+    const Bar G{43, {59, 62, 67}}, Em{40, {59, 64, 67}}, C{48, {60, 64, 67}}, D{50, {62, 66, 69}};
+    std::vector<Note> m = {{0, 1, 79},  {1, 1, 81},  {2, 2, 83},  {4, 1, 84},  {5, 1, 83},  {6, 2, 79},
+                           {8, 1, 76},  {9, 1, 79},  {10, 2, 81}, {12, 1, 78}, {13, 1, 79}, {14, 2, 81},
+                           {16, 1, 83}, {17, 1, 84}, {18, 2, 86}, {20, 1, 84}, {21, 1, 83}, {22, 2, 79},
+                           {24, 1, 76}, {25, 1, 78}, {26, 2, 79}, {28, 4, 79}};
+    return song({G, Em, C, D, G, Em, C, D}, m, 60.0 / 126, false);
+}
+
 const Sound kTrailer[] = {
     {"trailer/1", "bg_screen1", bgScreen1, 112},
     {"trailer/1", "bg_endscreen", bgEndscreen, 112},
@@ -428,6 +502,17 @@ const Sound kTrailer[] = {
     {"trailer/4", "sfx_bong", bong},
     {"trailer/4", "bg_endgame1", bgEndgame1, 112},
     {"trailer/4", "sfx_yohoo", yohoo},
+    {"trailer/5", "bg_screen", bgScreen, 112},
+    {"trailer/5", "hawk_beattach", hawkBeattach},
+    {"trailer/5", "hawk_move", hawkMove},
+    {"trailer/5", "dino_die", dinoDie},
+    {"trailer/5", "sfx_baydi", baydi},
+    {"trailer/5", "bg_endscreen1", bgEndscreen1, 112},
+    {"trailer/5", "sfx_woho", woho},
+    {"trailer/5", "sfx_chimcon", chimcon},
+    {"trailer/5", "sfx_ahihi", ahihi},
+    {"trailer/5", "sfx_ehe", ehe},
+    {"trailer/5", "sfx_chimcon2", chimcon2},
 };
 
 } // namespace
