@@ -1,4 +1,4 @@
-// "scripts.chapter6" … "scripts.chapter10" as they stand until the story screens arrive (the chapters
+// "scripts.chapter7" … "scripts.chapter10" as they stand until the story screens arrive (the chapters
 // with pages of their own have their files, chapter1.cpp and on). A chapter shows its name and part
 // for a moment, then leads on the way the real chapter does: part 1 on to the level through the reloading
 // scene, part 2 on to its follow-up (the level-complete overlay "scripts.complete", shown over the chapter
@@ -69,7 +69,7 @@ void registerChapterScenes() {
     scenes.registerScene("scripts.chapter3", makeChapter3Scene);
     scenes.registerScene("scripts.chapter4", makeChapter4Scene);
     scenes.registerScene("scripts.chapter5", makeChapter5Scene);
-    scenes.registerScene("scripts.chapter6", [] { return std::make_unique<ChapterScene>(); });
+    scenes.registerScene("scripts.chapter6", makeChapter6Scene);
     scenes.registerScene("scripts.chapter7", makeChapter7Scene);
     scenes.registerScene("scripts.chapter8", makeChapter8Scene);
     for (int i = 9; i <= 10; ++i)

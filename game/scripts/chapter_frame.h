@@ -110,6 +110,7 @@ std::unique_ptr<engine::Scene> makeChapter2Scene();
 std::unique_ptr<engine::Scene> makeChapter3Scene();
 std::unique_ptr<engine::Scene> makeChapter4Scene();
 std::unique_ptr<engine::Scene> makeChapter5Scene();
+std::unique_ptr<engine::Scene> makeChapter6Scene();
 std::unique_ptr<engine::Scene> makeChapter8Scene();
 
 } // namespace game

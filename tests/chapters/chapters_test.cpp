@@ -9,7 +9,9 @@
 
 #include "chapter_fixture.h"
 #include "engine/audio/audio.h"
+#include "scripts/class/Control.h"
 #include "scripts/class/UI_Chapter.h"
+#include "scripts/class/UI_Game.h"
 
 namespace {
 using testing_support::ChapterRun;
@@ -81,7 +83,7 @@ TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
 }
 
 TEST_F(Chapters, SkipByATapOrTheBackKeyLeavesOnceWithOneClick) {
-    for (int number : {2, 3, 4, 5})
+    for (int number : {2, 3, 4, 5, 6})
         for (int part : {1, 2})
             for (bool tap : {true, false}) {
                 SCOPED_TRACE("chapter " + std::to_string(number) + " part " + std::to_string(part) +
@@ -270,6 +272,43 @@ TEST_F(Chapters, ChapterFivesCrossFadeShowsBothShotsAndTheSweatAndPulseLastUntil
     EXPECT_GT(hi, 1.015);
 }
 
+// Chapter 6 leaves every channel silent as it starts to hide, whoever started what plays there: at
+// the end of a part, by SKIP and by the back key; the outro's overlay holds the scene until a choice
+// on its box leads away.
+TEST_F(Chapters, ChapterSixSilencesEveryChannelByEveryRoad) {
+    enum class Road { End, Skip, Back };
+    for (Road road : {Road::End, Road::Skip, Road::Back})
+        for (int part : {1, 2}) {
+            SCOPED_TRACE("road " + std::to_string(int(road)) + " part " + std::to_string(part));
+            enter(6, part, part == 2 ? "scripts.complete" : "");
+            run(1200);
+            // A sound of somebody else's, looping on a channel of its own.
+            auto foreign = UI_Chapter::trailerState().loaded["sfx_baydi"];
+            ASSERT_TRUE(foreign);
+            int ch = audio().play(foreign, {.channel = 25, .loops = -1});
+            ASSERT_EQ(ch, 25);
+            if (road == Road::Skip) tapSkip();
+            if (road == Road::Back) backKey();
+            if (part == 2) {
+                auto box = Control::boxComplete();
+                ASSERT_TRUE(runUntil([&] { return box && box->isShow; }, 9000));
+                UI_Game::choose("close");
+            }
+            bool silent = false;
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    if (rt.scenes().currentName() == "scripts.chapter6") return false;
+                    silent = true;
+                    for (int c = 1; c <= engine::Audio::kChannels; ++c)
+                        if (c != 2 && audio().isActive(c)) silent = false; // 2: the click of a choice
+                    return true;
+                },
+                12000));
+            EXPECT_TRUE(silent);
+            toMenu();
+        }
+}
+
 // A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
 // where it leads.
 TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
@@ -279,11 +318,8 @@ TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
         const char* layout;
         bool broken;
     };
-    const Case cases[] = {{2, 1, "chapter2b", false},
-                          {2, 2, "chapter2c", true},
-                          {3, 1, "chapter2d", true},
-                          {4, 2, "chapter3c", false},
-                          {5, 1, "chapter4a", true}};
+    const Case cases[] = {{2, 1, "chapter2b", false}, {2, 2, "chapter2c", true}, {3, 1, "chapter2d", true},
+                          {4, 2, "chapter3c", false}, {5, 1, "chapter4a", true}, {6, 2, "chapter5c", false}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.layout);
         testing_support::TempFolder tmp;

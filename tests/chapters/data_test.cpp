@@ -98,6 +98,7 @@ TEST(ChapterData, EveryPictureOfChaptersTwoToSixExistsAtTheLargestSizeShown) {
                     {"images/chapter/wing1_bird_female13.png", {165, 186}},
                     {"images/chapter/wing2_bird_female13.png", {187, 178}}});
     expectPictures({"chapter4a", "chapter4b", "chapter4c", "chapter4d"}, {});
+    expectPictures({"chapter5a", "chapter5b", "chapter5c"}, {});
 }
 
 TEST(ChapterData, EverySoundOfChapterSevenExists) {

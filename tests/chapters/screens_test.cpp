@@ -25,6 +25,7 @@ const Moments kChapters[] = {
     {3, {2200, 5400, 8600}, {3500}, "chapter3"},
     {4, {2500, 6500}, {2000, 7000}, "chapter4"},
     {5, {2000, 6200}, {1800, 6500}, "chapter5"},
+    {6, {2500, 6600}, {3000}, "chapter6"},
 };
 
 struct ChapterScreens : ChapterRun {

@@ -722,6 +722,24 @@ void crackedEgg(Canvas& c, bool broken) {
     }
 }
 
+// A fat, juicy worm in a curve, the chicks' dream.
+void worm(Canvas& c, const DrawContext&) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height(), r = std::min(w, h) * 0.14;
+    Color pink = Color::hex(0xf48fb1);
+    for (int i = 6; i >= 0; --i) {
+        double t = i / 6.0, x = w * (0.15 + 0.7 * t), y = h * (0.55 - 0.25 * std::sin(t * M_PI * 1.5));
+        cairo_arc(cr, x, y, r * (i == 6 ? 1.15 : 1), 0, 2 * M_PI);
+        fillOutlined(cr, i % 2 ? pink : pink.darker(0.08), std::max(2.0, r * 0.12));
+    }
+    double hx = w * 0.85, hy = h * (0.55 - 0.25 * std::sin(M_PI * 1.5));
+    eye(cr, hx + r * 0.2, hy - r * 0.3, r * 0.35, Eyes::Open, std::max(1.5, r * 0.08), false);
+}
+// A chick's stubby wing, rooted at the pivot the layout gives.
+Draw chickWing() {
+    return wingPart(Color::hex(0xf6cf45));
+}
+
 // The emitter's particle: a white heart with soft edges (the emitter gives it its colour).
 void particleHeart(Canvas& c, const DrawContext&) {
     cairo_t* cr = c.cr();
@@ -905,6 +923,31 @@ const std::map<std::string, Draw>& figures() {
         {"bird_baby3", [](Canvas& c, const DrawContext&) { chick(c, true, false, true); }},
         {"bird_baby4", [](Canvas& c, const DrawContext&) { chick(c, true, false, false); }},
         {"bird_male16", pose({.eyes = Eyes::Heart, .blush = true})},
+        // The hungry night: the chicks crying in the nest, the parents by them, the dream of a
+        // worm; the hero flying out and home in the moonlight.
+        {"bird_baby5_wing1", chickWing()},
+        {"bird_baby5_wing2", chickWing()},
+        {"bird_baby6_wing1", chickWing()},
+        {"bird_baby6_wing2", chickWing()},
+        {"bird_baby8", [](Canvas& c, const DrawContext&) { chick(c, false, false, true); }},
+        {"bird_baby9", [](Canvas& c, const DrawContext&) { chick(c, false, false, false); }},
+        {"bird_male19", pose({.facingLeft = true, .head = false})},
+        {"bird_male19_head", headPart({.facingLeft = true, .eyes = Eyes::LookUp})},
+        {"bird_female14", pose({.body = kMate, .belly = kMateBelly, .wings = false, .head = false})},
+        {"bird_female14_head",
+         headPart(
+             {.body = kMate, .belly = kMateBelly, .eyes = Eyes::LookUp, .lashes = true, .flower = true})},
+        {"bird_female14_wing", foldedWing({.body = kMate, .belly = kMateBelly})},
+        {"bird_female6_head2",
+         headPart({.body = kMate, .belly = kMateBelly, .facingLeft = true, .lashes = true, .flower = true})},
+        {"ellipse6", [](Canvas& c, const DrawContext&) { bubble(c, 0.11); }},
+        {"worm1", worm},
+        {"bird_male20", pose({.facingLeft = true, .flying = true, .wings = false})},
+        {"bird_male20_wing1", wingPart(kHero.lighter(0.1))},
+        {"bird_male20_wing2", wingPart(kHero.darker(0.25))},
+        {"bird_male21", pose({.flying = true, .wings = false})},
+        {"bird_male21_wing1", wingPart(kHero.lighter(0.1))},
+        {"bird_male21_wing2", wingPart(kHero.darker(0.25))},
         {"heart1", [](Canvas& c, const DrawContext&) { heart(c, kHeart, true); }},
         {"heart2", [](Canvas& c, const DrawContext&) { heart(c, Color::hex(0xff6f91), true); }},
         {"heart4", [](Canvas& c, const DrawContext&) { heart(c, Color::hex(0xe91e63), true); }},

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "chapters.h"
 
@@ -436,6 +437,66 @@ void tree11(Canvas& c, const DrawContext&) {
     foliage(cr, w * 0.2, h * 0.3, w * 0.22, h * 0.1, kLeafDark.darker(0.3), 142);
     foliage(cr, w * 0.82, h * 0.28, w * 0.22, h * 0.1, kLeafDark.darker(0.25), 143);
 }
+// Night laid over a day picture (for the "multiply" blend: white leaves what is under it as it
+// is): deep blue, darkest at the edges and at `dark`, lighter round the moonlit point.
+void nightShadow(Canvas& c, Point moon, double strength) {
+    cairo_t* cr = c.cr();
+    double w = c.width(), h = c.height();
+    setRadial(cr, {w * moon.x, h * moon.y}, 0, std::max(w, h) * 0.9,
+              {{0, Color::hex(0x8090c8, strength * 0.7)},
+               {0.5, Color::hex(0x34407a, strength)},
+               {1, Color::hex(0x10183a, strength)}});
+    cairo_paint(cr);
+}
+void nightShadow1(Canvas& c, const DrawContext&) {
+    nightShadow(c, {0.5, 0.45}, 0.75);
+}
+void nightShadow3(Canvas& c, const DrawContext&) {
+    // Night over the whole frame, the nest and the birds too, darkest at the edges.
+    double w = c.width(), h = c.height();
+    setRadial(c.cr(), {w * 0.6, h * 0.4}, std::min(w, h) * 0.2, std::max(w, h) * 0.75,
+              {{0, Color::hex(0x3a4680, 0.3)}, {1, Color::hex(0x0a1030, 0.75)}});
+    cairo_paint(c.cr());
+}
+// A soft shadow on the ground or under a nest ("multiply").
+void groundShadow(Canvas& c, const DrawContext&) {
+    double w = c.width(), h = c.height();
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), w / 2, h / 2);
+    cairo_scale(c.cr(), w / 2, h / 2);
+    setRadial(c.cr(), {0, 0}, 0, 1, {{0, Color::hex(0x101830, 0.7)}, {1, Color::hex(0x101830, 0)}});
+    cairo_paint(c.cr());
+    cairo_restore(c.cr());
+}
+// The moon: a pale disc with its seas, in a wide halo.
+void moon(Canvas& c, double halo) {
+    double w = c.width(), h = c.height(), r = std::min(w, h) / 2;
+    cairo_t* cr = c.cr();
+    glow(c, {w / 2, h / 2}, r, Color::hex(0xdfe8ff, 0.45));
+    double disc = r * (1 - halo);
+    cairo_arc(cr, w / 2, h / 2, disc, 0, 2 * M_PI);
+    setRadial(cr, {w / 2 - disc * 0.3, h / 2 - disc * 0.3}, 0, disc * 1.2,
+              {{0, Color::hex(0xfffdf0)}, {1, Color::hex(0xe6e2c8)}});
+    cairo_fill(cr);
+    for (auto [x, y, rr] :
+         {std::tuple{-0.3, -0.1, 0.2}, std::tuple{0.25, 0.2, 0.15}, std::tuple{0.1, -0.35, 0.1}}) {
+        cairo_arc(cr, w / 2 + x * disc, h / 2 + y * disc, rr * disc, 0, 2 * M_PI);
+        setColor(cr, Color::hex(0xcfcab0, 0.6));
+        cairo_fill(cr);
+    }
+}
+void moon1(Canvas& c, const DrawContext&) {
+    moon(c, 0.45);
+}
+void moon2(Canvas& c, const DrawContext&) {
+    moon(c, 0.35);
+}
+// Light round the flying hero ("screen"): a warm glow that reads as light over the dark.
+void birdLight(Canvas& c, const DrawContext&) {
+    glow(c, {c.width() / 2.0, c.height() / 2.0}, std::min(c.width(), c.height()) / 2.0,
+         Color::hex(0xfff1b8, 0.6));
+}
+
 void mountain1(Canvas& c, const DrawContext&) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
@@ -557,6 +618,15 @@ const std::map<std::string, Draw>& scenery() {
         {"bg3", bg3},
         {"bg4", bg4},
         {"tree11", tree11},
+        {"night_shadow1", nightShadow1},
+        {"night_shadow3", nightShadow3},
+        {"bird_shadow1", groundShadow},
+        {"bird_shadow2", groundShadow},
+        {"nest_shadow1", groundShadow},
+        {"moon1", moon1},
+        {"moon2", moon2},
+        {"bird_light1", birdLight},
+        {"bird_light2", birdLight},
     };
     return all;
 }

@@ -280,6 +280,25 @@ Track chimcon2() {
     return peeps(1.2, 9, 4100, 73);
 }
 
+Track chimcon1() {
+    return peeps(1.4, 10, 3300, 79);
+}
+// A soft whoosh of wings gliding by in the night.
+Track woft() {
+    Track t = Track::mono(0.9);
+    addNoise(t, 0.0,
+             {.seconds = 0.7,
+              .centre = 500,
+              .centreEnd = 1400,
+              .q = 0.6,
+              .env = {.attack = 0.25, .decay = 0.2, .sustain = 0.5, .release = 0.3},
+              .volume = 0.8},
+             83);
+    lowPass(t, 3000);
+    finish(t, 0.8);
+    return t;
+}
+
 // The idea: a bright rising chime.
 Track bongden() {
     Track t = Track::mono(1.3);
@@ -513,6 +532,13 @@ const Sound kTrailer[] = {
     {"trailer/5", "sfx_ahihi", ahihi},
     {"trailer/5", "sfx_ehe", ehe},
     {"trailer/5", "sfx_chimcon2", chimcon2},
+    {"trailer/6", "bg_screen", bgScreen, 112},
+    {"trailer/6", "sfx_chimcon1", chimcon1},
+    {"trailer/6", "sfx_chimcon2", chimcon2},
+    {"trailer/6", "sfx_baydi", baydi},
+    {"trailer/6", "sfx_baydi2", baydi2},
+    {"trailer/6", "bg_endgame2", bgEndgame2, 112},
+    {"trailer/6", "sfx_woft", woft},
 };
 
 } // namespace
