@@ -34,7 +34,8 @@ void ChapterFrame::onCreate(const Record& params) {
     if (plan_.pages.empty() || groupScene.empty()) usable_ = false;
     if (usable_) setUpPart(part);
     groupTextTrailer = newGroupTextTrailer(view());
-    btnSkip = newButtonSkip(view(), *this);
+    // A part that keeps its music keeps it on SKIP and the back key too.
+    btnSkip = newButtonSkip(view(), *this, {}, plan_.keepMusic);
     bgModal = std::make_shared<Rect>(sc.W, sc.H);
     bgModal->x = sc.CX, bgModal->y = sc.CY;
     bgModal->setFillColor(0, 0, 0);
@@ -105,6 +106,13 @@ void ChapterFrame::fadeIn(const ShotPtr& s, int layer, const std::string& name, 
         return;
     }
     s->showOtherObject(layer, name, ms, std::move(then));
+}
+
+void ChapterFrame::playObjects(const ShotPtr& s) {
+    if (!s) return;
+    for (const auto* objects : {&s->otherObj1, &s->otherObj2})
+        for (const auto& [name, o] : *objects)
+            o->play();
 }
 
 int ChapterFrame::random(int a, int b) {

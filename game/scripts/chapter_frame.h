@@ -77,6 +77,8 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
     // at once.
     void fadeIn(const UI_Chapter::ShotPtr& s, int layer, const std::string& name, double ms,
                 UI_Chapter::Action then);
+    // Plays every object of both layers (the ones pages can address).
+    static void playObjects(const UI_Chapter::ShotPtr& s);
     // A random whole number from a to b, both included.
     int random(int a, int b);
 
@@ -97,5 +99,9 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
 // The chapter scenes with their own pages (the rest stay stand-ins for now).
 std::unique_ptr<engine::Scene> makeChapter1Scene();
 std::unique_ptr<engine::Scene> makeChapter8Scene();
+std::unique_ptr<engine::Scene> makeChapter9Scene();
+std::unique_ptr<engine::Scene> makeChapter10Scene();
+// "scripts.chapter_theend" as it stands until the end scene arrives (theend_standin.cpp).
+std::unique_ptr<engine::Scene> makeTheEndStandIn();
 
 } // namespace game
