@@ -72,9 +72,10 @@ void registerChapterScenes() {
     scenes.registerScene("scripts.chapter6", makeChapter6Scene);
     scenes.registerScene("scripts.chapter7", makeChapter7Scene);
     scenes.registerScene("scripts.chapter8", makeChapter8Scene);
-    for (int i = 9; i <= 10; ++i)
-        scenes.registerScene("scripts.chapter" + std::to_string(i),
-                             [] { return std::make_unique<ChapterScene>(); });
+    scenes.registerScene("scripts.chapter9", makeChapter9Scene);
+    scenes.registerScene("scripts.chapter10", makeChapter10Scene);
+    if (!scenes.isRegistered("scripts.chapter_theend"))
+        scenes.registerScene("scripts.chapter_theend", makeTheEndStandIn);
 }
 
 } // namespace game

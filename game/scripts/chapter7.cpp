@@ -93,11 +93,6 @@ class Chapter7 : public ChapterFrame {
     }
 
   private:
-    static void playAll(const std::map<std::string, PicturePtr>& objects) {
-        for (const auto& [name, o] : objects)
-            o->play();
-    }
-
     // Intro, shot 1: eyes in the dark, predators closing in, the mate sweating over her chicks.
     void nightPage(Action done) {
         auto s = shot(1);
@@ -108,8 +103,7 @@ class Chapter7 : public ChapterFrame {
             if (mate->components.size() > 1) moveSweat(mate->components[1], 1500, 80);
             if (mate->components.size() > 2) moveSweat(mate->components[2], 1300, 40);
         }
-        playAll(s->otherObj1);
-        playAll(s->otherObj2);
+        playObjects(s);
         s->scale(1, 0, 0, 5000, [this, done] { after(500, done); });
     }
 

@@ -34,7 +34,8 @@ void ChapterFrame::onCreate(const Record& params) {
     if (plan_.pages.empty() || groupScene.empty()) usable_ = false;
     if (usable_) setUpPart(part);
     groupTextTrailer = newGroupTextTrailer(view());
-    btnSkip = newButtonSkip(view(), *this);
+    // A part that keeps its music keeps it on SKIP and the back key too.
+    btnSkip = newButtonSkip(view(), *this, {}, plan_.keepMusic);
     bgModal = std::make_shared<Rect>(sc.W, sc.H);
     bgModal->x = sc.CX, bgModal->y = sc.CY;
     bgModal->setFillColor(0, 0, 0);
@@ -122,6 +123,13 @@ void ChapterFrame::spinLight(const ShotPtr& s) {
     if (!light) return;
     light->rotation = 0;
     tween(light, {.to = {{Prop::Rotation, 360}}, .time = 7000, .iterations = 0});
+}
+
+void ChapterFrame::playObjects(const ShotPtr& s) {
+    if (!s) return;
+    for (const auto* objects : {&s->otherObj1, &s->otherObj2})
+        for (const auto& [name, o] : *objects)
+            o->play();
 }
 
 int ChapterFrame::random(int a, int b) {

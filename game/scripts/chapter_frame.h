@@ -87,6 +87,8 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
     static UI_Chapter::ChapterImagePtr addPicture(const UI_Chapter::PicturePtr& bird, const AddedPicture& a);
     // Turns the shot's "effect_light2" (front objects) round from 0 every 7000 ms, forever.
     void spinLight(const UI_Chapter::ShotPtr& s);
+    // Plays every object of both layers (the ones pages can address).
+    static void playObjects(const UI_Chapter::ShotPtr& s);
     // A random whole number from a to b, both included.
     int random(int a, int b);
 
@@ -112,5 +114,9 @@ std::unique_ptr<engine::Scene> makeChapter4Scene();
 std::unique_ptr<engine::Scene> makeChapter5Scene();
 std::unique_ptr<engine::Scene> makeChapter6Scene();
 std::unique_ptr<engine::Scene> makeChapter8Scene();
+std::unique_ptr<engine::Scene> makeChapter9Scene();
+std::unique_ptr<engine::Scene> makeChapter10Scene();
+// "scripts.chapter_theend" as it stands until the end scene arrives (theend_standin.cpp).
+std::unique_ptr<engine::Scene> makeTheEndStandIn();
 
 } // namespace game

@@ -15,10 +15,6 @@ using testing_support::ChapterRun;
 constexpr double kFrame = 1000.0 / 60;
 
 struct Chapter7 : ChapterRun {
-    double untilExit(double from, double limit) {
-        if (!runUntil([&] { return chapter() && chapter()->isGotoScene; }, limit)) return -1;
-        return rt.now() - from;
-    }
     size_t started(const std::string& name) {
         auto& playing = UI_Chapter::trailerState().playing;
         auto it = playing.find(name);

@@ -8,17 +8,7 @@ using testing_support::ChapterRun;
 
 constexpr double kFrame = 1000.0 / 60;
 
-struct Chapter8 : ChapterRun {
-    double untilExit(double from, double limit) {
-        if (!runUntil([&] { return chapter() && chapter()->isGotoScene; }, limit)) return -1;
-        return rt.now() - from;
-    }
-    void backToMenu() {
-        rt.scenes().hideOverlay();
-        rt.scenes().gotoScene("scripts.menu");
-        ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000));
-    }
-};
+using Chapter8 = ChapterRun;
 
 TEST_F(Chapter8, EachPartLeavesOnTimeWithAndWithoutSound) {
     struct Case {

@@ -18,13 +18,14 @@ namespace testing_support {
 
 struct ChapterRun : ::testing::Test {
     TempFolder tmp;
-    engine::Runtime rt{[this] {
-        auto cfg = gameConfig(testConfig(tmp));
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return cfg;
-    }()};
+    engine::Runtime rt;
 
-    ChapterRun() {
+    explicit ChapterRun(const std::string& resources = TZ_TEST_RES_DIR)
+        : rt([&] {
+              auto cfg = gameConfig(testConfig(tmp));
+              cfg.resourceDir = resources;
+              return cfg;
+          }()) {
         game::startGame();
         runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 9000);
     }
@@ -55,6 +56,38 @@ struct ChapterRun : ::testing::Test {
         rt.step();
     }
     game::ChapterFrame* chapter() { return dynamic_cast<game::ChapterFrame*>(rt.scenes().current()); }
+    // How long after `from` the exit began, or -1 when it did not begin within `limit` ms.
+    double untilExit(double from, double limit) {
+        if (!runUntil([&] { return chapter() && chapter()->isGotoScene; }, limit)) return -1;
+        return rt.now() - from;
+    }
+    void backToMenu() {
+        rt.scenes().hideOverlay();
+        rt.scenes().gotoScene("scripts.menu");
+        ASSERT_TRUE(runUntil([&] { return rt.scenes().currentName() == "scripts.menu"; }, 3000));
+    }
+
+    // Each part, with sounds and music on and off, takes its exit `ms` after its show "did", give or
+    // take one frame per step of its chain (`steps` frames late at the most).
+    struct PartTiming {
+        int part;
+        bool sound;
+        double ms, steps;
+    };
+    void expectEachPartLeavesOnTime(int number, std::initializer_list<PartTiming> cases) {
+        constexpr double frame = 1000.0 / 60;
+        for (const auto& c : cases) {
+            SCOPED_TRACE("part " + std::to_string(c.part) + (c.sound ? " with sound" : " silent"));
+            game::global().setting.isSound = game::global().setting.isMusic = c.sound;
+            double shown = enter(number, c.part, c.part == 2 ? "scripts.complete" : "");
+            ASSERT_TRUE(chapter());
+            ASSERT_TRUE(chapter()->partUsable());
+            double took = untilExit(shown, c.ms + 2000);
+            EXPECT_GE(took, c.ms - frame);
+            EXPECT_LE(took, c.ms + c.steps * frame);
+            backToMenu();
+        }
+    }
 
     // Enters the chapter scene directly and runs until its show "did"; the engine time then.
     double enter(int number, int part, const std::string& follow = "") {

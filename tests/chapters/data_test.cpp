@@ -109,3 +109,11 @@ TEST(ChapterData, EverySoundOfChapterSevenExists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChapterData, EveryPictureOfChaptersNineAndTenAndTheFamilyStillExists) {
+    expectPictures({"chapter6a", "chapter6b", "chapter6c", "chapter7a", "chapter7b", "chapter7c"}, {});
+}
+
+} // namespace

@@ -28,6 +28,7 @@ using Draw = std::function<void(tzdraw::Canvas&, const DrawContext&)>;
 const std::map<std::string, Draw>& scenery(); // kit.cpp
 const std::map<std::string, Draw>& figures(); // figures.cpp
 const std::map<std::string, Draw>& night();   // night.cpp: the night attack and the mate's return
+const std::map<std::string, Draw>& home();    // home.cpp: the flying lessons and the journey home
 
 // The story's birds in the one style, for the chapters' own tables (figures.cpp draws them).
 enum class Who { Hero, Mate, Chick };

@@ -133,7 +133,8 @@ bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& dra
 }
 
 const chapters::Draw* findDraw(const std::string& name) {
-    for (const auto* table : {&chapters::scenery(), &chapters::figures(), &chapters::night()})
+    for (const auto* table :
+         {&chapters::scenery(), &chapters::figures(), &chapters::night(), &chapters::home()})
         if (auto it = table->find(name); it != table->end()) return &it->second;
     return nullptr;
 }

@@ -20,6 +20,7 @@ std::span<const Sound> objectSounds();  // objects.cpp: every sound the object c
 std::span<const Sound> trailerSounds(); // trailer.cpp: the story scenes' sounds and music
 std::span<const Sound> arenaMusic();    // music_arena.cpp
 std::span<const Sound> nightSounds();   // trailer_night.cpp: chapters 7 and 8
+std::span<const Sound> homeSounds();    // trailer_home.cpp: chapters 9 and 10
 // Chapter 1's recipe of a sound, for the later chapters whose lists name it again.
 synth::Track trailerTrack(const char* name);
 

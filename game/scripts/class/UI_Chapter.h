@@ -121,8 +121,9 @@ void moveSweat(const ChapterImagePtr& picture, double time, double distance);
 
 // The SKIP button at the top-right corner; without a handler, a release on it clicks, disables it
 // and leaves the scene.
+// With no handler the default action leaves, keeping channel 1 playing when `keepMusic` is set.
 libUI::ButtonPtr newButtonSkip(const engine::GroupPtr& parent, StoryScene& scene,
-                               std::function<bool(engine::Event&)> handler = {});
+                               std::function<bool(engine::Event&)> handler = {}, bool keepMusic = false);
 // Presses a button as the game does itself (the back key): an "ended" without coordinates.
 void pressButton(const libUI::ButtonPtr& button);
 

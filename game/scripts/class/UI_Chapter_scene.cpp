@@ -13,19 +13,19 @@ using namespace engine;
 using game::global;
 using game::screen;
 
-libUI::ButtonPtr newButtonSkip(const GroupPtr& parent, StoryScene& scene,
-                               std::function<bool(Event&)> handler) {
+libUI::ButtonPtr newButtonSkip(const GroupPtr& parent, StoryScene& scene, std::function<bool(Event&)> handler,
+                               bool keepMusic) {
     auto& sc = screen();
     // The default action reaches its own button through this cell, filled once the button exists.
     auto cell = std::make_shared<std::weak_ptr<libUI::UIButton>>();
     if (!handler) {
         StoryScene* owner = &scene;
-        handler = [owner, cell](Event& e) {
+        handler = [owner, cell, keepMusic](Event& e) {
             if (e.phase != "ended") return true;
             auto self = cell->lock();
             Function::playClick();
             if (self) self->setEnabled(false);
-            gotoScene(*owner, false);
+            gotoScene(*owner, keepMusic);
             return true;
         };
     }
