@@ -132,11 +132,30 @@ bool drawOne(const std::string& path, const Wanted& w, const chapters::Draw& dra
     return tztool::writeFile(o.out / path, bytes);
 }
 
+const std::map<std::string, chapters::Draw>* const* tables() {
+    static const std::map<std::string, chapters::Draw>* const all[] = {
+        &chapters::scenery(), &chapters::figures(), &chapters::night(), &chapters::home(), nullptr};
+    return all;
+}
+
 const chapters::Draw* findDraw(const std::string& name) {
-    for (const auto* table :
-         {&chapters::scenery(), &chapters::figures(), &chapters::night(), &chapters::home()})
-        if (auto it = table->find(name); it != table->end()) return &it->second;
+    for (auto table = tables(); *table; ++table)
+        if (auto it = (*table)->find(name); it != (*table)->end()) return &it->second;
     return nullptr;
+}
+
+// One file per name: were two chapters' tables to draw a name each their own way, the first table would
+// win silently and the other chapter would show a picture it was never drawn for.
+bool eachNameDrawnOnce() {
+    std::map<std::string, int> seen;
+    bool fine = true;
+    for (auto table = tables(); *table; ++table)
+        for (const auto& entry : **table)
+            if (++seen[entry.first] == 2) {
+                std::fprintf(stderr, "tz_chapters: two tables draw the picture %s\n", entry.first.c_str());
+                fine = false;
+            }
+    return fine;
 }
 
 } // namespace
@@ -144,6 +163,7 @@ const chapters::Draw* findDraw(const std::string& name) {
 int main(int argc, char** argv) {
     auto options = tztool::parseArgs(argc, argv, "tz_chapters");
     if (!options) return 2;
+    if (!eachNameDrawnOnce()) return 1;
     std::string src = tztool::extraValue(*options, "--src");
     static std::map<Key, Wanted> wanted;
     if (!readLayouts(fs::path(src.empty() ? "." : src) / "res/scripts/chapter_data", wanted)) return 1;
