@@ -112,6 +112,7 @@ void showPicture(engine::Container& box, engine::Rect& picture, const std::strin
     double mw = size->width * sc.dxScale, mh = size->height * sc.dyScale;
     auto image = std::make_shared<engine::Image>(path, w, mh * w / mw);
     image->name = "picture";
+    image->x = w / 2, image->y = box.height() / 2;
     box.insert(1, image);
     picture.fill.a = 0;
 }
@@ -133,9 +134,9 @@ void buildRow(libUI::tv::RowRenderEvent& e, RowContext& ctx, bool topicList) {
     if (!row || !list) return;
     const Record& r = row->params;
     if (topicList && r.has("drag")) {
-        if (r.getString("drag") == "text" && r.getString("pos") == "top" && ctx.pullIndicator) {
-            // No list holds such a record; kept for a caller that draws the pull text in a row.
-        }
+        // No list of the overlay holds such a record: a row that would carry the pull text itself.
+        if (r.getString("drag") == "text" && r.getString("pos") == "top" && ctx.pullIndicator)
+            *ctx.pullIndicator = newPullIndicator(row, row->_width / 2, row->_height / 2 + 15, ctx.language);
         return;
     }
     auto sc = lf::getScale();
@@ -320,13 +321,17 @@ std::optional<PreviewSize> buildLinkPreview(TableView& list, RowView& row, const
     }
     if (literalInternal(hostOfUrl(address))) return std::nullopt;
 
+    // Anchored at its top-left corner, the box's own coordinates start there: its children stand
+    // at its centre.
     auto box = std::make_shared<engine::Container>(w, h);
     box->anchorX = box->anchorY = 0;
     box->x = x, box->y = y;
     auto backdrop = std::make_shared<engine::Rect>(w, h);
     backdrop->setFillColor(0.8, 0.8, 0.8);
+    backdrop->x = w / 2, backdrop->y = h / 2;
     box->insert(backdrop);
     auto picture = std::make_shared<engine::Rect>(w, h);
+    picture->x = w / 2, picture->y = h / 2;
     picture->setFillColor(0.9, 0.9, 0.9);
     picture->isHitTestable = true;
     picture->name = "preview";
