@@ -44,6 +44,15 @@ libBmf::TextPtr text(RowView& row, const std::string& value, const libBmf::FontR
     return t;
 }
 
+// The next piece of a text from a byte offset: about 120 bytes (two lines or so), ended after a space or a
+// line break (or at the text's end), so no word is split between two pieces.
+std::string pieceOf(const std::string& text, size_t from) {
+    size_t end = from + 120;
+    if (end >= text.size()) return text.substr(from);
+    size_t cut = text.find_first_of(" \n", end);
+    return text.substr(from, cut == std::string::npos ? std::string::npos : cut + 1 - from);
+}
+
 // Left edge at x, centred on y.
 void placeLeft(const libBmf::TextPtr& t, double x, double y) {
     if (!t) return;
@@ -173,10 +182,20 @@ void buildRow(libUI::tv::RowRenderEvent& e, RowContext& ctx, bool topicList) {
     double nameY = 55;
     placeLeft(name, col, nameY);
 
-    // Text: at most 8 lines in the topics list, whole elsewhere.
-    auto body = text(*row, r.getString("Contents"), "Arial", 75, 3, 13, W - 190, 20);
-    if (body && topicList && body->lines().size() > 8 && body->clearLines(9))
-        body->setText(lf::trim(body->text()) + "...");
+    // Text: at most 8 lines in the topics list, whole elsewhere. A long topic is laid out a piece at a
+    // time (each piece appended to the lines already there) until a ninth line begins, so the lines
+    // that would be cut are never built; the cut keeps its prefix and the dots are appended.
+    const std::string contents = r.getString("Contents");
+    auto body = text(*row, topicList ? pieceOf(contents, 0) : contents, "Arial", 75, 3, 13, W - 190, 20);
+    if (body && topicList) {
+        while (body->lines().size() <= 8 && body->text().size() < contents.size())
+            body->setText(
+                contents.substr(0, body->text().size() + pieceOf(contents, body->text().size()).size()));
+        if (body->lines().size() > 8 && body->clearLines(9)) {
+            body->setText(lf::trim(body->text()));
+            body->setText(body->text() + "...");
+        }
+    }
     double y = nameY + kUnit;
     if (body) {
         body->anchorX = 0, body->anchorY = 0;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "activity/activity_scene.h"
+#include "activity/libFunction.h"
 #include "activity_fixture.h"
 #include "engine/scene/scene.h"
 
@@ -526,6 +527,34 @@ TEST_F(Rows, ALongNameKeepsOneLineAndALongTextEightInTheTopicsListOnly) {
     EXPECT_EQ(nameText->text().substr(nameText->text().size() - 3), "...");
     EXPECT_EQ(body->lines().size(), 8u);
     EXPECT_EQ(body->text(), text.substr(0, text.find("dòng 9") - 1) + "...");
+
+    // A long text without line breaks, laid out a piece at a time, wraps as the whole text would.
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "chim mẹ bay qua hang số " + std::to_string(i) + " ";
+    auto whole = libBmf::newText({.text = words,
+                                  .font = "Arial",
+                                  .fontSize = 75,
+                                  .align = "left",
+                                  .width = 900 - 190,
+                                  .lineHeight = 20,
+                                  .base = 3,
+                                  .space = 13});
+    ASSERT_TRUE(whole && whole->clearLines(9));
+    std::string expected = activity::libFunction::trim(whole->text()) + "...";
+    auto longRow = topicRow({{"Contents", words}});
+    bool found = false;
+    for (const auto& c : longRow->children())
+        if (auto t = std::dynamic_pointer_cast<libBmf::BmfText>(c); t && t->text().rfind("chim", 0) == 0) {
+            found = true;
+            EXPECT_EQ(t->text(), expected);
+            EXPECT_EQ(t->lines().size(), 8u);
+        }
+    EXPECT_TRUE(found);
+    rt->scenes().hideOverlay();
+    run(100);
+    row = topicRow({{"FullName", name}, {"Contents", text}});
+    ASSERT_TRUE(row);
 
     // Opened, the topic shows whole.
     reply("getlistcomments", keyed({{"list_comments", json::array()}}));
