@@ -1,6 +1,7 @@
 #include "engine/textfield/text_field.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -27,10 +28,12 @@ std::string dropLastCharacter(const std::string& s) {
 
 } // namespace
 
-TextField::TextField(const HostPtr& host, TextFieldOptions o) : Container(o.width, o.height) {
+TextField::TextField(const HostPtr& host, TextFieldOptions o)
+    : Container(o.width, o.height), multiLine_(o.multiLine) {
     double size = o.fontSize > 0 ? o.fontSize : o.height * 0.6;
     setHost(host);
     label_ = std::make_shared<Text>(host, TextOptions{.font = o.font, .fontSize = size});
+    if (multiLine_) lastLine_ = std::make_shared<Text>(host, TextOptions{.font = o.font, .fontSize = size});
     label_->setFillColor(0, 0, 0, 1);
     caret_ = std::make_shared<Rect>(2, size * 1.1);
     caret_->setFillColor(0, 0, 0, 1);
@@ -55,6 +58,12 @@ void TextField::setAlign(TextAlign align) {
     layout();
 }
 
+void TextField::setSize(double w, double h) {
+    Container::setWidth(w);
+    Container::setHeight(h);
+    layout();
+}
+
 void TextField::setTextColor(double r, double g, double b, double a) {
     label_->setFillColor(r, g, b, a);
     caret_->setFillColor(r, g, b, a);
@@ -66,8 +75,26 @@ void TextField::setFocused(bool focused) {
 }
 
 void TextField::layout() {
-    label_->setText(secure_ ? std::string(utf8Length(text_), '*') : text_);
+    std::string shown = secure_ ? std::string(utf8Length(text_), '*') : text_;
+    label_->setText(shown);
     double half = width() / 2 - kInset, w = label_->width();
+    if (multiLine_) {
+        // Lines wrap at the box's width and stand from its top edge down; the caret follows the
+        // last line (a wrapped last line is measured as a whole, so the caret may stand short).
+        label_->setWrapWidth(2 * half);
+        label_->setAlign(align_);
+        label_->anchorX = 0, label_->anchorY = 0;
+        label_->x = -half, label_->y = -height() / 2 + kInset;
+        size_t br = shown.rfind('\n');
+        lastLine_->setText(br == std::string::npos ? shown : shown.substr(br + 1));
+        double lw = std::min(lastLine_->width(), 2 * half), lh = caret_->height();
+        double bottom = label_->y + std::max(label_->height(), lh);
+        caret_->y = bottom - lh / 2;
+        caret_->x = align_ == TextAlign::Left    ? -half + lw + 1
+                    : align_ == TextAlign::Right ? half - 1
+                                                 : lw / 2 + 1;
+        return;
+    }
     // The caret stays in view: a text longer than the box shows its end.
     TextAlign align = (w > 2 * half) ? TextAlign::Right : align_;
     switch (align) {
@@ -86,14 +113,20 @@ void TextField::layout() {
 
 TextInput::TextInput(Runtime& rt) : rt_(rt) {
     rt_.addFrameHook(scope_, FrameStage::Typing, [this] { frame(); });
-    rt_.addEventListener(scope_, "key", [this](Event& e) {
-        if (!focused() || e.phase != "down") return false;
+    // Ahead of every other key listener: the keys a focused field takes go no further.
+    rt_.addEventListenerFirst(scope_, "key", [this](Event& e) {
+        auto f = focused();
+        if (!f || e.phase != "down") return false;
         if (e.keyName == "deleteBack") {
             deleteBack();
             return true;
         }
+        if (e.keyName == "escape" || e.keyName == "back") {
+            setFocus(nullptr);
+            return true;
+        }
         if (e.keyName == "enter" || e.keyName == "numPadEnter") {
-            submit();
+            f->isMultiLine() ? typeText("\n") : submit();
             return true;
         }
         return false;
@@ -187,10 +220,10 @@ void TextInput::change(const TextFieldPtr& field, const std::string& newText,
 void TextInput::typeText(const std::string& utf8) {
     auto f = focused();
     if (!f || utf8.empty()) return;
-    // One line only: line breaks in typed or pasted text become spaces.
+    // A one-line field turns line breaks in typed or pasted text into spaces.
     std::string clean = utf8;
     for (auto& c : clean)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if ((c == '\n' && !f->isMultiLine()) || c == '\r' || c == '\t') c = ' ';
     change(f, f->text() + clean, clean);
 }
 

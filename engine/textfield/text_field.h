@@ -4,7 +4,13 @@
 //
 // The field is a clipping box (width x height, centred on its position) holding its text, or one "*"
 // per character when secure, and a blinking caret after the last character while it has the focus.
-// The caret always stands at the end: typing appends, Backspace removes the last character.
+// The caret always stands at the end: typing appends, Backspace removes the last character. A
+// multi-line field wraps its text from the top edge down and Enter breaks a line there instead of
+// ending the edit.
+//
+// While a field has the focus, the keys that act as the back key reach it first, as a phone's back
+// key first hides its keyboard: Escape and the back key end the edit ("ended", the text kept),
+// Backspace deletes, and none of them goes further.
 //
 // Its "userInput" listeners get, at once, the phases
 //   "began"      when it takes the keyboard focus,
@@ -32,6 +38,7 @@ struct TextFieldOptions {
     double width = 200, height = 40; // content units
     double fontSize = 0;             // 0: 60% of the height
     std::string font;                // as for Text: "" is the system font
+    bool multiLine = false;
 };
 
 class TextField : public Container {
@@ -51,6 +58,9 @@ class TextField : public Container {
     // Byte position of the caret (the text's end).
     size_t caret() const { return text_.size(); }
     bool hasFocus() const { return focused_; }
+    bool isMultiLine() const { return multiLine_; }
+    // Resizes the box; the text is laid out again.
+    void setSize(double width, double height);
 
     // What the field shows (the text, or asterisks when secure).
     const Text& label() const { return *label_; }
@@ -61,9 +71,9 @@ class TextField : public Container {
     void setFocused(bool focused);
 
     std::string text_, inputType_ = "default";
-    bool secure_ = false, focused_ = false;
+    bool secure_ = false, focused_ = false, multiLine_ = false;
     TextAlign align_ = TextAlign::Left;
-    TextPtr label_;
+    TextPtr label_, lastLine_; // lastLine_ measures where the caret stands in a multi-line field
     std::shared_ptr<Rect> caret_;
 };
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -53,18 +53,18 @@ SendBarPtr newGroupTextbox(const engine::GroupPtr& parent, double width, double 
     bar->insert(bar->line);
 
     double boxW = width - 250, boxH = height - 34;
-    bar->textbox = libUI::newTextField({.width = boxW,
-                                        .height = boxH,
-                                        .hasBackground = true,
-                                        .textColor = {0, 0, 0, 1},
-                                        .font = "Arial",
-                                        .fontSize = 100,
-                                        .base = 3,
-                                        .space = 10});
+    bar->textbox = newTextBox({.width = boxW,
+                               .height = boxH,
+                               .hasBackground = true,
+                               .textColor = {0, 0, 0, 1},
+                               .font = "Arial",
+                               .fontSize = 100,
+                               .base = 3,
+                               .space = 10,
+                               .placeHolder = placeholder,
+                               .name = "textbox"});
     // Inserted here, not through the options: the field keeps its options, and the bar keeps it.
     bar->insert(bar->textbox);
-    bar->textbox->name = "textbox";
-    bar->textbox->fields.set("placeHolder", placeholder);
     bar->textbox->x = -width / 2 + 17 + boxW / 2;
 
     double btnW = width - boxW - 51, btnH = height - 25;

@@ -9,6 +9,8 @@
 
 #include "engine/runtime/runtime.h"
 #include "libraries/libUI/button.h"
+#include "libraries/libUI/buttonWidget.h"
+#include "libraries/libUI/switchButtons.h"
 #include "libraries/libUI/tableView.h"
 #include "libraries/libUI/textField.h"
 
@@ -38,6 +40,14 @@ IconLoadingPtr newIconLoading(double size);
 std::shared_ptr<libUI::tv::TableView> newTableView(libUI::UITableViewOptions options);
 
 using libUI::newButton;
+using libUI::newButtonTwoImage;
+using libUI::newButtonWidget;
+
+// The feed text box: the widget library's text field (placeholder, echo, the secure, number and
+// multi-line variants).
+inline libUI::TextFieldPtr newTextBox(const libUI::TextFieldOptions& options) {
+    return libUI::newTextField(options);
+}
 
 // One strip: an invisible backdrop, a white line at its top or bottom edge, the text box on the
 // left, the send button on the right and a loading icon over the button.

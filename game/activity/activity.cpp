@@ -89,6 +89,24 @@ void PullIndicator::setAction(const std::string& next) {
     if (label) label->setText(texts[next]);
 }
 
+PullIndicatorPtr newPullIndicator(const engine::GroupPtr& parent, double x, double y,
+                                  const std::string& language) {
+    auto pull = std::make_shared<PullIndicator>();
+    pull->texts = {{"drag", overlayText(language, "drag_down_update")},
+                   {"drop", overlayText(language, "drop_update")},
+                   {"update", overlayText(language, "updating")}};
+    pull->label = libBmf::newText({.text = pull->texts["drag"],
+                                   .font = "Arial",
+                                   .fontSize = 70,
+                                   .base = 3,
+                                   .space = 13,
+                                   .parent = pull});
+    if (pull->label) pull->label->setFillColor(0.8, 0.8, 0.8);
+    pull->x = x, pull->y = y;
+    if (parent) parent->insert(pull);
+    return pull;
+}
+
 // ---- Create, layout, show, hide ---------------------------------------------------------------
 
 void ActivityOverlay::create(const Record&) {
@@ -181,19 +199,9 @@ void ActivityOverlay::layout() {
                           .onRowTouch = [this](libUI::TableRowEvent& e) { topicRowTouch(e); },
                           .listener = [this](libUI::TableScrollEvent& e) { topicsListener(e); }});
     topics.tableView->y = 95;
-    // The pull indicator sits in the scrolling content, 20 above the first row's top edge.
-    auto pull = std::make_shared<PullIndicator>();
-    pull->texts = {{"drag", overlayText(ctx.language, "drag_down_update")},
-                   {"drop", overlayText(ctx.language, "drop_update")},
-                   {"update", overlayText(ctx.language, "updating")}};
-    pull->label = libBmf::newText({.text = pull->texts["drag"],
-                                   .font = "Arial",
-                                   .fontSize = 70,
-                                   .base = 3,
-                                   .space = 13,
-                                   .parent = pull});
-    if (pull->label) pull->label->setFillColor(0.8, 0.8, 0.8);
-    pull->x = kFrameW / 2, pull->y = -(kPull / 2 - 30);
+    // The pull indicator sits in the scrolling content, 20 above the first row's top edge (the
+    // content's origin is the view's centre, so that edge is half the view's height above it).
+    auto pull = newPullIndicator(nullptr, kFrameW / 2, -kListH / 2 - (kPull / 2 - 30), ctx.language);
     topics.tableView->insertContent(pull);
     pull_ = pull;
 
@@ -215,12 +223,14 @@ void ActivityOverlay::layout() {
 void ActivityOverlay::show(const std::string& phase, const Record&) {
     auto& tw = rt().tweens();
     if (phase == "will") {
+        if (hooks_.stage) hooks_.stage("show.will");
         layout();
         if (parentScene()) parentScene()->showOverlay();
         return;
     }
     if (phase != "did") return;
     shown_ = true;
+    if (hooks_.stage) hooks_.stage("show.did");
     bg->addEventListener(scope(), "touch", [this](engine::Event& e) {
         if (e.phase == "began") clearKeyboard();
         return true;
@@ -262,6 +272,7 @@ void ActivityOverlay::hide(const std::string& phase) {
         timers_.clear(), timerList_.clear();
         rt().tweens().cancel(std::string(UI::kTag));
         shown_ = false;
+        if (hooks_.stage) hooks_.stage("hide.will");
         if (parentScene()) parentScene()->hideOverlay();
     } else if (phase == "did") {
         Facebook::cancelLoginDevice();

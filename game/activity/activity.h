@@ -22,6 +22,8 @@ struct OverlayHooks {
     std::function<std::string()> language;
     std::function<void()> click;
     std::function<bool()> popupShown; // the back key does nothing under a pop-up
+    // "show.will", "show.did", "hide.will": the game's shared scene flags follow the overlay.
+    std::function<void(const std::string&)> stage;
 };
 
 // Registers the feed overlay "activity.activity" with the scene manager.
@@ -42,6 +44,10 @@ class PullIndicator : public engine::Group {
     void setAction(const std::string& next);
 };
 using PullIndicatorPtr = std::shared_ptr<PullIndicator>;
+
+// A pull indicator in the language's three texts, at (x, y) in the parent, showing "drag".
+PullIndicatorPtr newPullIndicator(const engine::GroupPtr& parent, double x, double y,
+                                  const std::string& language);
 
 // What the row builders need of the overlay.
 struct RowContext {

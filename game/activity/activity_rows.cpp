@@ -44,6 +44,15 @@ libBmf::TextPtr text(RowView& row, const std::string& value, const libBmf::FontR
     return t;
 }
 
+// The next piece of a text from a byte offset: about 120 bytes (two lines or so), ended after a space or a
+// line break (or at the text's end), so no word is split between two pieces.
+std::string pieceOf(const std::string& text, size_t from) {
+    size_t end = from + 120;
+    if (end >= text.size()) return text.substr(from);
+    size_t cut = text.find_first_of(" \n", end);
+    return text.substr(from, cut == std::string::npos ? std::string::npos : cut + 1 - from);
+}
+
 // Left edge at x, centred on y.
 void placeLeft(const libBmf::TextPtr& t, double x, double y) {
     if (!t) return;
@@ -112,6 +121,7 @@ void showPicture(engine::Container& box, engine::Rect& picture, const std::strin
     double mw = size->width * sc.dxScale, mh = size->height * sc.dyScale;
     auto image = std::make_shared<engine::Image>(path, w, mh * w / mw);
     image->name = "picture";
+    image->x = w / 2, image->y = box.height() / 2;
     box.insert(1, image);
     picture.fill.a = 0;
 }
@@ -133,9 +143,9 @@ void buildRow(libUI::tv::RowRenderEvent& e, RowContext& ctx, bool topicList) {
     if (!row || !list) return;
     const Record& r = row->params;
     if (topicList && r.has("drag")) {
-        if (r.getString("drag") == "text" && r.getString("pos") == "top" && ctx.pullIndicator) {
-            // No list holds such a record; kept for a caller that draws the pull text in a row.
-        }
+        // No list of the overlay holds such a record: a row that would carry the pull text itself.
+        if (r.getString("drag") == "text" && r.getString("pos") == "top" && ctx.pullIndicator)
+            *ctx.pullIndicator = newPullIndicator(row, row->_width / 2, row->_height / 2 + 15, ctx.language);
         return;
     }
     auto sc = lf::getScale();
@@ -172,10 +182,20 @@ void buildRow(libUI::tv::RowRenderEvent& e, RowContext& ctx, bool topicList) {
     double nameY = 55;
     placeLeft(name, col, nameY);
 
-    // Text: at most 8 lines in the topics list, whole elsewhere.
-    auto body = text(*row, r.getString("Contents"), "Arial", 75, 3, 13, W - 190, 20);
-    if (body && topicList && body->lines().size() > 8 && body->clearLines(9))
-        body->setText(lf::trim(body->text()) + "...");
+    // Text: at most 8 lines in the topics list, whole elsewhere. A long topic is laid out a piece at a
+    // time (each piece appended to the lines already there) until a ninth line begins, so the lines
+    // that would be cut are never built; the cut keeps its prefix and the dots are appended.
+    const std::string contents = r.getString("Contents");
+    auto body = text(*row, topicList ? pieceOf(contents, 0) : contents, "Arial", 75, 3, 13, W - 190, 20);
+    if (body && topicList) {
+        while (body->lines().size() <= 8 && body->text().size() < contents.size())
+            body->setText(
+                contents.substr(0, body->text().size() + pieceOf(contents, body->text().size()).size()));
+        if (body->lines().size() > 8 && body->clearLines(9)) {
+            body->setText(lf::trim(body->text()));
+            body->setText(body->text() + "...");
+        }
+    }
     double y = nameY + kUnit;
     if (body) {
         body->anchorX = 0, body->anchorY = 0;
@@ -320,13 +340,17 @@ std::optional<PreviewSize> buildLinkPreview(TableView& list, RowView& row, const
     }
     if (literalInternal(hostOfUrl(address))) return std::nullopt;
 
+    // Anchored at its top-left corner, the box's own coordinates start there: its children stand
+    // at its centre.
     auto box = std::make_shared<engine::Container>(w, h);
     box->anchorX = box->anchorY = 0;
     box->x = x, box->y = y;
     auto backdrop = std::make_shared<engine::Rect>(w, h);
     backdrop->setFillColor(0.8, 0.8, 0.8);
+    backdrop->x = w / 2, backdrop->y = h / 2;
     box->insert(backdrop);
     auto picture = std::make_shared<engine::Rect>(w, h);
+    picture->x = w / 2, picture->y = h / 2;
     picture->setFillColor(0.9, 0.9, 0.9);
     picture->isHitTestable = true;
     picture->name = "preview";

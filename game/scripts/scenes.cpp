@@ -29,7 +29,17 @@ void registerScenes() {
     registerChapterScenes();
     libActivity::registerActivityOverlay({.language = [] { return global().setting.language; },
                                           .click = [] { Function::playClick(); },
-                                          .popupShown = [] { return global().isShowPopup; }});
+                                          .popupShown = [] { return global().isShowPopup; },
+                                          .stage =
+                                              [](const std::string& stage) {
+                                                  auto& g = global();
+                                                  if (stage == "show.will")
+                                                      g.isShowScene = g.isShowPopup = g.isShowOverlay = false;
+                                                  else if (stage == "show.did")
+                                                      g.isShowScene = g.isShowOverlay = true;
+                                                  else if (stage == "hide.will")
+                                                      g.isShowOverlay = false;
+                                              }});
 }
 
 } // namespace game

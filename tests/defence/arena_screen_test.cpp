@@ -11,23 +11,6 @@ namespace {
 using defence_testing::DefenceTest;
 using testing_support::Frame;
 
-// Every other pixel of every other row, averaged: small enough to keep beside the code.
-Frame halfSize(const Frame& f) {
-    Frame out;
-    out.w = f.w / 2, out.h = f.h / 2;
-    out.rgba.resize(size_t(out.w) * out.h * 4);
-    for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x)
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        sum += f.rgba[(size_t(2 * y + dy) * f.w + 2 * x + dx) * 4 + c];
-                out.rgba[(size_t(y) * out.w + x) * 4 + c] = uint8_t(sum / 4);
-            }
-    return out;
-}
-
 struct ArenaScreen : DefenceTest {
     void SetUp() override {
         ASSERT_TRUE(testing_support::startOffscreenVideo(rt));
@@ -35,7 +18,7 @@ struct ArenaScreen : DefenceTest {
             ASSERT_TRUE(libBmf::loadFont(f.name, f.path)) << f.path;
     }
     ::testing::AssertionResult looksLike(const std::string& name) {
-        return testing_support::matchesReference(halfSize(testing_support::captureFrame(rt)),
+        return testing_support::matchesReference(testing_support::halfSize(testing_support::captureFrame(rt)),
                                                  "defence/" + name, 40, 0.02);
     }
 };

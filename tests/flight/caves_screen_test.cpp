@@ -39,26 +39,12 @@ struct CavesScreen : ::testing::Test {
         g->cameraStep();
         return g;
     }
-    // The frame at half size (each pixel the mean of four).
-    static Frame half(const Frame& f) {
-        Frame h;
-        h.w = f.w / 2, h.h = f.h / 2;
-        h.rgba.resize(static_cast<size_t>(h.w) * h.h * 4);
-        for (int y = 0; y < h.h; ++y)
-            for (int x = 0; x < h.w; ++x)
-                for (int c = 0; c < 4; ++c) {
-                    int sum = 0;
-                    for (int k = 0; k < 4; ++k)
-                        sum += f.rgba[((static_cast<size_t>(y) * 2 + k / 2) * f.w + x * 2 + k % 2) * 4 + c];
-                    h.rgba[(static_cast<size_t>(y) * h.w + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
-                }
-        return h;
-    }
     void shoot(const std::string& name) {
         rt.step();
         auto f = testing_support::captureFrame(rt);
         ASSERT_FALSE(f.empty());
-        EXPECT_TRUE(testing_support::matchesReference(half(f), "caves/" + name, 40, 0.01));
+        EXPECT_TRUE(
+            testing_support::matchesReference(testing_support::halfSize(f), "caves/" + name, 40, 0.01));
     }
     static Objects::Obstruction* hazardAt(Game::FlightGame& g, const std::string& name, double x) {
         for (auto& o : g.obstructions)

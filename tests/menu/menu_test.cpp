@@ -243,6 +243,24 @@ TEST_F(MenuTest, TheBackKeyByWhatIsShown) {
     EXPECT_FALSE(box->isVisible);
 }
 
+// The activity button slides the main panel out and opens the feed overlay over the menu; the back
+// key closes it (the feed is offline here: the topics panel stays empty) and the panel comes back.
+TEST_F(MenuTest, TheActivityButtonOpensTheFeedOverlayAndTheBackKeyBringsThePanelBack) {
+    settle();
+    game::MenuScene& menu = m();
+    tapObject(menu.btnActivity);
+    ASSERT_TRUE(runUntil([&] { return rt().scenes().overlayName() == "activity.activity"; }, 1500));
+    EXPECT_FALSE(menu.groupMenu->isVisible);
+    rt().advance(600);
+    EXPECT_TRUE(game::global().isShowScene);
+    EXPECT_TRUE(game::global().isShowOverlay);
+    backKey();
+    ASSERT_TRUE(runUntil([&] { return rt().scenes().overlayName().empty(); }, 1500));
+    EXPECT_FALSE(game::global().isShowOverlay);
+    rt().advance(900);
+    EXPECT_TRUE(menu.groupMenu->isVisible);
+}
+
 // No input during a panel change: a second press in the slides starts nothing.
 TEST_F(MenuTest, APanelChangeTakesNoTouch) {
     settle();

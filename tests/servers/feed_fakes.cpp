@@ -1,6 +1,7 @@
 #include "servers/feed_fakes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,7 @@ struct FakeServices::Impl {
     FakeOptions options;
     std::string base; // "http://127.0.0.1:port"
     FakeMode mode = FakeMode::None;
+    std::atomic<int> delayMs{0};
     std::function<void(const std::string&)> line;
     std::vector<User> users;
     std::vector<Topic> topics;
@@ -311,8 +313,8 @@ struct FakeServices::Impl {
         const std::vector<std::string> texts{
             "Màn 3 khó quá, ai qua được chưa?",
             "Just got three stars on level 2!",
-            "Chim mẹ bay đẹp quá http://" + base.substr(7) + "/graph/100002/picture",
-            "Watch my run: https://www.youtube.com/watch?v=abcDEF_1234",
+            "Chim mẹ bay đẹp quá http://" + base.substr(7) + "/photos/nest.png",
+            std::string("Watch my run: https://www.") + FakeServices::kVideoHost + "/watch?v=abcDEF_1234",
             "Ai biết cách né con diều hâu không?",
             "The cave in level 5 is beautiful",
         };
@@ -350,8 +352,9 @@ FakeServices::FakeServices(FakeOptions options)
     : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     impl_->options = options_;
     auto& s = server_.server();
+    impl_->delayMs = options_.delayMs;
     auto delay = [this] {
-        if (options_.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
+        if (int ms = impl_->delayMs; ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
     // A hostile mode that breaks every reply the same way.
     auto broken = [this](httplib::Response& res) {
@@ -497,6 +500,26 @@ FakeServices::FakeServices(FakeOptions options)
             0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
         res.set_content(std::string(reinterpret_cast<const char*>(png), sizeof png), "image/png");
     });
+    // The photo and the video thumbnail the seeded topics show as previews.
+    auto picture = [this](const std::string& file, httplib::Response& res) {
+        std::ifstream in(options_.photosDir + "/" + file, std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
+    };
+    s.Get("/photos/nest.png", [this, picture](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(impl_->mutex);
+        impl_->say("request: GET " + req.path);
+        picture("nest.png", res);
+    });
+    s.Get(R"(/thumbs/vi/[A-Za-z0-9_-]+/0\.jpg)",
+          [this, picture](const httplib::Request& req, httplib::Response& res) {
+              std::lock_guard lock(impl_->mutex);
+              impl_->say("request: GET /thumbs");
+              picture("thumb.png", res);
+          });
     s.Post("/graph/", [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(impl_->mutex);
         impl_->say("request: POST " + req.path);
@@ -518,6 +541,10 @@ bool FakeServices::start(int port) {
 
 void FakeServices::stop() {
     server_.stop();
+}
+
+void FakeServices::setDelayMs(int ms) {
+    impl_->delayMs = ms;
 }
 
 void FakeServices::setMode(FakeMode mode) {

@@ -45,6 +45,8 @@ struct FakeOptions {
     bool seed = true; // 25 topics by six players, comments, links and the player's 150 unread
     // Where the faces the picture tool drew lie (face1.png ... face6.png); a tiny picture without.
     std::string facesDir = TZ_TEST_RES_DIR "/fake_services/faces";
+    // The photo a seeded topic links to (/photos/nest.png) and the video thumbnail (/thumbs/vi/ID/0.jpg).
+    std::string photosDir = TZ_TEST_RES_DIR "/fake_services/photos";
 };
 
 class FakeServices {
@@ -57,9 +59,14 @@ class FakeServices {
     std::string feedUrl() const { return server_.url("/api/game/activityfeeds/"); }
     std::string graphUrl() const { return server_.url("/graph/"); }
     std::string url(const std::string& path = "") const { return server_.url(path); }
+    // The video site the seeded topics link to, and where its thumbnails come from (this server).
+    static constexpr const char* kVideoHost = "video.test";
+    std::string videoThumbUrl() const { return server_.url("/thumbs"); }
     const FakeOptions& options() const { return options_; }
 
     void setMode(FakeMode mode);
+    // Every later reply waits this long (0: none).
+    void setDelayMs(int ms);
     // One line per request: "request: METHOD PATH action=A" (or "type=T" on oauth/device).
     void onRequest(std::function<void(const std::string&)> line);
     std::vector<SeenRequest> requests() const { return server_.requests(); }

@@ -38,6 +38,22 @@ Frame captureFrame(engine::Runtime& rt) {
     return f;
 }
 
+Frame halfSize(const Frame& f) {
+    Frame out;
+    out.w = f.w / 2, out.h = f.h / 2;
+    out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += f.rgba[(static_cast<size_t>(2 * y + dy) * f.w + 2 * x + dx) * 4 + c];
+                out.rgba[(static_cast<size_t>(y) * out.w + x) * 4 + c] = static_cast<uint8_t>(sum / 4);
+            }
+    return out;
+}
+
 bool savePng(const Frame& f, const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(f.rgba.data()), f.w, f.h, 32,
                                                         f.w * 4, SDL_PIXELFORMAT_RGBA32);

@@ -30,6 +30,8 @@ bool startOffscreenVideo(engine::Runtime& rt, const engine::VideoOptions& opt);
 // Draws the current tree and reads it back.
 Frame captureFrame(engine::Runtime& rt);
 bool savePng(const Frame& f, const std::string& path);
+// The frame at half size, each pixel the mean of four: small enough to keep as a reference.
+Frame halfSize(const Frame& f);
 Frame loadPng(const std::string& path);
 
 // Pixels whose channels differ by more than channelSlack count as different; the frame matches

@@ -103,6 +103,8 @@ TEST_F(TextFieldTest, SecureFieldShowsOneStarPerCharacter) {
     EXPECT_EQ(f->textValue->text(), "***");
     EXPECT_EQ(f->getText(), "bạn");
     EXPECT_TRUE(f->textfield->isSecure());
+    f->setText("Thành");
+    EXPECT_EQ(f->textValue->text(), "*****");
 }
 
 TEST_F(TextFieldTest, SubmitOpensTheNextFieldAndTheFormSlidesUpAndBack) {
@@ -180,6 +182,90 @@ TEST_F(TextFieldTest, RemovalCancelsThePendingOpenAndTheFormMove) {
     rt.advance(400);
     EXPECT_EQ(input.focused(), nullptr);
     EXPECT_EQ(inputs, (std::vector<std::string>{"began"}));
+}
+
+TEST_F(TextFieldTest, PlaceholderShowsOnlyWhileTheFieldIsClosedAndEmpty) {
+    auto f = make({.placeHolder = "Viết gì đó"});
+    auto& ph = *f->textPlaceHolder;
+    EXPECT_EQ(ph.text(), "Viết gì đó");
+    EXPECT_TRUE(ph.isVisible);
+    EXPECT_EQ(f->getText().value_or(""), "");
+    f->setFocus();
+    EXPECT_FALSE(ph.isVisible);
+    f->setText(""); // while editing the placeholder stays away
+    EXPECT_FALSE(ph.isVisible);
+    input.setFocus(nullptr);
+    EXPECT_TRUE(ph.isVisible);
+
+    f->setFocus();
+    input.typeText("Chào");
+    input.submit();
+    EXPECT_FALSE(ph.isVisible);
+    EXPECT_TRUE(f->textValue->isVisible);
+    EXPECT_EQ(f->textValue->text(), "Chào");
+    f->setText(42);
+    EXPECT_EQ(f->getText(), "42");
+    f->setPlaceHolder(std::nullopt);
+    EXPECT_EQ(ph.text(), "Viết gì đó");
+}
+
+TEST_F(TextFieldTest, MultiLineFieldBreaksLinesOnEnterAndWrapsFromTheTop) {
+    auto f = make({.isMultiLine = true, .paddingTop = 12});
+    f->setSize(std::nullopt, 200);
+    f->setFocus();
+    input.typeText("một");
+    rt.input().key("enter", "down");
+    input.typeText("hai");
+    EXPECT_TRUE(editing(f)); // Enter did not end the edit
+    EXPECT_EQ(f->getText(), "một\nhai");
+    input.setFocus(nullptr);
+    EXPECT_EQ(f->textValue->lines().size(), 2u);
+    // The value hangs from 12 below the clip's top edge (the field is centred at y 360).
+    EXPECT_NEAR(f->textValue->contentBounds().yMin, 360 - 100 + 12, 1);
+
+    // A one-line field keeps one line whatever is typed.
+    auto one = make({}, 600);
+    one->setFocus();
+    input.typeText("a\nb");
+    rt.input().key("enter", "down");
+    EXPECT_EQ(one->getText(), "a b");
+    EXPECT_FALSE(editing(one));
+}
+
+TEST_F(TextFieldTest, SetSizeWithAnInsetNarrowsAndShiftsTheClip) {
+    auto f = make({.align = "left"});
+    f->setSize(300, 80, 40);
+    EXPECT_DOUBLE_EQ(f->bg->width(), 300);
+    EXPECT_DOUBLE_EQ(f->container->width(), 300 - 30 - 40);
+    EXPECT_DOUBLE_EQ(f->container->x, -20);
+    EXPECT_DOUBLE_EQ(f->textfield->width(), 260);
+    EXPECT_DOUBLE_EQ(f->textfield->height(), 80);
+    f->setText("abc");
+    EXPECT_NEAR(f->textValue->contentBounds().xMin, 640 - 20 - 115, 0.5);
+}
+
+TEST_F(TextFieldTest, BackKeysReachAFocusedFieldFirstAndGoNoFurther) {
+    Scope scope;
+    std::vector<std::string> reached;
+    rt.addEventListener(scope, "key", [&](Event& e) {
+        reached.push_back(e.keyName);
+        return true;
+    });
+    auto f = make();
+    f->setFocus();
+    input.typeText("abc");
+    rt.input().key("deleteBack", "down");
+    EXPECT_EQ(f->getText(), "ab");
+    rt.input().key("escape", "down");
+    EXPECT_FALSE(editing(f));
+    EXPECT_EQ(f->getText(), "ab"); // the text is kept
+    EXPECT_EQ(inputs.back(), "ended");
+    EXPECT_TRUE(reached.empty());
+    // Without a focused field the keys go on as before.
+    rt.input().key("escape", "down");
+    rt.input().key("back", "down");
+    EXPECT_EQ(reached, (std::vector<std::string>{"escape", "back"}));
+    scope.end();
 }
 
 } // namespace

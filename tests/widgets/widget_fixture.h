@@ -22,7 +22,9 @@ struct WidgetTest : ::testing::Test {
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;
     }
-    WidgetTest() {
+    WidgetTest() { loadSharedState(); }
+    // The shared state, the fonts, both text tables and the level table, on the current runtime.
+    static void loadSharedState() {
         game::buildGlobal();
         for (const auto& f : libBmf::shippedFonts())
             libBmf::loadFont(f.name, f.path);

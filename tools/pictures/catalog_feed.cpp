@@ -1,5 +1,6 @@
 // The activity feed's pictures: the default avatar, the loading ring, the like thumbs and the play
-// icon of video previews. (The unread badge is the menu's.)
+// icon of video previews (the unread badge is the menu's); and the loopback services' photo of a
+// nest and a video thumbnail, which their seeded topics link to.
 #include "catalog.h"
 
 #include <cairo.h>
@@ -96,7 +97,72 @@ void drawPlayVideo(Canvas& c) {
     cairo_fill(cr);
 }
 
+// A nest with three eggs in a tree fork against the sky: what a player might post.
+void drawNestPhoto(Canvas& c) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.36, 0.66, 0.9);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.78, 0.9, 0.97);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    setColor(cr, Color::hex(0x6b4a2b));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, h * 0.09);
+    cairo_move_to(cr, w * 0.1, h);
+    cairo_line_to(cr, w * 0.5, h * 0.7);
+    cairo_line_to(cr, w * 0.92, h * 0.35);
+    cairo_stroke(cr);
+    setColor(cr, Color::hex(0x9c7443));
+    ellipsePath(cr, w * 0.5, h * 0.62, w * 0.2, h * 0.12);
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        setColor(cr, Color::hex(i == 1 ? 0xd9efe9 : 0xc6e3dc));
+        ellipsePath(cr, w * (0.43 + 0.07 * i), h * 0.53, w * 0.04, h * 0.075);
+        cairo_fill(cr);
+    }
+    setColor(cr, Color::hex(0x7a5530));
+    cairo_set_line_width(cr, h * 0.012);
+    for (int i = 0; i < 7; ++i) {
+        cairo_move_to(cr, w * (0.32 + 0.05 * i), h * 0.6);
+        cairo_line_to(cr, w * (0.36 + 0.05 * i), h * 0.68);
+    }
+    cairo_stroke(cr);
+}
+
+// A video's still: a bird in flight over dark cave walls, with a strip of light at the exit.
+void drawVideoThumb(Canvas& c) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    setColor(cr, Color::hex(0x1d2a36));
+    cairo_paint(cr);
+    setColor(cr, Color::hex(0xf3d58a));
+    ellipsePath(cr, w * 0.85, h * 0.5, w * 0.09, h * 0.3);
+    cairo_fill(cr);
+    setColor(cr, Color::hex(0x3d4f5e));
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, w * 0.3, h * 0.3, w * 0.6, h * 0.05, w, h * 0.15);
+    cairo_line_to(cr, w, 0);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_move_to(cr, 0, h);
+    cairo_curve_to(cr, w * 0.35, h * 0.7, w * 0.65, h * 0.95, w, h * 0.85);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    setColor(cr, Color::hex(0xe8e2d0));
+    cairo_move_to(cr, w * 0.3, h * 0.5);
+    cairo_curve_to(cr, w * 0.36, h * 0.36, w * 0.42, h * 0.38, w * 0.45, h * 0.5);
+    cairo_curve_to(cr, w * 0.48, h * 0.38, w * 0.54, h * 0.36, w * 0.6, h * 0.5);
+    cairo_curve_to(cr, w * 0.52, h * 0.45, w * 0.47, h * 0.5, w * 0.45, h * 0.56);
+    cairo_curve_to(cr, w * 0.43, h * 0.5, w * 0.38, h * 0.45, w * 0.3, h * 0.5);
+    cairo_fill(cr);
+}
+
 const Picture kFeed[] = {
+    {"fake_services/photos/nest.png", 480, 270, drawNestPhoto},
+    {"fake_services/photos/thumb.png", 480, 360, drawVideoThumb},
     {"activity/images/no_avatar.png", 100, 100, drawNoAvatar},
     {"activity/images/iconloading.png", 60, 60, drawLoading},
     {"activity/images/btnlike.png", 60, 53, drawLike},

@@ -55,18 +55,35 @@ void UITextField::showValue() {
     std::string shown = text.value_or("");
     if (opt_.isSecure) shown = std::string(utf8::length(shown), '*');
     textValue->setText(shown);
+    if (!textfield->isVisible) textPlaceHolder->isVisible = text.value_or("").empty();
+    layoutValue();
+}
+
+void UITextField::layoutValue() {
     double half = container->width() / 2;
-    if (opt_.align == "left") {
-        textValue->anchorX = 0, textValue->x = -half;
-    } else if (opt_.align == "right") {
-        textValue->anchorX = 1, textValue->x = half;
-    } else {
-        textValue->anchorX = 0.5, textValue->x = 0;
+    for (auto* t : {&textValue, &textPlaceHolder}) {
+        auto& label = **t;
+        if (opt_.align == "left") {
+            label.anchorX = 0, label.x = -half;
+        } else if (opt_.align == "right") {
+            label.anchorX = 1, label.x = half;
+        } else {
+            label.anchorX = 0.5, label.x = 0;
+        }
+        if (opt_.isMultiLine) {
+            label.anchorY = 0;
+            label.y = -container->height() / 2 + opt_.paddingTop;
+        }
+    }
+    if (opt_.isMultiLine && textValue->paragraphWidth() != 2 * half) {
+        textValue->setParagraphWidth(2 * half);
+        textValue->anchorY = 0;
     }
 }
 
 void UITextField::setFocus() {
     if (!isLive()) return;
+    textPlaceHolder->isVisible = false;
     textfield->isVisible = true;
     rt().service<TextInput>().setFocus(textfield);
 }
@@ -98,6 +115,44 @@ void UITextField::setScale(std::optional<double> sx, std::optional<double> sy) {
 
 void UITextField::setScaleText(double sx, double sy) {
     textValue->setScale(sx, sy);
+    textPlaceHolder->setScale(sx, sy);
+}
+
+void UITextField::setPlaceHolder(const std::optional<std::string>& value) {
+    if (value) textPlaceHolder->setText(*value);
+}
+
+void UITextField::setPlaceHolderColor(double r, double g, double b, double a) {
+    textPlaceHolder->setFillColor(r, g, b, a);
+}
+
+void UITextField::setBackgroundColor(double r, double g, double b, double a) {
+    bg->setFillColor(r, g, b, a);
+}
+
+void UITextField::setStrokeColor(double r, double g, double b, double a) {
+    bg->setStrokeColor(r, g, b, a);
+}
+
+void UITextField::setStrokeWidth(double w) {
+    bg->strokeWidth = w;
+}
+
+void UITextField::setSize(std::optional<double> width, std::optional<double> height,
+                          std::optional<double> inset) {
+    double w = width.value_or(bg->width()), h = height.value_or(bg->height());
+    if (width) {
+        double cut = inset.value_or(0);
+        bg->setWidth(w);
+        container->setWidth(w - 2 * kMargin - cut);
+        container->x = textfield->x = -cut / 2;
+    }
+    if (height) {
+        bg->setHeight(h);
+        container->setHeight(h);
+    }
+    textfield->setSize(width ? w - inset.value_or(0) : textfield->width(), h);
+    layoutValue();
 }
 
 void UITextField::autoMoveGroup(const GroupPtr& group, double yMove, std::optional<double> timeMove) {
@@ -163,6 +218,7 @@ bool UITextField::userInput(Event& e) {
     if (phase == "began") {
         textfield->isVisible = true;
         textValue->isVisible = false;
+        textPlaceHolder->isVisible = false;
         moveGroup(true);
     } else if (phase == "editing") {
         std::string typed = e.extra.getString("newCharacters");
@@ -171,10 +227,9 @@ bool UITextField::userInput(Event& e) {
         text = textfield->text();
     } else if (phase == "ended" || phase == "submitted") {
         if (number && !readsAsNumber(textfield->text())) textfield->setText("");
-        text = textfield->text();
-        showValue();
         textValue->isVisible = true;
         textfield->isVisible = false;
+        setText(textfield->text());
         moveGroup(false);
         if (phase == "submitted")
             if (auto next = _textfieldNext.lock(); next && next->isLive()) next->setFocus();
@@ -197,16 +252,33 @@ TextFieldPtr newTextField(const TextFieldOptions& o) {
     f->container = std::make_shared<Container>(o.width - 2 * kMargin, o.height);
     f->insert(f->container);
     libBmf::FontRef font = fontOrDefault(o.font);
-    f->textValue = libBmf::newText(
-        {.font = font, .fontSize = o.fontSize, .align = o.align, .base = o.base, .space = o.space});
+    f->name = o.name;
+    f->textPlaceHolder = libBmf::newText({.text = o.placeHolder,
+                                          .font = font,
+                                          .fontSize = o.fontSize,
+                                          .align = o.align,
+                                          .base = o.base,
+                                          .space = o.space});
+    f->textPlaceHolder->setFillColor(150 / 255.0, 150 / 255.0, 150 / 255.0);
+    f->container->insert(f->textPlaceHolder);
+    f->textValue = libBmf::newText({.font = font,
+                                    .fontSize = o.fontSize,
+                                    .align = o.align,
+                                    .lineHeight = o.lineHeight,
+                                    .base = o.base,
+                                    .space = o.space});
     f->container->insert(f->textValue);
     // The text being typed is drawn about as tall as the value shown when the edit ends.
     f->textValue->setText("Xg");
     double typedSize = f->textValue->height();
     f->textValue->setText("");
-    f->textfield = std::make_shared<engine::TextField>(
-        rt().host(), engine::TextFieldOptions{
-                         .width = o.width, .height = o.height, .fontSize = typedSize > 0 ? typedSize : 0});
+    double nativeSize = o.textboxSize.value_or(typedSize > 0 ? typedSize : 0);
+    f->textfield = std::make_shared<engine::TextField>(rt().host(),
+                                                       engine::TextFieldOptions{.width = o.width,
+                                                                                .height = o.height,
+                                                                                .fontSize = nativeSize,
+                                                                                .font = o.textboxFont,
+                                                                                .multiLine = o.isMultiLine});
     f->textfield->setSecure(o.isSecure);
     f->textfield->setInputType(o.inputType);
     f->textfield->setAlign(alignOf(o.align));

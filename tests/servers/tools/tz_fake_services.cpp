@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
                           {"feedAppId", "5"},
                           {"graphUrl", services.graphUrl()},
                           {"socialAppId", "4242"},
-                          {"socialWebUrl", services.url("/graph/")}};
+                          {"socialWebUrl", services.url("/graph/")},
+                          {"videoHost", testing_support::FakeServices::kVideoHost},
+                          {"videoThumbUrl", services.videoThumbUrl()}};
     if (!configFile.empty() && !engine::writeFileAtomic(configFile, config.dump(2) + "\n")) {
         std::cerr << "tz-fake-services: cannot write " << configFile << "\n";
         return 1;
