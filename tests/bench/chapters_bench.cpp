@@ -227,7 +227,7 @@ void buildPart(benchmark::State& state, int chapter, int part) {
         state.ResumeTiming();
     }
     b.rt.scenes().gotoScene(name, params);
-    for (int f = 0; f < 120 && !game::global().isShowScene; ++f)
+    for (int f = 0; f < 120 && !(b.rt.scenes().currentName() == name && game::global().isShowScene); ++f)
         b.rt.step();
     if (auto* c = dynamic_cast<game::ChapterFrame*>(b.rt.scenes().current())) {
         for (const auto& shot : c->groupScene) {

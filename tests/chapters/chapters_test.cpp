@@ -9,9 +9,11 @@
 
 #include "chapter_fixture.h"
 #include "engine/audio/audio.h"
+#include "engine/render/render.h"
 #include "scripts/class/Control.h"
 #include "scripts/class/UI_Chapter.h"
 #include "scripts/class/UI_Game.h"
+#include "support/frame.h"
 
 namespace {
 using testing_support::ChapterRun;
@@ -57,7 +59,8 @@ struct Length {
     int steps;
 };
 const Length kLengths[] = {
-    {2, 1, 8000, 10}, {2, 2, 7400, 8}, {3, 1, 10000, 6}, {3, 2, 6900, 3}, {4, 1, 8100, 4}, {4, 2, 9800, 7},
+    {2, 1, 8000, 10}, {2, 2, 7400, 8}, {3, 1, 10000, 6}, {3, 2, 6900, 3}, {4, 1, 8100, 4},
+    {4, 2, 9800, 7},  {5, 1, 8200, 5}, {5, 2, 9700, 7},  {6, 1, 8100, 9}, {6, 2, 5700, 3},
 };
 
 TEST_F(Chapters, EachPartTakesItsExitOnTimeWithSoundsOnAndOff) {
@@ -309,45 +312,65 @@ TEST_F(Chapters, ChapterSixSilencesEveryChannelByEveryRoad) {
         }
 }
 
-// A copy of the resources that lacks one layout, or holds it broken: the part leaves at once for
-// where it leads.
-TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// Links the resources in `from` into `to`, all but `left` (a path below `from`): the folders on its
+// way are made afresh with their other entries linked, everything else is linked whole.
+void linkAllBut(const fs::path& from, const fs::path& to, const fs::path& left) {
+    fs::create_directories(to);
+    fs::path rest;
+    for (auto it = std::next(left.begin()); it != left.end(); ++it)
+        rest /= *it;
+    for (const auto& e : fs::directory_iterator(from)) {
+        if (e.path().filename() != *left.begin())
+            fs::create_symlink(e.path(), to / e.path().filename());
+        else if (!rest.empty())
+            linkAllBut(e.path(), to / e.path().filename(), rest);
+    }
+}
+
+// A copy of the resources that lacks one layout, holds it broken, or lacks one picture: without a
+// usable layout the part leaves at once for where it leads; without a picture it plays on, the
+// picture drawn as a box, and leaves on time.
+TEST(ChapterResources, APartWithoutALayoutLeavesAtOnceAndWithoutAPicturePlaysOn) {
     struct Case {
         int chapter, part;
-        const char* layout;
-        bool broken;
+        const char* path; // below the resources
+        bool broken;      // written back unreadable
+        double exitMs;    // after show "did"; 0: at once
     };
-    const Case cases[] = {{2, 1, "chapter2b", false}, {2, 2, "chapter2c", true}, {3, 1, "chapter2d", true},
-                          {4, 2, "chapter3c", false}, {5, 1, "chapter4a", true}, {6, 2, "chapter5c", false}};
+    const Case cases[] = {{2, 1, "scripts/chapter_data/chapter2b.json", false, 0},
+                          {2, 2, "scripts/chapter_data/chapter2c.json", true, 0},
+                          {3, 1, "scripts/chapter_data/chapter2d.json", true, 0},
+                          {4, 2, "scripts/chapter_data/chapter3c.json", false, 0},
+                          {5, 1, "scripts/chapter_data/chapter4a.json", true, 0},
+                          {6, 2, "scripts/chapter_data/chapter5c.json", false, 0},
+                          {2, 2, "images/chapter/wood3.png", false, 7400},  // added by the code
+                          {5, 1, "images/chapter/sweat1.png", false, 8200}, // the falling drops
+                          {6, 2, "images/chapter/bg4.jpg", false, 5700}};   // a background
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.layout);
+        SCOPED_TRACE(k.path);
         testing_support::TempFolder tmp;
         fs::path res = fs::path(tmp.path()) / "res";
-        fs::create_directories(res / "scripts");
-        for (const auto& e : fs::directory_iterator(TZ_TEST_RES_DIR))
-            if (e.path().filename() != "scripts")
-                fs::create_directory_symlink(e.path(), res / e.path().filename());
-        for (const auto& e : fs::directory_iterator(fs::path(TZ_TEST_RES_DIR) / "scripts"))
-            if (e.path().filename() != "chapter_data")
-                fs::create_directory_symlink(e.path(), res / "scripts" / e.path().filename());
-        fs::create_directories(res / "scripts/chapter_data");
-        for (const auto& e : fs::directory_iterator(fs::path(TZ_TEST_RES_DIR) / "scripts/chapter_data"))
-            if (e.path().stem() != k.layout)
-                fs::copy_file(e.path(), res / "scripts/chapter_data" / e.path().filename());
-        if (k.broken)
-            std::ofstream(res / "scripts/chapter_data" / (std::string(k.layout) + ".json"))
-                << "{\"birds\": [";
+        linkAllBut(TZ_TEST_RES_DIR, res, k.path);
+        if (k.broken) std::ofstream(res / k.path) << "{\"birds\": [";
         engine::Runtime rt{[&] {
             auto cfg = gameConfig(testing_support::testConfig(tmp));
             cfg.resourceDir = res.string();
             return cfg;
         }()};
+        // The pictures are read when first drawn: the parts that play are drawn now and then.
+        const bool drawn = k.exitMs > 0;
+        if (drawn) {
+            ASSERT_TRUE(testing_support::startOffscreenVideo(rt));
+        }
         game::startGame();
         auto until = [&](const std::function<bool()>& done, double ms) {
             double end = rt.now() + ms;
-            while (rt.now() < end && !done())
+            for (int step = 0; rt.now() < end && !done(); ++step) {
                 rt.step();
+                if (drawn && step % 30 == 0) engine::presentFrame(rt);
+            }
             return done();
         };
         ASSERT_TRUE(until([&] { return rt.scenes().currentName() == "scripts.menu"; }, 9000));
@@ -359,8 +382,13 @@ TEST(ChapterResources, APartWhoseLayoutIsMissingOrBrokenLeavesAtOnce) {
             until([&] { return rt.scenes().currentName() == name && game::global().isShowScene; }, 1000));
         auto* c = dynamic_cast<game::ChapterFrame*>(rt.scenes().current());
         ASSERT_TRUE(c);
-        EXPECT_FALSE(c->partUsable());
-        EXPECT_TRUE(c->isGotoScene);
+        EXPECT_EQ(c->partUsable(), k.exitMs > 0);
+        EXPECT_EQ(c->isGotoScene, k.exitMs == 0);
+        if (k.exitMs > 0) {
+            double shown = rt.now();
+            ASSERT_TRUE(until([&] { return c->isGotoScene; }, k.exitMs + 1000));
+            EXPECT_NEAR(rt.now() - shown, k.exitMs, 10 * kFrame);
+        }
         if (k.part == 2) {
             rt.step();
             EXPECT_EQ(rt.scenes().overlayName(), "scripts.complete");

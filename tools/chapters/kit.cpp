@@ -452,10 +452,12 @@ void nightShadow1(Canvas& c, const DrawContext&) {
     nightShadow(c, {0.5, 0.45}, 0.75);
 }
 void nightShadow3(Canvas& c, const DrawContext&) {
-    // Night over the whole frame, the nest and the birds too, darkest at the edges.
+    // Night over the whole frame, the nest and the birds too, darkest at the edges; clear round
+    // the moon (top right), so that it and the hero's glow shine through as light.
     double w = c.width(), h = c.height();
-    setRadial(c.cr(), {w * 0.6, h * 0.4}, std::min(w, h) * 0.2, std::max(w, h) * 0.75,
-              {{0, Color::hex(0x3a4680, 0.3)}, {1, Color::hex(0x0a1030, 0.75)}});
+    setRadial(
+        c.cr(), {w * 0.81, h * 0.18}, std::min(w, h) * 0.12, std::max(w, h) * 0.95,
+        {{0, Color::hex(0x3a4680, 0)}, {0.3, Color::hex(0x2a3470, 0.55)}, {1, Color::hex(0x0a1030, 0.85)}});
     cairo_paint(c.cr());
 }
 // A soft shadow on the ground or under a nest ("multiply").
