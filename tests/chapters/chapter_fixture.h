@@ -3,6 +3,7 @@
 // does, and steps the engine clock.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace testing_support {
 struct ChapterRun : ::testing::Test {
     TempFolder tmp;
     engine::Runtime rt{[this] {
+        // Not a first run: the start leads straight to the menu, without the story opening.
+        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
         auto cfg = gameConfig(testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
@@ -19,6 +20,8 @@ namespace {
 struct RoadTest : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt{[this] {
+        // Not a first run: the start leads straight to the menu, without the story opening.
+        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
         auto cfg = gameConfig(testing_support::testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;

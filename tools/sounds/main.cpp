@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
     } else {
         return 1;
     }
-    for (auto table :
-         {sounds::musicSounds, sounds::effectSounds, sounds::objectSounds, sounds::trailerSounds})
+    for (auto table : {sounds::musicSounds, sounds::effectSounds, sounds::objectSounds, sounds::trailerSounds,
+                       sounds::openingSounds})
         for (const sounds::Sound& s : table()) {
             std::string name = std::string(s.folder) + "/" + s.name;
             if (!seen.insert(name).second) {

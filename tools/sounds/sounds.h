@@ -18,5 +18,6 @@ std::span<const Sound> effectSounds();  // effects.cpp
 std::span<const Sound> musicSounds();   // music.cpp
 std::span<const Sound> objectSounds();  // objects.cpp: every sound the object catalogue names
 std::span<const Sound> trailerSounds(); // trailer.cpp: the story scenes' sounds and music
+std::span<const Sound> openingSounds(); // opening.cpp: the story opening's and the end scene's
 
 } // namespace sounds
