@@ -3,6 +3,7 @@
 // does, and steps the engine clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ struct ChapterRun : ::testing::Test {
     TempFolder tmp;
     engine::Runtime rt{[this] {
         // Not a first run: the start leads straight to the menu, without the story opening.
+        std::filesystem::create_directories(tmp.file("documents"));
         std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
         auto cfg = gameConfig(testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;

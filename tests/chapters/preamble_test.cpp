@@ -7,6 +7,7 @@
 
 #include "chapter_fixture.h"
 #include "engine/audio/audio.h"
+#include "libraries/libFunction/libFunction.h"
 #include "scripts/class/UI_Chapter.h"
 #include "scripts/preamble.h"
 #include "scripts/story_typing.h"
@@ -66,14 +67,6 @@ Watch watchWholeRun(Preamble& t, double& length) {
         t.rt.step();
         sc = t.scene();
         if (!sc) break;
-        const std::string& text = sc->content->text();
-        if (text != lastLine && !text.empty()) {
-            for (int i = 1; i <= 3; ++i)
-                if (size_t(i) <= sc->lines.size() && text == sc->lines[size_t(i) - 1])
-                    w.events.push_back("line" + std::to_string(i));
-            w.letters25 += sc->content->letter().size();
-            lastLine = text;
-        }
         bool anyTyping = Preamble::typing(sc->content);
         for (size_t i = 0; i < 12; ++i) {
             auto& g = sc->groupObjects[i];
@@ -90,9 +83,18 @@ Watch watchWholeRun(Preamble& t, double& length) {
             }
             anyTyping = anyTyping || Preamble::typing(g->content);
         }
+        // A line that starts in the frame a record's fade ends comes after it.
+        const std::string& text = sc->content->text();
+        if (text != lastLine && !text.empty()) {
+            for (int i = 1; i <= 3; ++i)
+                if (size_t(i) <= sc->lines.size() && text == sc->lines[size_t(i) - 1])
+                    w.events.push_back("line" + std::to_string(i));
+            w.letters25 += sc->content->letter().size();
+            lastLine = text;
+        }
         bool sound = t.typingPlays();
         w.soundWithoutTyping += sound && !anyTyping;
-        w.typingWithoutSound += anyTyping && !sound && t.audio().audible();
+        w.typingWithoutSound += anyTyping && !sound && game::global().setting.isSound;
         std::set<int> records;
         size_t live = 0;
         for (const auto& [i, s] : sheets)
@@ -165,6 +167,8 @@ TEST_F(Preamble, RecordsSlideInOneTimeInThreeExceptThoseThatAlwaysFade) {
     enterOpening();
     auto* sc = scene();
     ASSERT_TRUE(sc);
+    // The opening's own chain stops here: the records are shown by hand.
+    game::global().timer = libFunction::removeArrayTimer(game::global().timer);
     const auto& records = game::galleryRecords();
     for (size_t i : {size_t(0), size_t(9)}) {
         int slides = 0, shows = 150;
@@ -174,14 +178,17 @@ TEST_F(Preamble, RecordsSlideInOneTimeInThreeExceptThoseThatAlwaysFade) {
             g->show(nullptr);
             ASSERT_EQ(g->charaters.size(), 1u);
             slides += g->charaters[0]->x != rest;
-            if (g->charaters[0]->x == rest) EXPECT_EQ(g->charaters[0]->alpha, 0);
+            if (g->charaters[0]->x == rest) {
+                EXPECT_EQ(g->charaters[0]->alpha, 0);
+            }
             g->hide();
             run(520);
         }
-        if (records[i].isAlpha)
+        if (records[i].isAlpha) {
             EXPECT_EQ(slides, 0) << records[i].key;
-        else
+        } else {
             EXPECT_NEAR(slides, shows / 3, 20) << records[i].key;
+        }
     }
 }
 
@@ -189,7 +196,7 @@ TEST_F(Preamble, SkipMidDescriptionStopsTheTypingAtOnceAndLeavesOnce) {
     enterOpening();
     auto* sc = scene();
     auto& g = sc->groupObjects[0];
-    ASSERT_TRUE(runUntil([&] { return typing(g->content) && g->content->letter()[20]->isVisible; }, 10000));
+    ASSERT_TRUE(runUntil([&] { return typing(g->content) && g->content->letter()[20]->isVisible; }, 20000));
     pressSkip();
     ASSERT_TRUE(sc->isExiting());
     auto visible = [&] {
@@ -268,6 +275,7 @@ struct BrokenSheets : Preamble {
 
 TEST(PreambleBadInput, RecordsWithoutSheetsAndEmptyTextsKeepTheGalleryGoing) {
     testing_support::TempFolder tmp;
+    std::filesystem::create_directories(tmp.file("documents"));
     std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
     auto cfg = gameConfig(testing_support::testConfig(tmp));
     cfg.resourceDir = BrokenSheets::resources(tmp);

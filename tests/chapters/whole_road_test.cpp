@@ -34,7 +34,7 @@ struct WholeRoad : ::testing::Test {
     std::vector<std::string> road;                      // scene and overlay names as they came
     std::map<std::string, std::set<std::string>> music; // channel 1's music per scene
 
-    std::string where() const {
+    std::string where() {
         std::string o = rt.scenes().overlayName();
         return o.empty() ? rt.scenes().currentName() : o;
     }
