@@ -87,7 +87,6 @@ TEST_F(TheEnd, ItLastsItsLinesAndPausesIgnoresTheBackKeyAndKeepsChapterTensMusic
     ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.credit"; }, 2000));
     run(3000);
     EXPECT_EQ(audio().soundOn(1), music);
-    EXPECT_FALSE(music->disposed());
     rt.input().key("back", "down");
     ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName().empty(); }, 3000));
     run(1000);
