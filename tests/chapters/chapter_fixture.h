@@ -3,6 +3,8 @@
 // does, and steps the engine clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -19,6 +21,9 @@ namespace testing_support {
 struct ChapterRun : ::testing::Test {
     TempFolder tmp;
     engine::Runtime rt{[this] {
+        // Not a first run: the start leads straight to the menu, without the story opening.
+        std::filesystem::create_directories(tmp.file("documents"));
+        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
         auto cfg = gameConfig(testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;

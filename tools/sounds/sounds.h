@@ -22,5 +22,6 @@ std::span<const Sound> arenaMusic();    // music_arena.cpp
 std::span<const Sound> nightSounds();   // trailer_night.cpp: chapters 7 and 8
 // Chapter 1's recipe of a sound, for the later chapters whose lists name it again.
 synth::Track trailerTrack(const char* name);
+std::span<const Sound> openingSounds(); // opening.cpp: the story opening's and the end scene's
 
 } // namespace sounds
