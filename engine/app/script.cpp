@@ -172,10 +172,14 @@ bool Script::run(Runtime& rt, std::ostream& out, const std::function<void()>& st
             if (s.ms > 0) frames(s.ms);
             break;
         case ScriptStep::Until: {
+            // An overlay counts as reached too: a box shown over a scene is where the next tap goes.
+            auto reached = [&] {
+                return rt.scenes().currentName() == s.word || rt.scenes().overlayName() == s.word;
+            };
             double end = rt.now() + s.ms;
-            while (rt.scenes().currentName() != s.word && rt.now() < end && !rt.quitRequested())
+            while (!reached() && rt.now() < end && !rt.quitRequested())
                 stepFrame();
-            if (rt.scenes().currentName() != s.word) {
+            if (!reached()) {
                 out << "line " << s.line << ": scene " << s.word << " not reached in " << s.ms
                     << " ms (current: " << rt.scenes().currentName() << ")\n";
                 return false;

@@ -3,10 +3,10 @@
 //   wait MS | until scene NAME [MS] | tap X Y | touch began|moved|ended X Y [ID]
 //   drag X1 Y1 X2 Y2 MS | key NAME [down|up] | type TEXT | scene | screenshot FILE | quit
 // "type" types the rest of its line into the field that has the keyboard focus (nothing without one).
-// "until scene" runs frames until NAME is the current scene; when MS of game time (default 10000)
-// pass first, the run fails there and the steps after it do not run.
-// Blank lines and lines starting with '#' are skipped. The whole script is checked before any
-// step runs; a bad line is reported with its number and the reason.
+// "until scene" runs frames until NAME is the current scene or the overlay shown; when MS of game time
+// (default 10000) pass first, the run fails there and the steps after it do not run. Blank lines and lines
+// starting with '#' are skipped. The whole script is checked before any step runs; a bad line is reported
+// with its number and the reason.
 #include <functional>
 #include <ostream>
 #include <string>

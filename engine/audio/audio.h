@@ -103,6 +103,8 @@ class Audio : public Service {
     bool isActive(int channel) const; // playing or paused
     bool isPlaying(int channel) const;
     bool isPaused(int channel) const;
+    // The sound a channel plays (or holds paused); null when it is idle.
+    SoundHandle soundOn(int channel) const { return isActive(channel) ? channels_[channel].sound : nullptr; }
     // 0 when every channel above the reserved ones is active.
     int findFreeChannel() const;
     void reserveChannels(int count);

@@ -43,7 +43,10 @@ class ChapterScene : public GameScene {
         if (done_) return;
         done_ = true;
         auto& scenes = rt().scenes();
-        if (indexChapter_ != 2) {
+        if (indexChapter_ == 2 && sceneName() == "scripts.chapter10") {
+            // The last outro ends the story, whatever follow-up the game asked for.
+            scenes.gotoScene("scripts.chapter_theend");
+        } else if (indexChapter_ != 2) {
             scenes.gotoScene("scripts.reload",
                              {{"sceneName", std::string("scripts.playgame")}, {"isView", true}});
         } else if (gotoScene_ == "scripts.complete") {
@@ -74,8 +77,6 @@ void registerChapterScenes() {
     scenes.registerScene("scripts.chapter8", makeChapter8Scene);
     scenes.registerScene("scripts.chapter9", makeChapter9Scene);
     scenes.registerScene("scripts.chapter10", makeChapter10Scene);
-    if (!scenes.isRegistered("scripts.chapter_theend"))
-        scenes.registerScene("scripts.chapter_theend", makeTheEndStandIn);
 }
 
 } // namespace game

@@ -116,7 +116,5 @@ std::unique_ptr<engine::Scene> makeChapter6Scene();
 std::unique_ptr<engine::Scene> makeChapter8Scene();
 std::unique_ptr<engine::Scene> makeChapter9Scene();
 std::unique_ptr<engine::Scene> makeChapter10Scene();
-// "scripts.chapter_theend" as it stands until the end scene arrives (theend_standin.cpp).
-std::unique_ptr<engine::Scene> makeTheEndStandIn();
 
 } // namespace game

@@ -13,6 +13,7 @@ namespace game {
 std::unique_ptr<engine::Scene> makePlayGameScene();
 std::unique_ptr<engine::Scene> makeMenuScene();
 std::unique_ptr<engine::Scene> makePreambleScene();
+std::unique_ptr<engine::Scene> makeTheEndScene();
 std::unique_ptr<engine::Scene> makeCreditOverlay();
 std::unique_ptr<engine::Scene> makeCompleteOverlay();
 void registerChapterScenes();
@@ -24,6 +25,7 @@ void registerScenes() {
     scenes.registerScene("scripts.playgame", [] { return makePlayGameScene(); });
     scenes.registerScene("scripts.menu", [] { return makeMenuScene(); });
     scenes.registerScene("scripts.chapter_preamble", [] { return makePreambleScene(); });
+    scenes.registerScene("scripts.chapter_theend", [] { return makeTheEndScene(); });
     scenes.registerScene("scripts.credit", [] { return makeCreditOverlay(); });
     scenes.registerScene("scripts.complete", [] { return makeCompleteOverlay(); });
     registerChapterScenes();

@@ -1,5 +1,7 @@
 #pragma once
 // What the ad tests share: a game runtime's configuration and the ad accounts of a platform.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/settings/settings.h"
@@ -15,6 +17,9 @@ inline const std::string kAppId = "0123456789abcdef01234567";
 inline engine::RuntimeConfig config(const testing_support::TempFolder& tmp,
                                     const std::string& platform = "Linux",
                                     const std::string& environment = "device") {
+    // Not a first run: the start leads straight to the menu, without the story opening.
+    std::filesystem::create_directories(tmp.file("documents"));
+    std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
     auto cfg = gameConfig(testing_support::testConfig(tmp, platform));
     cfg.resourceDir = TZ_TEST_RES_DIR;
     cfg.environment = environment;

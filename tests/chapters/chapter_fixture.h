@@ -3,6 +3,8 @@
 // does, and steps the engine clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -22,6 +24,9 @@ struct ChapterRun : ::testing::Test {
 
     explicit ChapterRun(const std::string& resources = TZ_TEST_RES_DIR)
         : rt([&] {
+              // Not a first run: the start leads straight to the menu, without the story opening.
+              std::filesystem::create_directories(tmp.file("documents"));
+              std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
               auto cfg = gameConfig(testConfig(tmp));
               cfg.resourceDir = resources;
               return cfg;

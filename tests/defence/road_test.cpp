@@ -3,6 +3,9 @@
 // key there leaves once for the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
 #include "scripts/class/Game_defence.h"
@@ -16,6 +19,9 @@ namespace {
 struct ArenaRoad : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt{[this] {
+        // Not a first run: the start leads straight to the menu, without the story opening.
+        std::filesystem::create_directories(tmp.file("documents"));
+        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
         auto cfg = gameConfig(testing_support::testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;

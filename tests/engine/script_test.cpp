@@ -99,6 +99,23 @@ TEST(Script, UntilSceneWaitsForTheSceneInGameTime) {
     EXPECT_NEAR(rt.now(), 500 + 300, 2 * Runtime::kFrameMs);
 }
 
+// A box shown over the scene is waited for by its name as well.
+TEST(Script, UntilSceneStopsAtAnOverlayShownOverTheScene) {
+    Runtime rt;
+    for (const char* name : {"chapter", "box"})
+        rt.scenes().registerScene(name, [] { return std::make_unique<Scene>(); });
+    rt.scenes().gotoScene("chapter");
+    rt.timers().performWithDelay(400, [&] { rt.scenes().showOverlay("box"); });
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("until scene box 2000\nscene", err)) << err;
+    std::ostringstream out;
+    EXPECT_TRUE(s.run(
+        rt, out, [&] { rt.step(); }, [](const std::string&) { return true; }));
+    EXPECT_EQ(out.str(), "scene: chapter overlay: box\n");
+    EXPECT_NEAR(rt.now(), 400, 2 * Runtime::kFrameMs);
+}
+
 TEST(AppArgs, OptionsAndErrors) {
     auto ok = parseArgs({"--headless", "--frames", "120", "--set", "server=http://x", "--platform", "tvOS"});
     ASSERT_TRUE(ok.ok);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/physics/physics.h"
 #include "libraries/runtime/runtime.h"
@@ -20,6 +22,9 @@ namespace {
 struct RoadTest : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt{[this] {
+        // Not a first run: the start leads straight to the menu, without the story opening.
+        std::filesystem::create_directories(tmp.file("documents"));
+        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
         auto cfg = gameConfig(testing_support::testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;

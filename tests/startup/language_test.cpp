@@ -49,9 +49,8 @@ TEST_F(LanguageTest, LooksUpTheCurrentLanguage) {
         {"en",
          "description_birdmale",
          {std::string("Tarrik")},
-         "Tarrik is a young migratory bird with a brave heart. Every winter Tarrik flies south with his "
-         "flock across "
-         "caves and mountains. This year Tarrik has one more reason to fly: the love of his life."},
+         "Tarrik is a young migratory bird with a brave heart. Each winter Tarrik flies south over caves "
+         "and mountains. This year Tarrik has one more reason to fly: love."},
     };
     for (const auto& c : cases) {
         use(c.lang);

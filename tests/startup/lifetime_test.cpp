@@ -1,5 +1,6 @@
 // Owners that go away early take their waiting work with them: a scene destroyed while its timer
 // waits, and an object removed after the service whose listener it carries is gone.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "libraries/controller/controller.h"
@@ -28,12 +29,14 @@ TEST(LifetimeScenario, ASceneDestroyedWithItsTimerWaitingNeverHearsFromIt) {
     testing_support::TempFolder tmp;
     engine::Runtime rt(config(tmp));
     game::startGame();
-    // A first run offline ends on the opening, which leaves by itself after 5000 ms.
+    // A first run offline ends on the opening, which types its first line 25 ms a letter.
     ASSERT_TRUE(runUntilScene(rt, "scripts.chapter_preamble", 3000));
     rt.advance(100);
     std::vector<engine::TimerPtr> waiting;
     for (const auto& t : game::global().timer.all())
-        if (t && !t->isDone() && t->delay() == 5000) waiting.push_back(t);
+        if (t && !t->isDone() && t->delay() == 25 &&
+            std::find(waiting.begin(), waiting.end(), t) == waiting.end())
+            waiting.push_back(t); // the list holds it by position and by name
     ASSERT_EQ(waiting.size(), 1u);
     // Removed while on screen: it is destroyed without a hide, so no hide cancels its timers.
     rt.scenes().removeScene("scripts.chapter_preamble");

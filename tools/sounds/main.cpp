@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (auto table : {sounds::musicSounds, sounds::arenaMusic, sounds::effectSounds, sounds::objectSounds,
-                       sounds::trailerSounds, sounds::nightSounds, sounds::homeSounds})
+                       sounds::trailerSounds, sounds::nightSounds, sounds::homeSounds, sounds::openingSounds})
         for (const sounds::Sound& s : table()) {
             std::string name = std::string(s.folder) + "/" + s.name;
             if (!seen.insert(name).second) {

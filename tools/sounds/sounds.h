@@ -23,5 +23,6 @@ std::span<const Sound> nightSounds();   // trailer_night.cpp: chapters 7 and 8
 std::span<const Sound> homeSounds();    // trailer_home.cpp: chapters 9 and 10
 // Chapter 1's recipe of a sound, for the later chapters whose lists name it again.
 synth::Track trailerTrack(const char* name);
+std::span<const Sound> openingSounds(); // opening.cpp: the story opening's and the end scene's
 
 } // namespace sounds

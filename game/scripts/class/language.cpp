@@ -112,11 +112,10 @@ std::vector<Entry> entries(const std::string& female) {
         {"txt_unlock_level", "CHEAT 2", "MỞ TẤT CẢ LEVEL"},
         {"txt_immortal", "CHEAT 3", "BẬT XUYÊN TƯỜNG"},
         {"description_birdmale",
-         "{1} is a young migratory bird with a brave heart. Every winter {1} flies south with his flock "
-         "across caves and mountains. This year {1} has one more reason to fly: the love of his life.",
-         "{1} là một chú chim di cư trẻ tuổi có trái tim dũng cảm. Mỗi mùa đông {1} lại cùng đàn bay về "
-         "phương nam qua những hang động và núi cao. Năm nay {1} có thêm một lý do để bay: tình yêu của đời "
-         "mình."},
+         "{1} is a young migratory bird with a brave heart. Each winter {1} flies south over caves and "
+         "mountains. This year {1} has one more reason to fly: love.",
+         "{1} là một chú chim di cư trẻ tuổi có trái tim dũng cảm. Mỗi mùa đông {1} bay về phương nam qua "
+         "hang động và núi cao. Năm nay {1} có thêm một lý do để bay: tình yêu."},
         {"description_birdfemale",
          "{2} is the gentlest bird of the flock and the one {1} loves. {2} dreams of a warm nest and a "
          "family of their own.",
