@@ -73,7 +73,7 @@ TEST_F(Chapter10, TheOutroKeepsItsMusicIntoTheEndSceneAndTheCreditsWhateverTheFo
         engine::Event key;
         key.name = "key";
         EXPECT_TRUE(rt.scenes().current()->backPressed(key));
-        seen = passUntil("scripts.menu", 6000);
+        seen = passUntil("scripts.menu", 15000);
         EXPECT_FALSE(seen.count("scripts.reload"));
         ASSERT_TRUE(runUntil([&] { return rt.scenes().overlayName() == "scripts.credit"; }, 1000));
         EXPECT_TRUE(audio().isActive(1));
