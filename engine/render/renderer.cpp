@@ -31,10 +31,7 @@ void keepOffTheSessionBus() {
 void preloadGlDriver(bool windowed) {
     // A driver named from outside may lie elsewhere: leave the loading to the driver's own loader.
     if (getenv("LIBGL_DRIVERS_PATH") || getenv("MESA_LOADER_DRIVER_OVERRIDE")) return;
-    // Kept loaded for good (NODELETE): the driver holds thread-local storage, and unloading it when
-    // SDL lets its GL library go leaves the leak checker a dangling record of that storage at exit.
-    void* front =
-        dlopen(windowed ? "libGLX_mesa.so.0" : "libEGL_mesa.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* front = dlopen(windowed ? "libGLX_mesa.so.0" : "libEGL_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!front) return;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
@@ -44,7 +41,7 @@ void preloadGlDriver(bool windowed) {
     void* entry = dlsym(front, windowed ? "__glx_Main" : "__egl_Main");
     if (!entry || !dladdr(entry, &info) || !info.dli_fname) return;
     auto driver = std::filesystem::path(info.dli_fname).parent_path() / "dri" / "swrast_dri.so";
-    if (std::filesystem::exists(driver, ec)) dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    if (std::filesystem::exists(driver, ec)) dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
 } // namespace
