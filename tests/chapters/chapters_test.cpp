@@ -252,6 +252,9 @@ TEST_F(Chapters, ChapterFivesCrossFadeShowsBothShotsAndTheSweatAndPulseLastUntil
     auto drop = s1->bird(1)->components[2];
     EXPECT_GT(drop->y, drop->dy + 20);
     EXPECT_LT(drop->alpha, 0.7);
+    run(500 + 2 * kFrame); // past its 1500 ms fall: it starts again from its place, whole
+    EXPECT_LT(drop->y, drop->dy + 10);
+    EXPECT_GT(drop->alpha, 0.85);
     ASSERT_TRUE(runUntil([&] { return c->pagesPlayed() == 2; }, 4000));
     run(200);
     EXPECT_TRUE(s1->isVisible);
