@@ -12,7 +12,8 @@ namespace {
 
 using Catalog = std::span<const pictures::Picture> (*)();
 const Catalog kCatalogs[] = {pictures::startupPictures, pictures::particlePictures, pictures::widgetPictures,
-                             pictures::menuPictures,    pictures::facePictures,     pictures::arenaPictures};
+                             pictures::menuPictures,    pictures::facePictures,     pictures::arenaPictures,
+                             pictures::predatorPictures};
 
 bool drawOne(const std::string& path, int width, int height, const std::function<void(tzdraw::Canvas&)>& draw,
              const tztool::Options& o) {
