@@ -172,4 +172,57 @@ TEST_F(Predators, AFlierTakesAnEggAndCarriesItToItsSpawnPoint) {
     EXPECT_FALSE(g->egg[0]);
 }
 
+// Leaves one guarded object, at x, for the predator to go for.
+static Objects::ProtectedObjectPtr onlyEgg(Game::DefenceGame& g, double x) {
+    for (size_t i = 1; i < g.egg.size(); ++i) {
+        g.egg[i]->removeSelf();
+        g.clearEgg(int(i) + 1);
+    }
+    g.egg[0]->x = x;
+    return g.egg[0];
+}
+
+TEST_F(Predators, AMouseUnderGroundCannotBePeckedAndComesUpBesideTheObject) {
+    auto e = entry("mouse", 6, 1000); // it chooses once the other objects are gone
+    e.position.side = "left";
+    auto p = arena(e);
+    auto egg = onlyEgg(*g, 1400);
+    rt.advance(1500); // travelling under ground
+    ASSERT_GT(p->x, -200);
+    EXPECT_FALSE(p->isCollide);
+    EXPECT_FALSE(p->setHP(-1, 1));
+    ASSERT_TRUE(untilIn(p, 20000));                             // up, and hunting
+    EXPECT_NEAR(p->x, egg->x - (egg->_widthShape / 2 + 60), 5); // body boxes touching, on its side
+}
+
+TEST_F(Predators, ASnakeSwallowsTheObjectWhereItLiesAndHuntsOn) {
+    auto e = entry("snake", 8);
+    e.position.side = "right";
+    auto p = arena(e);
+    auto egg = onlyEgg(*g, 1700);
+    bool lost = false;
+    for (int i = 0; i < 60 * 40 && !lost; ++i) {
+        rt.step();
+        lost = !g->egg[0];
+    }
+    ASSERT_TRUE(lost);
+    EXPECT_GT(egg->y, 0); // eaten on the spot, never carried off
+    EXPECT_LT(std::abs(egg->x - 1700), 60);
+}
+
+TEST_F(Predators, ASpiderReelsTheObjectUpOnItsSilkAndClimbsAway) {
+    auto e = entry("spider", 6);
+    e.position.value = 1300;
+    auto p = arena(e);
+    auto egg = onlyEgg(*g, 1400);
+    bool hanging = false;
+    for (int i = 0; i < 60 * 20 && !hanging; ++i) {
+        rt.step();
+        hanging = egg->isDrag && std::abs(egg->x - p->x) < 2 && egg->y > p->y;
+    }
+    ASSERT_TRUE(hanging);
+    rt.advance(10000);
+    EXPECT_TRUE(egg->isGone());
+}
+
 } // namespace

@@ -32,6 +32,8 @@ class Predator : public DefencePredator {
     SpritePtr sprite;
     engine::ObjectPtr dizzy;
     std::shared_ptr<engine::Rect> thread, silk; // the Spider's
+    engine::ObjectPtr mound;                    // the Mouse's
+    double moundRest = 0;
     engine::GroupPtr groupBlood;
     engine::ObjectPtr barRed;
     std::weak_ptr<ProtectedObject> objEgg;
@@ -160,11 +162,53 @@ class Predator : public DefencePredator {
         if (!overhead) bodyType(BodyType::Kinematic);
         later("delayEntry", entryWait(wait), [this] {
             if (overhead) return move();
+            if (kind == Mouse) return burrow();
             isCollide = true;
             double gx = x > viewW / 2 ? bandRight - _widthShape / 2 : bandLeft + _widthShape / 2;
             face(gx);
             gx -= _xShape * signDirection;
             travel(gx, ground, 1, 0, [this] { move(); });
+        });
+    }
+
+    // The Mouse travels under ground, its molehill bobbing, and comes up beside the nearest object.
+    void burrow() {
+        double frameH = sprite ? sprite->height() : _heightShape;
+        mound->isVisible = true;
+        mound->alpha = 1;
+        mound->y = moundRest;
+        groupBlood->isVisible = false;
+        object->isVisible = false;
+        if (sprite) sprite->y = frameH / 2, sprite->pause();
+        face(viewW / 2);
+        int s = signDirection;
+        double gx = viewW / 2;
+        if (auto o = nearestFree()) gx = o->x - (o->_widthShape / 2 + _widthShape / 2 - _xShape) * s;
+        rt().tweens().to(scope(), mound,
+                         {.to = {{Prop::Y, moundRest + 5}},
+                          .time = 200,
+                          .iterations = 0,
+                          .continuousLoop = true,
+                          .tag = "tran1"});
+        travel(gx, ground, 1, 0, [this, frameH] {
+            libFunction::removeTransition(mound.get());
+            object->isVisible = true;
+            if (sprite) sprite->play();
+            rt().tweens().to(scope(), mound,
+                             {.to = {{Prop::Alpha, 0}, {Prop::Y, moundRest + mound->height() / 2}},
+                              .time = 200,
+                              .delay = 100,
+                              .tag = "tran1"});
+            rt().tweens().to(scope(), object,
+                             {.to = {{Prop::Y, 0}},
+                              .time = 500,
+                              .tag = "tran1",
+                              .onComplete = [this](engine::DisplayObject&) {
+                                  mound->isVisible = false;
+                                  groupBlood->isVisible = true;
+                                  move();
+                              }});
+            (void)frameH;
         });
     }
 
@@ -308,6 +352,18 @@ class Predator : public DefencePredator {
         face(o->x);
         setSequence("kidnap");
         if (kind == Snake) return swallow(o);
+        if (kind == Gecko) {
+            // Its body touched the object: the object slides to its mouth in 200 ms.
+            double mx = x + (_widthShape / 2 - _xShape) * signDirection;
+            if (auto d = record.point_dif_drag) mx += d->first * signDirection;
+            o->setSequence("kidnap");
+            rt().tweens().to(scope(), o,
+                             {.to = {{Prop::X, mx}, {Prop::Rotation, 0}},
+                              .time = 200,
+                              .tag = "tran1",
+                              .onComplete = [this](engine::DisplayObject&) { carryOff(); }});
+            return;
+        }
         auto dif = record.point_dif_drag;
         if (kind == Zuve) {
             double tx = o->x, ty = o->y - o->_heightShape / 2 - _heightShape / 2;
@@ -718,6 +774,7 @@ class Predator : public DefencePredator {
         isCollide = false;
         if (contactId_) removeEventListener("collision", contactId_), contactId_ = 0;
         if (sprite) sprite->pause(), libFunction::removeTransition(sprite.get());
+        if (mound) libFunction::removeTransition(mound.get());
         cancelOwn();
         libFunction::removeArrayTimer(timers);
         timers = {};
@@ -825,6 +882,14 @@ DefencePredatorPtr newBoot2(DefenceHost& level, const engine::GroupPtr& layer,
         p->silk->anchorX = 0;
         p->silk->isVisible = false;
         p->insert(p->silk);
+    }
+    if (p->kind == Mouse) {
+        p->mound = std::make_shared<engine::Image>("images/mound.png", 121, 39);
+        p->mound->xScale = -1;
+        p->moundRest = p->_heightShape / 2 - 13;
+        p->mound->y = p->moundRest;
+        p->mound->isVisible = false;
+        p->insert(0, p->mound);
     }
     auto& sc = game::screen();
     p->viewW = level.viewContentWidth(), p->viewH = level.viewContentHeight();
