@@ -87,4 +87,38 @@ TEST_F(ArenaScreen, TheGameOverBox) {
     EXPECT_TRUE(looksLike("arena7_gameover"));
 }
 
+TEST_F(ArenaScreen, PredatorsStunnedWithTheirBarsAndOneStrikingTheGlass) {
+    auto g = build(5);
+    for (auto& b : g->boots)
+        if (b) b->stop();
+    g->boots.clear();
+    auto spawn = [&](const std::string& name, int slot, int hp, double x) {
+        levelData::WaveEntry e;
+        e.name = name, e.hp = hp, e.delay = 0, e.position.value = x;
+        auto p = Objects::newBoot2(*g, g->groupBoots, e, slot);
+        g->setBoot(slot, p);
+        return p;
+    };
+    auto stunned = spawn("hawk", 1, 7, g->NX - 250);
+    auto pecked = spawn("bat", 2, 6, g->NX + 250);
+    auto struck = spawn("hawk", 3, 1, g->NX);
+    play(*g);
+    g->groupBirdTalk->hide(0);
+    rt.advance(100);
+    for (auto& p : {stunned, pecked, struck}) {
+        libFunction::removeTransition(p.get());
+        p->y = g->H - 450;
+    }
+    stunned->beingAttack();
+    for (int i = 0; i < 3; ++i)
+        stunned->setHP(-1, 1);
+    stunned->moveAfterAttack(); // the stars come 50 ms later
+    pecked->beingAttack();
+    pecked->setHP(-1, 1);
+    struck->beingAttack();
+    struck->setHP(-1, 1); // "glass_broken"
+    rt.advance(400);
+    EXPECT_TRUE(looksLike("predators_stunned_bars_crack"));
+}
+
 } // namespace

@@ -126,6 +126,8 @@ TEST_F(DefenceTest, ATapOnTheMateInTheNestGoesToWhatLiesBeneath) {
 TEST_F(DefenceTest, WavesFollowOneAnotherAndTheNestBirdFightsInEvenOnes) {
     auto g = build(4);
     g->data.battles.insert(g->data.battles.begin(), levelData::Wave{}); // an empty first wave
+    for (auto& w : g->data.battles)
+        w.boots.clear(); // stand-ins, not the row's predators, hold the waves
     g->boots.clear();
     play(*g);
     // The empty first wave skipped at once; stand-ins hold each next wave open.

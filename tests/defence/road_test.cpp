@@ -52,7 +52,8 @@ struct ArenaRoad : ::testing::Test {
 TEST_F(ArenaRoad, AWinSavesAndGoesThroughTheChapterToTheCompleteOverlay) {
     auto g = enter(3);
     ASSERT_TRUE(g);
-    // Until the arena's predators come, its waves pass at once and the win follows.
+    // The waves' predators are fought elsewhere; here the win is called at once.
+    g->complete();
     ASSERT_TRUE(runUntil([&] { return g->isFinished; }, 4000));
     EXPECT_EQ((*game::global().levelData)[2].star, 3);
     EXPECT_TRUE((*game::global().levelData)[3].isActive);

@@ -122,6 +122,11 @@ class DefenceGame : public GameGroup, public Objects::DefenceHost {
     void clearEgg(int index) override;
     void setHp(int hp) override;
     void stoneTrigger(engine::DisplayObject& trigger) override { touchStoneTrigger(trigger); }
+    const std::vector<Objects::ProtectedObjectPtr>& eggList() const override { return egg; }
+    engine::GroupPtr effectGroup() override { return groupEffect; }
+    std::pair<double, double> groundEdges() const override;
+    bool over() const override { return isGameover; }
+    void setBoot(int index, Objects::DefencePredatorPtr boot) override;
 
   private:
     friend std::shared_ptr<GameGroup> newDefence(const levelData::LevelRecord&);
