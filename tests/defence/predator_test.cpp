@@ -1,5 +1,6 @@
 // The arena's predators: what a wave entry builds, when it comes in, how its hit points go, how
 // it falls or flees and who takes its slot, and what it carries off.
+#include <map>
 #include <set>
 
 #include "defence/fixture.h"
@@ -7,6 +8,26 @@
 namespace {
 
 using defence_testing::DefenceTest;
+
+// The first picture of that path in the subtree.
+engine::DisplayObject* pictureIn(engine::DisplayObject& root, const std::string& path) {
+    if (auto* img = dynamic_cast<engine::Image*>(&root); img && img->path() == path) return img;
+    if (auto* group = dynamic_cast<engine::Group*>(&root))
+        for (const auto& c : group->children())
+            if (auto* found = pictureIn(*c, path)) return found;
+    return nullptr;
+}
+
+// The red part of a hit-point bar: the rectangle inside its 40 by 3 clip.
+engine::DisplayObject* redBar(engine::DisplayObject& root) {
+    if (auto* clip = dynamic_cast<engine::Container*>(&root);
+        clip && clip->width() == 40 && clip->height() == 3)
+        return clip->at(0).get();
+    if (auto* group = dynamic_cast<engine::Group*>(&root))
+        for (const auto& c : group->children())
+            if (auto* found = redBar(*c)) return found;
+    return nullptr;
+}
 
 struct Predators : DefenceTest {
     Game::DefenceGamePtr g;
@@ -68,6 +89,16 @@ TEST_F(Predators, HitPointsCarryOverBetweenAttacksAndTheSeventhPeckFells) {
     EXPECT_FALSE(p->isGone());
     rt.advance(8000);
     EXPECT_TRUE(p->isGone());
+}
+
+TEST_F(Predators, TheBarShowsWhatIsLeftOfTheHitPoints) {
+    auto p = arena(entry("hawk", 7));
+    ASSERT_TRUE(untilIn(p, 500));
+    auto* bar = redBar(*p);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(peck(*p, 3));
+    rt.advance(200);
+    EXPECT_NEAR(bar->x, 40.0 * 4 / 7 - 40, 0.01); // 40 x 4 / 7 px of red still inside the clip
 }
 
 TEST_F(Predators, HitPointsAreWholeAndAtLeastOne) {
@@ -223,6 +254,99 @@ TEST_F(Predators, ASpiderReelsTheObjectUpOnItsSilkAndClimbsAway) {
     ASSERT_TRUE(hanging);
     rt.advance(10000);
     EXPECT_TRUE(egg->isGone());
+}
+
+TEST_F(Predators, AFlierWithoutItsOwnDeathFallsEachOfThreeWaysAboutAThirdOfTheTime) {
+    g = build(3);
+    for (auto& b : g->boots)
+        if (b) b->stop();
+    g->boots.clear();
+    play(*g);
+    std::map<std::string, int> ways;
+    for (int i = 0; i < 60; ++i) {
+        auto e = entry("bat", 1); // no effectDeath
+        e.position.value = 1280;
+        auto p = Objects::newBoot2(*g, g->groupBoots, e, 1);
+        g->setBoot(1, p);
+        p->start(0.0);
+        ASSERT_TRUE(untilIn(p, 100));
+        p->beingAttack();
+        ASSERT_TRUE(p->setHP(-1, 1));
+        rt.advance(350);
+        if (p->parent() == g->groupEffect.get())
+            ways["blood"]++; // it struck the screen
+        else if (p->rotation != 0)
+            ways["throw"]++; // it spins away
+        else if (p->alpha < 1)
+            ways["fade"]++;
+        p->removeSelf();
+    }
+    for (const char* way : {"blood", "throw", "fade"}) {
+        EXPECT_GE(ways[way], 10) << way;
+        EXPECT_LE(ways[way], 30) << way;
+    }
+}
+
+TEST_F(Predators, TheGeckoPullsWithItsTongueFromItsReachAndTakesByTouchIn200ms) {
+    auto e = entry("gecko", 7);
+    e.position.side = "right";
+    auto p = arena(e);
+    auto egg = onlyEgg(*g, 1300);
+    auto* tongue = pictureIn(*p, "images/boots/gecko_tongue.png");
+    ASSERT_TRUE(tongue);
+    double drawnIn = tongue->x;
+    auto mouth = [&] { return p->x + (p->_widthShape / 2 - p->_xShape) * p->signDirection; };
+    bool taken = false;
+    for (int i = 0; i < 60 * 40 && !taken; ++i) {
+        rt.step();
+        taken = egg->isDrag;
+    }
+    ASSERT_TRUE(taken);
+    double reach = std::abs(mouth() - egg->x);
+    EXPECT_GT(reach, 40); // from afar: the body never touched it
+    rt.advance(400 + reach - 20);
+    EXPECT_NE(tongue->x, drawnIn); // shot out
+    rt.advance(20 + 10 * reach + 50);
+    EXPECT_NEAR(egg->x, mouth(), 3); // drawn in to the mouth, ten times slower
+    EXPECT_NEAR(tongue->x, drawnIn, 0.5);
+}
+
+TEST_F(Predators, TheGeckosBodyTakesWhatTouchesItIn200msWithoutTheTongue) {
+    auto e = entry("gecko", 7);
+    e.position.side = "left";
+    auto p = arena(e);
+    auto egg = onlyEgg(*g, 2300);
+    rt.advance(12000); // walked in, and hunting
+    auto* tongue = pictureIn(*p, "images/boots/gecko_tongue.png");
+    double drawnIn = tongue->x;
+    egg->x = p->x + 60 * p->signDirection;
+    egg->y = p->y;
+    p->drag(*egg);
+    ASSERT_TRUE(egg->isDrag);
+    rt.advance(210);
+    EXPECT_NEAR(egg->x, p->x + (p->_widthShape / 2 - p->_xShape) * p->signDirection, 3);
+    EXPECT_EQ(tongue->x, drawnIn);
+}
+
+TEST_F(Predators, TheSmearStaysPutOnTheScreenAsItsClipSlidesDown) {
+    auto e = entry("snake", 1); // its death is "blood"
+    e.position.side = "left";
+    auto p = arena(e);
+    ASSERT_TRUE(untilIn(p, 500));
+    rt.advance(1000);
+    p->beingAttack();
+    ASSERT_TRUE(p->setHP(-1, 1));
+    rt.advance(400); // the zoom, then the smear
+    auto* smear = pictureIn(*g->groupEffect, "images/blood.png");
+    ASSERT_TRUE(smear);
+    auto* clip = smear->parent();
+    auto at = [&](engine::DisplayObject& o) { return o.localToContent(0, 0).y; };
+    double smearY = at(*smear), clipY = at(*clip);
+    rt.advance(2000);
+    EXPECT_NEAR(at(*smear), smearY, 1);     // the smear stays where it struck
+    EXPECT_NEAR(at(*clip) - clipY, 300, 6); // while its clip slides down at 0.15 px per ms
+    rt.advance(4000);
+    EXPECT_FALSE(pictureIn(*g->groupEffect, "images/blood.png")); // faded out and removed
 }
 
 } // namespace

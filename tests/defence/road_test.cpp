@@ -52,9 +52,10 @@ struct ArenaRoad : ::testing::Test {
 TEST_F(ArenaRoad, AWinSavesAndGoesThroughTheChapterToTheCompleteOverlay) {
     auto g = enter(3);
     ASSERT_TRUE(g);
-    // The waves' predators are fought elsewhere; here the win is called at once.
+    // The waves' predators are fought elsewhere; here the win is called at once, and the arena's
+    // tree comes down before the result (10 s).
     g->complete();
-    ASSERT_TRUE(runUntil([&] { return g->isFinished; }, 4000));
+    ASSERT_TRUE(runUntil([&] { return g->isFinished; }, 11000));
     EXPECT_EQ((*game::global().levelData)[2].star, 3);
     EXPECT_TRUE((*game::global().levelData)[3].isActive);
     ASSERT_TRUE(runUntilScene("scripts." + levelData::row(3)->chapter, 4000));

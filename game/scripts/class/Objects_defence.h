@@ -47,6 +47,8 @@ class DefenceHost {
     virtual std::pair<double, double> groundEdges() const = 0;
     virtual bool over() const = 0;
     virtual void setBoot(int index, std::shared_ptr<DefencePredator> boot) = 0;
+    // A predator was pecked down (it dies or flees), counted once however many birds pecked it.
+    virtual void predatorFell() {}
 };
 
 // What the birds and the protected objects use of a predator; the predators build on it.

@@ -5,6 +5,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/tween/easing.h"
+#include "libraries/eachframe/eachframe.h"
 #include "libraries/libAudio/libAudio.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Objects_defence.h"
@@ -21,6 +22,20 @@ constexpr double kGroundPad = 80;                 // the ground line lies this f
 
 enum Kind { Zuve = 1, Snake, Mouse, Gecko, Scorpion, Cat, Spider };
 
+constexpr double kTongueW = 166, kTongueH = 8, kSilkW = 200, kSilkH = 50, kSilkTipW = 34;
+
+class Predator;
+
+// The Gecko's tongue sensor: an invisible box in front of its mouth. What it touches, the Gecko
+// takes with its tongue; the birds know nothing of it (it is no "boot").
+class TongueSensor : public DefencePredator {
+  public:
+    TongueSensor() { name = "luoi"; }
+    std::weak_ptr<Predator> gecko;
+    bool setHP(int, int) override { return false; }
+    void drag(ProtectedObject& o) override;
+};
+
 class Predator : public DefencePredator {
   public:
     DefenceHost* level = nullptr;
@@ -31,8 +46,16 @@ class Predator : public DefencePredator {
     bool isDrag = false, isEat = false, overhead = false;
     SpritePtr sprite;
     engine::ObjectPtr dizzy;
-    std::shared_ptr<engine::Rect> thread, silk; // the Spider's
-    engine::ObjectPtr mound;                    // the Mouse's
+    std::shared_ptr<engine::Rect> thread; // the Spider's, reaching up
+    // The Gecko's tongue or the Spider's silk: a group holding a clip, and what slides in it from
+    // its drawn-in position (unseen) to its shot-out one (wholly seen).
+    engine::GroupPtr groupDayKeo;
+    std::shared_ptr<engine::Container> clipDayKeo;
+    engine::ObjectPtr dayKeo;
+    double drawnIn = 0, shotOut = 0;
+    std::shared_ptr<TongueSensor> boxColliderLuoi;
+    game::EachFrameListener follow_;
+    engine::ObjectPtr mound; // the Mouse's
     double moundRest = 0;
     engine::GroupPtr groupBlood;
     engine::ObjectPtr barRed;
@@ -84,6 +107,8 @@ class Predator : public DefencePredator {
     }
     void bodyType(BodyType t) {
         if (auto body = engine::physics::World::bodyOf(*this)) body->setType(t);
+        if (boxColliderLuoi)
+            if (auto body = engine::physics::World::bodyOf(*boxColliderLuoi)) body->setType(t);
     }
 
     // A straight move to a point at the predator's speed times f.
@@ -237,7 +262,7 @@ class Predator : public DefencePredator {
     void hang() {
         if (!record.audioName.empty()) playObjectSound(*this, record.audioName[0]);
         cancelOwn();
-        if (silk) silk->isVisible = false;
+        if (dayKeo) cancelDayKeo(), dayKeo->x = drawnIn;
         rt().tweens().to(scope(), shared_from_this(),
                          {.to = {{Prop::Y, dy + viewH / 2.5}},
                           .time = 350,
@@ -261,50 +286,47 @@ class Predator : public DefencePredator {
         o->beingDrag();
         if (dizzy) dizzy->isVisible = false;
         setSequence("kidnap");
-        double ax = 0, ay = _heightShape / 2; // the anchor, in the Spider's frame (it never turns)
-        double ddx = o->x - x - ax, ddy = o->y - y - ay, dist = std::hypot(ddx, ddy);
-        double angle = std::atan2(ddy, ddx) * 180 / M_PI, reach = std::max(1.0, dist - o->_heightShape / 2);
-        silk->x = ax, silk->y = ay, silk->rotation = angle;
-        silk->setWidth(0);
-        silk->isVisible = true;
-        silk->alpha = 1;
-        rt().tweens().to(
-            scope(), silk,
-            {.to = {{Prop::Width, reach}},
-             .time = reach,
-             .delay = 600,
-             .tag = "tran1",
-             .onStart = [this](engine::DisplayObject&) { setSequence("bring"); },
-             .onComplete = [this, angle, reach](engine::DisplayObject&) { reel(angle, reach); }});
+        // From its lower edge A (it never turns) to the object, the silk as long as that.
+        double ax = x, ay = y + _heightShape / 2;
+        double dist = std::hypot(o->x - ax, o->y - ay);
+        double angle = std::atan2(o->y - ay, o->x - ax) * 180 / M_PI;
+        double reach = std::max(1.0, dist - o->_heightShape / 2);
+        cancelDayKeo();
+        setWidth(dist);
+        clipDayKeo->rotation = angle;
+        dayKeo->x = drawnIn;
+        groupDayKeo->isVisible = true;
+        groupDayKeo->alpha = 1;
+        slide(
+            drawnIn + reach, reach, 600, [this, angle, reach] { reel(angle, reach); },
+            [this] { setSequence("bring"); });
     }
 
+    // The silk turns back to straight down as it draws in, the object riding its tip every frame.
     void reel(double angle, double reach) {
         auto o = objEgg.lock();
         if (!o || o->isGone()) return letGoAndEnter();
         o->setSequence("kidnap");
         o->rotation = angle - 90;
-        rt().tweens().to(scope(), silk,
-                         {.to = {{Prop::Width, o->_heightShape / 2}, {Prop::Rotation, 90}},
-                          .time = reach / 0.12,
-                          .tag = "tran1",
-                          .onComplete = [this](engine::DisplayObject&) {
-                              cancelTimer("moveObjEgg");
-                              silk->isVisible = false;
-                              if (auto egg = objEgg.lock(); egg && !egg->isGone()) {
-                                  egg->x = x, egg->y = y + _heightShape / 2 + egg->_heightShape / 2;
-                                  egg->rotation = 0;
-                              }
-                              carryOff();
-                          }});
-        // The object rides the silk's tip every frame; the scene's hide cancels this with the shared list.
+        double time = reach / 0.12;
+        rt().tweens().to(scope(), clipDayKeo, {.to = {{Prop::Rotation, 90}}, .time = time, .tag = "tran1"});
+        slide(drawnIn + o->_heightShape / 2, time, 0, [this] {
+            cancelTimer("moveObjEgg");
+            if (auto egg = objEgg.lock(); egg && !egg->isGone()) {
+                egg->x = x, egg->y = y + _heightShape / 2 + egg->_heightShape / 2;
+                egg->rotation = 0;
+            }
+            carryOff();
+        });
+        // The scene's hide cancels this with the shared list.
         later(
             "moveObjEgg", 1,
             [this] {
                 auto egg = objEgg.lock();
-                if (!egg || egg->isGone() || !silk) return;
-                double a = silk->rotation * M_PI / 180, len = silk->width();
-                egg->x = x + silk->x + len * std::cos(a), egg->y = y + silk->y + len * std::sin(a);
-                egg->rotation = silk->rotation - 90;
+                if (!egg || egg->isGone() || !dayKeo) return;
+                double a = clipDayKeo->rotation * M_PI / 180, len = dayKeo->x - drawnIn;
+                egg->x = x + len * std::cos(a), egg->y = y + _heightShape / 2 + len * std::sin(a);
+                egg->rotation = clipDayKeo->rotation - 90;
             },
             0);
         game::global().timer.add(timers.get("moveObjEgg"));
@@ -339,7 +361,9 @@ class Predator : public DefencePredator {
 
     // ---- Theft -------------------------------------------------------------------------------------
 
-    void drag(ProtectedObject& target) override {
+    void drag(ProtectedObject& target) override { dragWith(target, false); }
+    // A theft: by contact, or with the reach flag by the Gecko's tongue sensor.
+    void dragWith(ProtectedObject& target, bool reach) {
         if (target.isGone() || target.isDrag || numAttack != 0 || isDrag || !isCollide) return;
         // Only a Spider's silk takes from afar; a Spider touched by an object takes nothing.
         if (kind == Spider) return;
@@ -353,9 +377,10 @@ class Predator : public DefencePredator {
         setSequence("kidnap");
         if (kind == Snake) return swallow(o);
         if (kind == Gecko) {
-            // Its body touched the object: the object slides to its mouth in 200 ms.
             double mx = x + (_widthShape / 2 - _xShape) * signDirection;
             if (auto d = record.point_dif_drag) mx += d->first * signDirection;
+            if (reach && dayKeo) return lick(o, mx);
+            // Its body touched the object: the object slides to its mouth in 200 ms.
             o->setSequence("kidnap");
             rt().tweens().to(scope(), o,
                              {.to = {{Prop::X, mx}, {Prop::Rotation, 0}},
@@ -382,6 +407,54 @@ class Predator : public DefencePredator {
             setSequence("move");
         }
         travel(px, py, 1, 0, [this] { grabbed(); });
+    }
+
+    // The tongue shoots out as far as the object at 1 px per ms, then draws it in ten times slower.
+    void lick(const ProtectedObjectPtr& o, double mx) {
+        double d = std::abs(mx - o->x), sd = signDefault;
+        double out = drawnIn + std::min(d, kTongueW) * sd;
+        std::weak_ptr<ProtectedObject> weak = o;
+        slide(out, d, 400, [this, weak, d, mx] {
+            auto egg = weak.lock();
+            if (!egg || egg->isGone()) return letGoAndEnter();
+            egg->setSequence("kidnap");
+            slide(drawnIn, 10 * d, 0, {});
+            rt().tweens().to(scope(), egg,
+                             {.to = {{Prop::X, mx}},
+                              .time = 10 * d,
+                              .tag = "tran1",
+                              .onComplete = [this](engine::DisplayObject&) { carryOff(); }});
+        });
+    }
+
+    // The tongue or the silk slides in its clip; its animations are its own, cancelled with it.
+    void slide(double to, double ms, double delay, std::function<void()> done,
+               std::function<void()> started = {}) {
+        rt().tweens().to(scope(), dayKeo,
+                         {.to = {{Prop::X, to}},
+                          .time = ms,
+                          .delay = delay,
+                          .tag = "tran1",
+                          .onStart =
+                              [started](engine::DisplayObject&) {
+                                  if (started) started();
+                              },
+                          .onComplete =
+                              [done](engine::DisplayObject&) {
+                                  if (done) done();
+                              }});
+    }
+    void cancelDayKeo() {
+        if (!dayKeo) return;
+        libFunction::removeTransition(dayKeo.get());
+        if (clipDayKeo) libFunction::removeTransition(clipDayKeo.get());
+        libFunction::removeTransition(groupDayKeo.get());
+    }
+    // The silk's length: the clip's width, the line drawn in at its near end and shot out at its far
+    // end (positions from the clip's anchor, the Spider's lower edge).
+    void setWidth(std::optional<double> width) {
+        if (width) clipDayKeo->setWidth(*width);
+        drawnIn = 0, shotOut = clipDayKeo->width();
     }
 
     // The Snake's front end slides over the object, eats it where it lies, and hunts on later.
@@ -543,6 +616,10 @@ class Predator : public DefencePredator {
             cancelTimer(t);
         if (channel) libAudio::stopAudio(*channel);
         releaseHeld();
+        cancelDayKeo();
+        if (kind == Gecko && dayKeo) slide(drawnIn, 100, 0, {});
+        if (kind == Spider && groupDayKeo)
+            rt().tweens().to(scope(), groupDayKeo, {.to = {{Prop::Alpha, 0}}, .time = 100, .tag = "tran1"});
         if (sprite)
             rt().tweens().to(
                 scope(), sprite,
@@ -590,8 +667,8 @@ class Predator : public DefencePredator {
         restScale();
         releaseHeld();
         stop();
-        if (silk) libFunction::removeTransition(silk.get()), silk->isVisible = false;
         if (record.audioName.size() > 2) playObjectSound(*this, record.audioName[2]);
+        level->predatorFell();
         replace();
         if (!record.isDeath) {
             setSequence("escape");
@@ -635,6 +712,7 @@ class Predator : public DefencePredator {
     }
 
     void fadeAway() {
+        fadeThread(200, 200);
         rt().tweens().to(scope(), shared_from_this(),
                          {.to = {{Prop::Alpha, 0}},
                           .time = 400,
@@ -679,53 +757,99 @@ class Predator : public DefencePredator {
             auto keep = shared_from_this();
             fx->insert(keep);
         }
-        double drop = y + 50;
+        fadeThread(100);
         rt().tweens().to(scope(), shared_from_this(),
-                         {.to = {{Prop::XScale, xScale * 2}, {Prop::YScale, yScale * 2}, {Prop::Y, drop}},
+                         {.to = {{Prop::XScale, xScale * 2}, {Prop::YScale, yScale * 2}, {Prop::Y, y + 50}},
                           .time = 180,
                           .easing = engine::easing::outBack,
                           .tag = "tran1",
-                          .onComplete = [this, blood](engine::DisplayObject&) { afterStrike(blood); }});
+                          .onComplete = [this, blood](engine::DisplayObject&) {
+                              if (blood)
+                                  smear();
+                              else
+                                  crack();
+                          }});
     }
-    void afterStrike(bool blood) {
-        auto fx = level->effectGroup();
-        double cx = x + _xShape, cy = y + _yShape;
-        if (blood) {
-            channelSlide = playEffect("collide_screen2");
-            if (fx) {
-                auto smear = std::make_shared<engine::Image>("images/blood2.png", 145, 151);
-                smear->x = cx - 50 + 40, smear->y = cy - 50;
-                fx->insert(smear);
-                rt().tweens().to(smear, {.to = {{Prop::Alpha, 0}},
-                                         .time = 800,
-                                         .delay = 4200,
-                                         .tag = "tran1",
-                                         .onComplete = [](engine::DisplayObject& o) { o.removeSelf(); }});
-            }
-        } else {
-            playEffect("collide_screen");
-            if (fx) {
-                auto crack = std::make_shared<engine::Image>("images/glass_broken.png", 450, 450);
-                crack->x = cx, crack->y = cy, crack->alpha = 0.8;
-                fx->insert(crack);
-                rt().tweens().to(crack, {.to = {{Prop::Alpha, 0}},
-                                         .time = 800,
-                                         .delay = 1800,
-                                         .tag = "tran1",
-                                         .onComplete = [](engine::DisplayObject& o) { o.removeSelf(); }});
-            }
-        }
+    void fadeThread(double ms, double delay = 0) {
+        if (thread)
+            rt().tweens().to(scope(), thread,
+                             {.to = {{Prop::Alpha, 0}}, .time = ms, .delay = delay, .tag = "tran1"});
+    }
+    // Down to below the arena, turning, at `pace` px per ms; `dx` drifts it sideways on the way.
+    void fallOff(double delay, double pace, double drift = 0) {
         double bottom = viewH + 200;
+        std::vector<engine::TweenTarget> to{{Prop::Y, bottom}, {Prop::Rotation, 20}};
+        if (drift != 0) to.push_back({Prop::X, x + drift});
         rt().tweens().to(scope(), shared_from_this(),
-                         {.to = {{Prop::Y, bottom}, {Prop::Rotation, 20}},
-                          .time = std::max(0.0, bottom - y) / 0.15,
-                          .delay = blood ? 200.0 : 500.0,
+                         {.to = to,
+                          .time = std::max(0.0, bottom - y) / pace,
+                          .delay = delay,
                           .tag = "tran1",
                           .onComplete = [this](engine::DisplayObject& o) {
                               if (channelSlide) libAudio::stopAudio(*channelSlide);
                               channelSlide.reset();
                               o.removeSelf();
                           }});
+    }
+    void crack() {
+        playEffect("collide_screen");
+        if (auto fx = level->effectGroup()) {
+            auto glass = std::make_shared<engine::Image>("images/glass_broken.png", 450, 450);
+            glass->x = x + _xShape, glass->y = y + _yShape, glass->alpha = 0.8;
+            fx->insert(glass);
+            rt().tweens().to(glass, {.to = {{Prop::Alpha, 0}},
+                                     .time = 800,
+                                     .delay = 1800,
+                                     .tag = "tran1",
+                                     .onComplete = [](engine::DisplayObject& o) { o.removeSelf(); }});
+        }
+        if (wholeBetween(1, 2) == 1) return fallOff(500, 0.15);
+        // It slips off the glass first, then drifts down.
+        rt().tweens().to(scope(), shared_from_this(),
+                         {.to = {{Prop::XScale, xScale * 0.8},
+                                 {Prop::YScale, yScale * 0.8},
+                                 {Prop::X, x - 20},
+                                 {Prop::Y, y + 10}},
+                          .time = 100,
+                          .easing = engine::easing::outQuad,
+                          .tag = "tran1",
+                          .onComplete = [this](engine::DisplayObject&) { fallOff(0, 0.4, 50); }});
+    }
+    // A smear uncovered from the top as its clip slides down the screen with the splat at its foot.
+    void smear() {
+        channelSlide = playEffect("collide_screen2");
+        if (auto fx = level->effectGroup()) {
+            constexpr double kW = 203, kH = 600, kSlide = 600, kPace = 0.15;
+            auto trail = std::make_shared<engine::Group>();
+            trail->x = x + _xShape - 50, trail->y = y + _yShape - 50;
+            auto clip = std::make_shared<engine::Container>(kW, kH);
+            clip->anchorY = 1;
+            auto mark = std::make_shared<engine::Image>("images/blood.png", kW, kH);
+            mark->alpha = 0.8;
+            mark->y = -kH / 2 + kSlide;
+            clip->insert(mark);
+            trail->insert(clip);
+            auto splat = std::make_shared<engine::Image>("images/blood2.png", 145, 151);
+            splat->x = 40;
+            trail->insert(splat);
+            fx->insert(trail);
+            rt().tweens().to(
+                mark, {.to = {{Prop::Y, -kH / 2}}, .time = kSlide / kPace, .delay = 200, .tag = "tran1"});
+            rt().tweens().to(trail, {.to = {{Prop::Y, trail->y + kSlide}},
+                                     .time = kSlide / kPace,
+                                     .delay = 200,
+                                     .tag = "tran1",
+                                     .onComplete = [](engine::DisplayObject& t) {
+                                         rt().tweens().to(t.shared_from_this(),
+                                                          {.to = {{Prop::Alpha, 0}},
+                                                           .time = 800,
+                                                           .tag = "tran1",
+                                                           .onComplete = [](engine::DisplayObject& o) {
+                                                               o.removeSelf();
+                                                           }});
+                                     }});
+        }
+        fallOff(200, 0.15);
     }
     std::optional<int> channelSlide;
 
@@ -751,6 +875,13 @@ class Predator : public DefencePredator {
 
     void start(std::optional<double> delay) override {
         std::weak_ptr<Predator> weak = self();
+        // The tongue sensor keeps in front of the mouth, whichever way the Gecko faces.
+        if (boxColliderLuoi && !follow_)
+            follow_ = game::eachframe().add(scope(), [this] {
+                if (!boxColliderLuoi) return;
+                boxColliderLuoi->x = x + (_widthShape / 2 + kTongueW / 2 - _xShape - 33) * signDirection;
+                boxColliderLuoi->y = y;
+            });
         contactId_ = addEventListener("collision", [weak](engine::Event& e) {
             auto p = weak.lock();
             if (p) p->contact(e);
@@ -773,6 +904,10 @@ class Predator : public DefencePredator {
     void stop() override {
         isCollide = false;
         if (contactId_) removeEventListener("collision", contactId_), contactId_ = 0;
+        if (follow_) game::eachframe().remove(follow_), follow_.reset();
+        if (boxColliderLuoi) boxColliderLuoi->removeSelf(), boxColliderLuoi.reset();
+        cancelDayKeo();
+        if (groupDayKeo) groupDayKeo->isVisible = false;
         if (sprite) sprite->pause(), libFunction::removeTransition(sprite.get());
         if (mound) libFunction::removeTransition(mound.get());
         cancelOwn();
@@ -802,6 +937,69 @@ class Predator : public DefencePredator {
     engine::ListenerId contactId_ = 0;
 };
 
+void TongueSensor::drag(ProtectedObject& o) {
+    if (auto g = gecko.lock(); g && !g->isGone()) g->dragWith(o, true);
+}
+
+// The silk: a clip from the Spider's lower edge, pointing down, and in it a line as long as the
+// arena's diagonal ending in its tip; the line's right end is where the tip is.
+void buildSilk(Predator& p, double diagonal) {
+    p.groupDayKeo = std::make_shared<engine::Group>();
+    p.clipDayKeo = std::make_shared<engine::Container>(kSilkW, kSilkH);
+    p.clipDayKeo->anchorX = 0;
+    p.clipDayKeo->y = p._heightShape / 2;
+    p.clipDayKeo->rotation = 90;
+    auto line = std::make_shared<engine::Group>();
+    auto thread = std::make_shared<engine::Rect>(diagonal, 2);
+    thread->setFillColor(0, 0, 0);
+    thread->anchorX = 1;
+    line->insert(thread);
+    auto tip = std::make_shared<engine::Image>("images/spider_silk.png", kSilkTipW, kSilkH);
+    tip->rotation = -90; // the tuft opens along the silk
+    tip->x = -kSilkH / 2;
+    line->insert(tip);
+    p.clipDayKeo->insert(line);
+    p.groupDayKeo->insert(p.clipDayKeo);
+    p.groupDayKeo->isVisible = false;
+    p.insert(p.groupDayKeo);
+    p.dayKeo = line;
+    p.setWidth(kSilkW);
+    line->x = p.drawnIn;
+}
+
+// The tongue: a clip in front of the mouth, behind the picture, holding the tongue drawn in; and
+// the sensor that finds what the tongue can reach, in the physics layer.
+void buildTongue(Predator& p, const engine::GroupPtr& physics) {
+    int sd = p.signDefault;
+    p.groupDayKeo = std::make_shared<engine::Group>();
+    p.clipDayKeo = std::make_shared<engine::Container>(kTongueW, kTongueH);
+    p.clipDayKeo->x = (p._widthShape / 2 + kTongueW / 2 - p._xShape - 25) * sd;
+    p.clipDayKeo->y = 5;
+    auto tongue = std::make_shared<engine::Image>("images/boots/gecko_tongue.png", kTongueW, kTongueH);
+    tongue->anchorX = sd == 1 ? 1 : 0;
+    p.drawnIn = -kTongueW / 2 * sd, p.shotOut = kTongueW / 2 * sd;
+    tongue->x = p.drawnIn;
+    p.clipDayKeo->insert(tongue);
+    p.groupDayKeo->insert(p.clipDayKeo);
+    p.insert(0, p.groupDayKeo);
+    p.dayKeo = tongue;
+    if (!physics) return;
+    auto sensor = std::make_shared<TongueSensor>();
+    sensor->gecko = p.self();
+    sensor->isCollide = true;
+    auto box = std::make_shared<engine::Rect>(kTongueW, 10);
+    box->isVisible = false;
+    sensor->insert(box);
+    sensor->x = sensor->y = -500;
+    physics->insert(sensor);
+    libPhysics::Fixture f;
+    f.box = engine::physics::BoxShape{.halfWidth = kTongueW / 2, .halfHeight = 5};
+    f.isSensor = true;
+    f.filter = {.categoryBits = 1, .maskBits = 2 | 4};
+    if (auto body = physicsWorld().addBody(sensor, BodyType::Dynamic, {f})) body->setGravityScale(0);
+    p.boxColliderLuoi = sensor;
+}
+
 } // namespace
 
 DefencePredatorPtr newBoot2(DefenceHost& level, const engine::GroupPtr& layer,
@@ -813,7 +1011,6 @@ DefencePredatorPtr newBoot2(DefenceHost& level, const engine::GroupPtr& layer,
     p->level = &level;
     p->record = *rec;
     p->volume = game::global().setting.volumeSound;
-    p->anchorChildren = true;
     if (layer) layer->insert(p);
     int t = rec->type.value_or(Cat);
     p->kind = t >= Zuve && t <= Spider ? t : Cat;
@@ -871,18 +1068,15 @@ DefencePredatorPtr newBoot2(DefenceHost& level, const engine::GroupPtr& layer,
     stars->x = p->_xShape, stars->y = p->_yShape - p->_heightShape / 2 - 30;
 
     if (p->kind == Spider) {
-        // The thread reaches straight up from its centre; the silk is a line from its lower edge.
+        // The thread reaches straight up from its centre, behind the picture.
         double len = level.viewContentHeight() / 2.5 + 200;
         p->thread = std::make_shared<engine::Rect>(2, len);
         p->thread->setFillColor(0, 0, 0);
         p->thread->y = -len / 2;
         p->insert(0, p->thread);
-        p->silk = std::make_shared<engine::Rect>(0, 2);
-        p->silk->setFillColor(0.95, 0.95, 0.95);
-        p->silk->anchorX = 0;
-        p->silk->isVisible = false;
-        p->insert(p->silk);
+        buildSilk(*p, std::hypot(level.viewContentWidth(), level.viewContentHeight()));
     }
+    if (p->kind == Gecko) buildTongue(*p, layer ? level.physicsGroup() : nullptr);
     if (p->kind == Mouse) {
         p->mound = std::make_shared<engine::Image>("images/mound.png", 121, 39);
         p->mound->xScale = -1;
@@ -893,7 +1087,13 @@ DefencePredatorPtr newBoot2(DefenceHost& level, const engine::GroupPtr& layer,
     }
     auto& sc = game::screen();
     p->viewW = level.viewContentWidth(), p->viewH = level.viewContentHeight();
-    double w = p->width(), h = p->height();
+    // Its measures count the picture, the bar and the stars, never the thread, silk, tongue or molehill.
+    engine::Bounds b;
+    for (const engine::ObjectPtr& part : {p->object, engine::ObjectPtr(p->groupBlood), p->dizzy}) {
+        auto pb = part->localTransform().map(part->localBounds());
+        if (!pb.empty) b.add(pb.xMin, pb.yMin), b.add(pb.xMax, pb.yMax);
+    }
+    double w = b.width(), h = b.height();
     p->sideRight = p->viewW + 200;
     p->bandLeft = p->viewW / 2 - sc.W / 2 + w / 2, p->bandRight = p->viewW / 2 + sc.W / 2 - w / 2;
     if (p->bandLeft > p->bandRight) p->bandLeft = p->bandRight = p->viewW / 2;
