@@ -30,7 +30,7 @@ constexpr double kCell = 10;        // px of the grid of what a bird keeps off
 constexpr double kBirdRoom = 44;    // px a bird's centre keeps from rock: its radius and a margin
 constexpr double kBirdSpeed = 3;    // px per ms, a bird's flight
 constexpr double kStoneMargin = 70; // px beside a falling stone's picture a bird keeps clear
-constexpr double kGridEvery = 500;  // ms between two looks at the rock (pieces sink)
+constexpr double kGridEvery = 500;  // ms between two looks at the rock while the win's pieces sink
 constexpr double kSinkLook = 90;    // px below an idle, sinking bird that must be clear of rock
 constexpr double kParkClear = 400;  // px from the win's falling pieces that is far enough
 constexpr double kNearRock = 70;    // px more room a moving predator needs to be chased
@@ -236,7 +236,9 @@ struct Bot {
     }
 
     void act(DefenceGame& g) {
-        if (!grid || rt.now() - gridAt > kGridEvery) buildGrid(g);
+        // The rock stands still until the win brings pieces down (a stone that fell is looked at
+        // by itself); then it is looked at again now and then.
+        if (!grid || (g.isComplete && rt.now() - gridAt > kGridEvery)) buildGrid(g);
         track(g);
         double now = rt.now();
         for (auto it = sentAt.begin(); it != sentAt.end();)
@@ -398,6 +400,9 @@ struct Bot {
             reported = bannerTapped = false;
             playStart = -1;
             nextLook = 0;
+            grid.reset(); // a new arena: its own rock
+            tracks.clear();
+            sentAt.clear();
         }
         if (reported) return;
         if (g->isGameover) return report(*g, false);
