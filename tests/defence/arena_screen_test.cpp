@@ -1,8 +1,8 @@
 // The arenas as the renderer draws them, kept as half-size reference pictures: each arena at its
 // start (banner, nest, icons or the mate's hearts), one in play (a streak behind a bird, a fetch,
-// a stone breaking), the game-over box, and the predators at their work (stunned with their bars,
-// the crack, the silk reeling an egg up, the tongue out, a molehill, a swallow, a throw, a fade and
-// the smear).
+// a stone breaking), the earthquake of the win, the game-over box, and the predators at their work (stunned
+// with their bars, the crack, the silk reeling an egg up, the tongue out, a molehill, a swallow, a throw, a
+// fade and the smear).
 #include <optional>
 
 #include "defence/fixture.h"
@@ -123,6 +123,16 @@ TEST_F(ArenaScreen, PredatorsStunnedWithTheirBarsAndOneStrikingTheGlass) {
     struck->setHP(-1, 1); // "glass_broken"
     rt.advance(400);
     EXPECT_TRUE(looksLike("predators_stunned_bars_crack"));
+}
+
+TEST_F(ArenaScreen, TheEarthquakeBringsTheArenaDown) {
+    auto g = build(7); // its hanging rocks sink to the ground, its ground stones into it
+    holdWave(*g);
+    play(*g);
+    g->groupBirdTalk->hide(0);
+    g->complete();
+    rt.advance(7000); // the camera on the first piece, the pieces on their way down
+    EXPECT_TRUE(looksLike("arena7_earthquake"));
 }
 
 // The kinds at their work: posed from their wave entries, each at its own spot, and let go.
