@@ -5,13 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "boot.h"
 #include "engine/files/files.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "libraries/libRoute/clearance.h"
 #include "scripts/class/Game_defence.h"
+#include "scripts/class/Objects_hazard.h"
 #include "scripts/class/global.h"
 
 namespace game {
@@ -19,7 +25,15 @@ namespace {
 
 using Game::DefenceGame;
 
-constexpr double kActEvery = 150; // ms between two looks at the arena
+constexpr double kActEvery = 100;   // ms between two looks at the arena
+constexpr double kCell = 10;        // px of the grid of what a bird keeps off
+constexpr double kBirdRoom = 44;    // px a bird's centre keeps from rock: its radius and a margin
+constexpr double kBirdSpeed = 3;    // px per ms, a bird's flight
+constexpr double kStoneMargin = 70; // px beside a falling stone's picture a bird keeps clear
+constexpr double kGridEvery = 500;  // ms between two looks at the rock while the win's pieces sink
+constexpr double kSinkLook = 90;    // px below an idle, sinking bird that must be clear of rock
+constexpr double kParkClear = 400;  // px from the win's falling pieces that is far enough
+constexpr double kNearRock = 70;    // px more room a moving predator needs to be chased
 
 std::shared_ptr<DefenceGame> currentArena(engine::Runtime& rt) {
     if (rt.scenes().currentName() != "scripts.playgame") return nullptr;
@@ -33,6 +47,7 @@ std::shared_ptr<DefenceGame> currentArena(engine::Runtime& rt) {
 struct Bot {
     engine::Runtime& rt;
     bool quitAtEnd;
+    std::ostream& out;
     std::weak_ptr<DefenceGame> seen;
     double nextLook = 0, playStart = -1;
     bool reported = false, bannerTapped = false;
@@ -41,72 +56,322 @@ struct Bot {
         rt.input().touch("began", content.x, content.y);
         rt.input().touch("ended", content.x, content.y);
     }
+    void send(DefenceGame& g, engine::Point at) { tap(g.groupGameView->localToContent(at.x, at.y)); }
 
-    // A point of the arena a bird may fly through: not on rock or a hazard, not under a stone.
-    static bool safe(DefenceGame& g, engine::Point a) {
-        auto inside = [&](const engine::DisplayObject& o, double shrink) {
-            auto b = o.contentBounds();
-            auto p = g.groupGameView->localToContent(a.x, a.y);
-            double sx = b.width() * shrink / 2, sy = b.height() * shrink / 2;
-            return !b.empty && p.x > b.xMin + sx && p.x < b.xMax - sx && p.y > b.yMin + sy &&
-                   p.y < b.yMax - sy;
+    // ---- What a bird must keep off ---------------------------------------------------------------
+
+    // Rock, hazards and the trigger areas under hanging stones: every body the world does not move,
+    // but the walls and the ground, redrawn now and then (sinking pieces move).
+    std::unique_ptr<route::ClearanceGrid> grid;
+    double gridAt = -1e9;
+    void buildGrid(DefenceGame& g) {
+        grid = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
+        std::vector<engine::Bounds> skip;
+        for (const auto& [i, w] : g.walls)
+            if (w) skip.push_back(w->contentBounds());
+        if (g.rectGround) skip.push_back(g.rectGround->contentBounds());
+        auto within = [](const engine::Bounds& b, engine::Point p) {
+            return p.x >= b.xMin - 2 && p.x <= b.xMax + 2 && p.y >= b.yMin - 2 && p.y <= b.yMax + 2;
         };
-        for (const auto& h : g.obstructions)
-            if (h && !h->isGone() && inside(h->view(), 0.2)) return false;
-        for (const auto& m : g.maps)
-            if (m && m->isLive() && inside(*m, 0.25)) return false;
-        for (const auto& s : g.groupStone->children())
-            if (s->isLive() && std::abs(s->x - a.x) < s->width() / 2 + 70 && s->y < a.y + 40) return false;
-        return true;
+        const auto& into = *g.groupPhysics;
+        for (const auto& s : rt.service<engine::physics::World>().debugShapes()) {
+            if (s.type == engine::physics::BodyType::Dynamic) continue;
+            if (s.points.empty()) {
+                auto c = into.contentToLocal(s.centre.x, s.centre.y);
+                auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
+                grid->fillDisc(c, std::hypot(e.x - c.x, e.y - c.y));
+                continue;
+            }
+            bool ours = std::any_of(skip.begin(), skip.end(), [&](const engine::Bounds& b) {
+                return std::all_of(s.points.begin(), s.points.end(), [&](auto q) { return within(b, q); });
+            });
+            if (ours) continue;
+            std::vector<engine::Point> p;
+            for (const auto& q : s.points)
+                p.push_back(into.contentToLocal(q.x, q.y));
+            grid->fillConvex(p);
+        }
+        grid->measure();
+        gridAt = rt.now();
     }
-    static bool safePath(DefenceGame& g, engine::Point from, engine::Point to) {
-        double d = std::hypot(to.x - from.x, to.y - from.y);
-        int steps = std::max(1, static_cast<int>(d / 20));
-        for (int i = 1; i <= steps; ++i) {
-            double t = double(i) / steps;
-            if (!safe(g, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t})) return false;
+
+    // A point a bird's body may pass: room from rock, no piece come down, no stone above it.
+    bool safe(DefenceGame& g, engine::Point a) const { return clearOfRock(g, a) && !underStone(g, a); }
+    bool clearOfRock(DefenceGame& g, engine::Point a) const {
+        if (grid && grid->roomAt(a.x, a.y) < kBirdRoom) return false;
+        for (const auto& h : g.obstructions) {
+            auto* o = dynamic_cast<Objects::Obstruction*>(h.get());
+            if (!o || o->isGone() || !o->isDrop) continue;
+            auto b = o->contentBounds();
+            auto p = g.groupGameView->localToContent(a.x, a.y);
+            if (!b.empty && p.x > b.xMin - kBirdRoom && p.x < b.xMax + kBirdRoom &&
+                p.y > b.yMin - kBirdRoom && p.y < b.yMax + kBirdRoom)
+                return false;
         }
         return true;
     }
+    // A falling stone above the point, or about to pass it.
+    static bool underStone(DefenceGame& g, engine::Point a) {
+        for (const auto& s : g.groupStone->children())
+            if (s->isLive() && std::abs(s->x - a.x) < s->width() / 2 + kStoneMargin && s->y < a.y + 60 &&
+                s->y > a.y - 900)
+                return true;
+        return false;
+    }
+    // Nothing but ground below the point: an idle bird sinks there.
+    bool columnClear(DefenceGame& g, engine::Point a) const {
+        for (double y = a.y + kSinkLook; y < g.H - Game::Arena::kBottomPadding; y += 20)
+            if (!clearOfRock(g, {a.x, y})) return false;
+        return true;
+    }
+    bool safePath(DefenceGame& g, engine::Point from, engine::Point to) const {
+        double d = std::hypot(to.x - from.x, to.y - from.y);
+        int steps = std::max(1, static_cast<int>(d / 10));
+        for (int i = 1; i <= steps; ++i) {
+            double t = double(i) / steps;
+            engine::Point p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+            if (!clearOfRock(g, p) || (i % 4 == 0 && underStone(g, p))) return false;
+        }
+        return safe(g, to);
+    }
+    // The way to a point: straight, or first down (or up) to a height from which it is straight.
+    std::optional<engine::Point> firstLeg(DefenceGame& g, engine::Point from, engine::Point to) const {
+        if (safePath(g, from, to)) return to;
+        for (double h : {g.H - Game::Arena::kBottomPadding - 20, g.H - 300, g.H - 450, g.H - 600}) {
+            for (engine::Point w : {engine::Point{from.x, h}, engine::Point{to.x, h}}) {
+                if (std::hypot(w.x - from.x, w.y - from.y) < 40) continue;
+                if (safePath(g, from, w) && safePath(g, w, to)) return w;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // ---- Where the predators go ------------------------------------------------------------------
+
+    struct Seen {
+        engine::Point at;
+        double when = 0;
+        engine::Point v; // px per ms
+    };
+    std::map<const void*, Seen> tracks;
+    void track(DefenceGame& g) {
+        double now = rt.now();
+        std::map<const void*, Seen> next;
+        for (const auto& p : g.boots) {
+            if (!p || p->isGone()) continue;
+            Seen s{{p->x, p->y}, now, {0, 0}};
+            if (auto it = tracks.find(p.get()); it != tracks.end() && now > it->second.when) {
+                double dt = now - it->second.when;
+                s.v = {(p->x - it->second.at.x) / dt, (p->y - it->second.at.y) / dt};
+                // A jump (a new spawn point) is no speed.
+                if (std::hypot(s.v.x, s.v.y) > 1) s.v = {0, 0};
+            }
+            next[p.get()] = s;
+        }
+        tracks = std::move(next);
+    }
+    bool moving(const Objects::DefencePredator& p) const {
+        auto it = tracks.find(&p);
+        return it == tracks.end() || std::hypot(it->second.v.x, it->second.v.y) > 0.02;
+    }
+    // Where the body of the predator will be when a bird from `from` gets there.
+    engine::Point aimAt(DefenceGame& g, const Objects::DefencePredator& p, engine::Point from) const {
+        engine::Point at{p.x - p._xShape * p.signDirection, p.y};
+        engine::Point v;
+        if (auto it = tracks.find(&p); it != tracks.end()) v = it->second.v;
+        for (int i = 0; i < 2; ++i) {
+            double t = std::max(150.0, std::hypot(at.x - from.x, at.y - from.y) / kBirdSpeed) + kActEvery / 2;
+            at = {p.x - p._xShape * p.signDirection + v.x * t, p.y + v.y * t};
+        }
+        at.x = std::clamp(at.x, Game::Arena::kEdge, g.W - Game::Arena::kEdge);
+        at.y = std::clamp(at.y, Game::Arena::kEdge, g.H - Game::Arena::kBottomPadding);
+        return at;
+    }
+
+    // How urgent a predator is: one holding or biting what the birds guard comes first, then the
+    // nearest to it.
+    static double urgency(DefenceGame& g, const Objects::DefencePredator& p) {
+        double nearest = 1e9;
+        bool holds = false;
+        for (const auto& o : g.egg) {
+            if (!o || o->isGone()) continue;
+            double d = std::abs(o->x - p.x);
+            nearest = std::min(nearest, d);
+            if (o->isMate() && std::hypot(o->x - p.x, o->y - p.y) < p._widthShape + o->_widthShape)
+                holds = true;
+            bool carriedByBird = std::any_of(g.birds.begin(), g.birds.end(), [&](const auto& b) {
+                return b->isDrag && b->objEgg.lock() == o;
+            });
+            if (!o->isDrag || !o->isDrag2 || carriedByBird) continue;
+            // Held by a predator: the one nearest to it.
+            const Objects::DefencePredator* holder = nullptr;
+            double best = 1e18;
+            for (const auto& q : g.boots)
+                if (q && !q->isGone() && q->isCollide && std::hypot(o->x - q->x, o->y - q->y) < best)
+                    best = std::hypot(o->x - q->x, o->y - q->y), holder = q.get();
+            if (holder == &p) holds = true;
+        }
+        return holds ? nearest - 5000 : nearest;
+    }
+
+    // The mate goes back to the nest, straight, when the next wave is an odd one: while the last
+    // predator of an even wave is fought she keeps to where that way is clear.
+    bool nestBound(DefenceGame& g, const Objects::DefenceBird& b) const {
+        int next = g.wave + 1;
+        return b.isReturnNest && g.livePredators() <= 1 && next % 2 == 1 &&
+               next <= static_cast<int>(g.data.battles.size());
+    }
+    bool nestWayClear(DefenceGame& g, engine::Point from) const {
+        return safePath(g, from, {g.centerPoint(), g.H - Game::Arena::kBottomPadding - 5});
+    }
+
+    std::map<const Objects::DefenceBird*, std::pair<const void*, double>> sentAt; // bird -> predator, until
+
+    // A drag from the bird to the point sends that very bird there.
+    void sendBird(DefenceGame& g, const Objects::DefenceBird& b, engine::Point at) {
+        auto from = b.localToContent(0, 0), to = g.groupGameView->localToContent(at.x, at.y);
+        rt.input().touch("began", from.x, from.y);
+        rt.input().touch("moved", to.x, to.y);
+        rt.input().touch("ended", to.x, to.y);
+    }
 
     void act(DefenceGame& g) {
-        Objects::DefenceBird* bird = nullptr;
+        // The rock stands still until the win brings pieces down (a stone that fell is looked at
+        // by itself); then it is looked at again now and then.
+        if (!grid || (g.isComplete && rt.now() - gridAt > kGridEvery)) buildGrid(g);
+        track(g);
+        double now = rt.now();
+        for (auto it = sentAt.begin(); it != sentAt.end();)
+            it = it->second.second < now ? sentAt.erase(it) : std::next(it);
         for (auto& b : g.birds)
-            if (b->isStart && b->isCollide && !b->isMove && !b->isAttack && !b->isDrag) {
-                bird = b.get();
-                break;
+            if (b->isStart && b->isCollide && command(g, *b)) return; // one touch a look
+    }
+
+    // Where the win's pieces come down, across the ground: what sinks as far as the ground sweeps its
+    // own width; what falls lands and may roll, so the farther from it the better.
+    struct Fall {
+        double left, right;
+        bool rolls;
+    };
+    std::vector<Fall> falls(DefenceGame& g) const {
+        std::vector<Fall> out;
+        for (const auto& h : g.obstructions) {
+            auto* o = dynamic_cast<Objects::Obstruction*>(h.get());
+            if (!o || o->isGone() || !g.hazardCanFall(*o)) continue;
+            auto cb = o->contentBounds();
+            auto lo = g.groupGameView->contentToLocal(cb.xMin, cb.yMin);
+            auto hi = g.groupGameView->contentToLocal(cb.xMax, cb.yMax);
+            bool sinks = !o->collider;
+            if (sinks &&
+                hi.y + o->layout.value("y_down", 0.0) < g.H - Game::Arena::kBottomPadding - kBirdRoom * 2)
+                continue; // it stops above the birds on the ground
+            out.push_back({lo.x, hi.x, !sinks});
+        }
+        return out;
+    }
+    // How far a bird on the ground at x is from what comes down (capped: far enough is enough).
+    static double clearance(const std::vector<Fall>& fs, double x) {
+        double least = kParkClear;
+        for (const auto& f : fs) {
+            double d = x < f.left ? f.left - x : x > f.right ? x - f.right : 0;
+            if (!f.rolls && d > kBirdRoom + 4) d = kParkClear;
+            least = std::min(least, d);
+        }
+        return least;
+    }
+
+    // The win: the bird waits on the ground where it is clearest of the pieces that come down.
+    bool park(DefenceGame& g, Objects::DefenceBird& bird) {
+        auto fs = falls(g);
+        engine::Point from{bird.x, bird.y};
+        double y = g.H - Game::Arena::kBottomPadding - 20;
+        auto [left, right] = g.groundEdges();
+        std::optional<engine::Point> best, leg;
+        double bestClear = -1;
+        for (double x = std::max(60.0, left + 60); x <= std::min(g.W - 60, right - 60); x += 20) {
+            double c = clearance(fs, x);
+            if (c < bestClear || (c == bestClear && std::abs(x - bird.x) >= std::abs(best->x - bird.x)))
+                continue;
+            engine::Point at{x, y};
+            if (auto l = firstLeg(g, from, at)) best = at, leg = l, bestClear = c;
+        }
+        if (!leg || (!bird.isAttack && !bird.isDrag && clearance(fs, bird.x) >= bestClear - 20 &&
+                     columnClear(g, from)))
+            return false;
+        sendBird(g, bird, *leg);
+        return true;
+    }
+
+    // What one bird should do now; true when it was sent somewhere.
+    bool command(DefenceGame& g, Objects::DefenceBird& bird) {
+        engine::Point from{bird.x, bird.y};
+        // A stone coming down on it: away to the side, pecking or not.
+        if (underStone(g, from)) {
+            for (double dx : {260.0, -260.0, 420.0, -420.0}) {
+                engine::Point to{std::clamp(bird.x + dx, 60.0, g.W - 60), std::min(bird.y, g.H - 130)};
+                if (underStone(g, to) || !safePath(g, from, to)) continue;
+                sendBird(g, bird, to);
+                return true;
             }
-        if (!bird) return;
-        engine::Point from{bird->x, bird->y};
-        // The predator nearest any guarded object first.
+        }
+        // The win: a fetch is dropped too, since the pieces may come down on the way home.
+        if (g.isComplete && (!bird.isMove || bird.isDrag) && park(g, bird)) return true;
+        if (bird.isAttack || bird.isDrag || bird.isMove) return false;
+        // An idle bird sinks: not onto rock, and not where no ground holds it.
+        auto [groundLeft, groundRight] = g.groundEdges();
+        bool overGround = bird.x > groundLeft + 40 && bird.x < groundRight - 40;
+        if (!overGround || (nestBound(g, bird) && !nestWayClear(g, from)) || !columnClear(g, from)) {
+            engine::Point nest{g.NX, g.H - Game::Arena::kBottomPadding - 20};
+            if (auto leg = firstLeg(g, from, nest)) {
+                sendBird(g, bird, *leg);
+                return true;
+            }
+        }
+        if (g.isComplete) return false;
         struct Target {
-            double distance;
-            engine::Point at;
+            double urgency;
+            const Objects::DefencePredator* p;
         };
         std::vector<Target> targets;
         for (const auto& p : g.boots) {
             if (!p || p->isGone() || !p->isCollide) continue;
-            double nearest = 1e18;
-            for (const auto& o : g.egg)
-                if (o && !o->isGone()) nearest = std::min(nearest, std::hypot(o->x - p->x, o->y - p->y));
-            targets.push_back({nearest, {p->x, p->y}});
+            targets.push_back({urgency(g, *p), p.get()});
         }
         std::sort(targets.begin(), targets.end(),
-                  [](const Target& a, const Target& b) { return a.distance < b.distance; });
+                  [](const Target& a, const Target& b) { return a.urgency < b.urgency; });
+        double now = rt.now();
         for (const auto& t : targets) {
-            auto at = t.at;
-            at.y = std::min(at.y, g.H - Game::Arena::kBottomPadding);
-            if (!safePath(g, from, at)) continue;
-            tap(g.groupGameView->localToContent(at.x, at.y));
-            return;
+            // Another bird already on its way there is enough, unless it holds what is guarded.
+            bool taken = std::any_of(sentAt.begin(), sentAt.end(), [&](const auto& s) {
+                return s.first != &bird && s.second.first == t.p;
+            });
+            if (taken && t.urgency > -1000) continue;
+            auto at = aimAt(g, *t.p, from);
+            // Pecking puts the bird beside the predator, on the side it comes from.
+            double side = at.x < from.x ? 1 : -1;
+            engine::Point peck{at.x + side * (32 + t.p->_widthShape / 2), at.y};
+            if (!safe(g, peck) || (nestBound(g, bird) && !nestWayClear(g, peck))) continue;
+            // One that moves may be met anywhere near where it is aimed at: not close to rock.
+            if (moving(*t.p) && grid && grid->roomAt(at.x, at.y) < kBirdRoom + kNearRock) continue;
+            auto leg = firstLeg(g, from, at);
+            if (!leg) continue;
+            sendBird(g, bird, *leg);
+            double flight = std::max(150.0, std::hypot(leg->x - from.x, leg->y - from.y) / kBirdSpeed);
+            sentAt[&bird] = {t.p, now + flight + 400};
+            return true;
         }
         // Nothing to chase: what was carried away from home is fetched.
         for (const auto& o : g.egg) {
             if (!o || o->isGone() || o->isDrag2 || std::abs(o->x - o->dx) < 8) continue;
-            if (!safePath(g, from, {o->x, o->y})) continue;
-            tap(o->localToContent(0, 0));
-            return;
+            engine::Point at{o->x, std::min(o->y, g.H - Game::Arena::kBottomPadding)};
+            if (!safePath(g, from, at)) continue;
+            auto b = bird.localToContent(0, 0), to = o->localToContent(0, 0);
+            rt.input().touch("began", b.x, b.y);
+            rt.input().touch("moved", to.x, to.y);
+            rt.input().touch("ended", to.x, to.y);
+            return true;
         }
+        return false;
     }
 
     void report(DefenceGame& g, bool won) {
@@ -118,10 +383,12 @@ struct Bot {
             for (const auto& e : w.boots)
                 total += std::max(1, e.quantity);
         double seconds = playStart < 0 ? 0 : (rt.now() - playStart) / 1000;
-        std::printf("autopilot: level %d %s score %ld stars %d waves %d predators %d/%d time %.1f s\n",
-                    g.level, won ? "won" : "lost", static_cast<long>(st.Score), won ? st.Star : 0, waves,
-                    g.kills, total, seconds);
-        std::fflush(stdout);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "autopilot: level %d %s score %ld stars %d waves %d predators %d/%d time %.1f s\n",
+                      g.level, won ? "won" : "lost", static_cast<long>(st.Score), won ? st.Star : 0, waves,
+                      g.kills, total, seconds);
+        out << line << std::flush;
         if (quitAtEnd) rt.requestQuit();
     }
 
@@ -133,6 +400,9 @@ struct Bot {
             reported = bannerTapped = false;
             playStart = -1;
             nextLook = 0;
+            grid.reset(); // a new arena: its own rock
+            tracks.clear();
+            sentAt.clear();
         }
         if (reported) return;
         if (g->isGameover) return report(*g, false);
@@ -162,8 +432,8 @@ double percentile(std::vector<double> v, double q) {
 
 } // namespace
 
-void startDefenceBot(engine::Runtime& rt, bool quitAtEnd) {
-    auto bot = std::make_shared<Bot>(Bot{rt, quitAtEnd});
+void startDefenceBot(engine::Runtime& rt, bool quitAtEnd, std::ostream& out) {
+    auto bot = std::make_shared<Bot>(Bot{rt, quitAtEnd, out});
     rt.addFrameHook(engine::FrameStage::Changes, [bot] { bot->frame(); });
 }
 

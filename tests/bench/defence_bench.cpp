@@ -1,5 +1,5 @@
 // What an arena costs: building arena 9 (the largest, every predator kind, two stone series) as
-// every play does, and one frame of it in play with its birds sinking and its stones falling.
+// every play does, and one frame of it in play with its first wave's predators hunting.
 #include <benchmark/benchmark.h>
 
 #include "defence/fixture.h"
@@ -26,24 +26,19 @@ void BM_BuildArena9(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildArena9)->Unit(benchmark::kMillisecond);
 
+// Arena 9's first wave at its peak: all four predators in, hunting, the birds idle.
 void BM_Arena9Frame(benchmark::State& state) {
     Arena a;
     auto g = std::static_pointer_cast<Game::DefenceGame>(Game::new2());
     a.rt.stage()->insert(g);
-    // A wave held open, so the arena stays in play.
-    g->boots.assign(1, nullptr);
-    struct Holder : Objects::DefencePredator {
-        bool setHP(int, int) override { return false; }
-    };
-    g->boots[0] = std::make_shared<Holder>();
-    g->groupBoots->insert(g->boots[0]);
     g->show();
     g->startPlay();
-    a.rt.advance(1000);
+    a.rt.advance(7000);
+    state.counters["predators"] = g->livePredators();
     for (auto _ : state)
         a.rt.step();
     g->stop();
 }
-BENCHMARK(BM_Arena9Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Arena9Frame)->Unit(benchmark::kMicrosecond)->Iterations(600); // 10 s of play
 
 } // namespace

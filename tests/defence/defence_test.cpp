@@ -1,6 +1,9 @@
 // The nest-defence level: built from an arena's row and layout, the camera, touches, waves, stones,
 // the win and the game over, on small fixtures (a stand-in predator holds a wave open).
+#include <map>
+
 #include "defence/fixture.h"
+#include "scripts/class/Objects_hazard.h"
 
 namespace {
 
@@ -126,6 +129,8 @@ TEST_F(DefenceTest, ATapOnTheMateInTheNestGoesToWhatLiesBeneath) {
 TEST_F(DefenceTest, WavesFollowOneAnotherAndTheNestBirdFightsInEvenOnes) {
     auto g = build(4);
     g->data.battles.insert(g->data.battles.begin(), levelData::Wave{}); // an empty first wave
+    for (auto& w : g->data.battles)
+        w.boots.clear(); // stand-ins, not the row's predators, hold the waves
     g->boots.clear();
     play(*g);
     // The empty first wave skipped at once; stand-ins hold each next wave open.
@@ -157,6 +162,7 @@ TEST_F(DefenceTest, AnArenaWithoutWavesIsWonOnTheFirstFrameAfterShow) {
 
 TEST_F(DefenceTest, TheWinWithNothingToFallSavesAt1500AndLeavesAt4000) {
     auto g = build(3);
+    g->hazardCanFall = [](Objects::GameObject&) { return false; };
     holdWave(*g);
     play(*g);
     g->egg[2]->removeSelf();
@@ -189,9 +195,13 @@ struct Quake : DefenceTest {
         piece->x = 400, piece->y = 300;
         g->groupPhysics->insert(piece);
         g->obstructions.push_back(piece);
-        g->hazardCanFall = [](Objects::GameObject& o) { return !static_cast<Piece&>(o).droppedAfter; };
+        // The piece alone comes down; the arena's own pieces keep still.
+        g->hazardCanFall = [](Objects::GameObject& o) {
+            auto* p = dynamic_cast<Piece*>(&o);
+            return p && !p->droppedAfter;
+        };
         g->hazardDrop = [](Objects::GameObject& o, double delay) {
-            static_cast<Piece&>(o).droppedAfter = delay;
+            if (auto* p = dynamic_cast<Piece*>(&o)) p->droppedAfter = delay;
         };
         holdWave(*g);
         play(*g);
@@ -243,8 +253,35 @@ TEST_F(Quake, AGameOverDuringTheEarthquakeStopsItAndSavesNothing) {
     EXPECT_EQ((*game::global().levelData)[6].star, 0);
 }
 
+// The arena's own rocks and trees: what hangs over a trigger area or sinks comes down at the win,
+// forced and one after another; what stands on its own stays.
+TEST_F(DefenceTest, TheWinBringsDownTheArenasLoosePiecesAndNothingElse) {
+    auto g = build(5);
+    std::map<std::string, int> loose, fixed;
+    for (auto& h : g->obstructions) {
+        auto& o = static_cast<Objects::Obstruction&>(*h);
+        (Game::canFall(o) ? loose : fixed)[o.nameObj]++;
+    }
+    EXPECT_EQ(loose, (std::map<std::string, int>{{"stone_6", 4}, {"stone_9", 4}}));
+    EXPECT_EQ(fixed, (std::map<std::string, int>{{"stone_3", 1}, {"tree1", 1}}));
+    auto& hanging = static_cast<Objects::Obstruction&>(*g->obstructions[0]); // over a trigger area
+    auto& sinking = static_cast<Objects::Obstruction&>(*g->obstructions[4]); // 460 px after 800 ms
+    play(*g);
+    double hangY = hanging.y, sinkY = sinking.y;
+    Game::dropHazard(hanging, 400);
+    Game::dropHazard(sinking, 0);
+    EXPECT_FALSE(Game::canFall(hanging));
+    EXPECT_FALSE(Game::canFall(sinking));
+    rt.advance(300);
+    EXPECT_NEAR(hanging.y, hangY, 1); // its wait is the one given
+    rt.advance(2500);
+    EXPECT_GT(hanging.y, hangY + 200);
+    EXPECT_NEAR(sinking.y, sinkY + 460, 2); // its own wait, then its own depth
+}
+
 TEST_F(DefenceTest, TheMateWithFiveOfNineHitPointsLeftGivesTwoStarsAndNeverMoreThanThree) {
     auto g = build(7);
+    g->hazardCanFall = [](Objects::GameObject&) { return false; }; // the result at once
     holdWave(*g);
     struct Case {
         int max, left, stars;

@@ -112,6 +112,27 @@ TEST_F(DefenceTest, ACarriedObjectIsSetDownAtItsHomeXHalfItsHeightUp) {
     EXPECT_FALSE(b.isDrag);
 }
 
+// A predator that takes the object from a fetching bird ends the fetch: the bird is free again.
+TEST_F(DefenceTest, AnObjectTakenFromAFetchingBirdLeavesTheBirdFree) {
+    auto g = build(4);
+    holdWave(*g);
+    play(*g);
+    auto egg = g->egg[0];
+    rt.advance(1500);
+    egg->x = egg->dx + 300;
+    rt.step();
+    auto& b = readyBird(*g, egg->x + 200, egg->y - 300);
+    ASSERT_TRUE(b.move({egg->x, egg->y}, egg));
+    touchKind(b, egg);
+    ASSERT_TRUE(b.isDrag);
+    rt.advance(400);  // over the object, turning it upright
+    egg->beingDrag(); // a predator's grab
+    rt.advance(100);
+    EXPECT_FALSE(b.isDrag);
+    EXPECT_FALSE(b.isMove);
+    EXPECT_TRUE(b.move({b.x - 300, b.y}));
+}
+
 TEST_F(DefenceTest, ABirdDiesOnRockStoneOrTheBottomWallAndTheScreenShakes) {
     for (std::string kind : {"obstructions", "stone", "wall"}) {
         SCOPED_TRACE(kind);

@@ -58,8 +58,10 @@ struct ArenaRoad : ::testing::Test {
 TEST_F(ArenaRoad, AWinSavesAndGoesThroughTheChapterToTheCompleteOverlay) {
     auto g = enter(3);
     ASSERT_TRUE(g);
-    // Until the arena's predators come, its waves pass at once and the win follows.
-    ASSERT_TRUE(runUntil([&] { return g->isFinished; }, 4000));
+    // The waves' predators are fought elsewhere; here the win is called at once, and the arena's
+    // tree comes down before the result (10 s).
+    g->complete();
+    ASSERT_TRUE(runUntil([&] { return g->isFinished; }, 11000));
     EXPECT_EQ((*game::global().levelData)[2].star, 3);
     EXPECT_TRUE((*game::global().levelData)[3].isActive);
     ASSERT_TRUE(runUntilScene("scripts." + levelData::row(3)->chapter, 4000));

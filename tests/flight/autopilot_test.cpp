@@ -3,36 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 
-#include "libraries/runtime/runtime.h"
 #include "scripts/autopilot.h"
-#include "scripts/class/Function.h"
-#include "scripts/class/global.h"
-#include "scripts/startup.h"
-#include "support/temp_folder.h"
+#include "support/game/bot_run.h"
 
 namespace {
 
 // Plays level n with the autopilot until the run ends (at most `ms` of engine time); the line it printed.
 std::string fly(int n, double ms, game::LevelProgress* saved = nullptr) {
-    testing_support::TempFolder tmp;
-    auto cfg = gameConfig(testing_support::testConfig(tmp));
-    cfg.resourceDir = TZ_TEST_RES_DIR;
-    engine::Runtime rt(cfg);
-    game::state().playLevel = n;
-    game::startGame();
-    std::ostringstream out;
-    game::startAutopilot(out, true);
-    while (!rt.quitRequested() && rt.now() < ms)
-        rt.step();
-    if (saved) {
-        // What the save file holds, read back into a cleared list.
-        game::global().levelData.reset();
-        Function::load_data_state();
-        *saved = (*game::global().levelData)[size_t(n - 1)];
-    }
-    return out.str();
+    return testing_support::runBot(
+        n, ms, [](engine::Runtime&, std::ostream& out) { game::startAutopilot(out, true); }, saved);
 }
 
 class Autopilot : public testing::TestWithParam<int> {};

@@ -25,6 +25,7 @@ std::span<const Picture> menuPictures();     // catalog_menu.cpp: the menu's fra
 std::span<const Picture> facePictures();     // catalog_faces.cpp: the loopback graph service's faces
 std::span<const Picture> arenaPictures();    // catalog_arena.cpp: streaks, egg sheet, icons, stone pieces
 std::span<const Picture> feedPictures();     // catalog_feed.cpp: the activity feed's pictures
+std::span<const Picture> predatorPictures(); // catalog_predators.cpp: stun stars, molehill, death effects
 
 // The boxes' look, for the pictures that stand beside them (catalog_widgets.cpp): the carved wooden
 // rim with its inside cut out, the title plate, and a round wooden button with a glyph drawn by

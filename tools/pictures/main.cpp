@@ -13,7 +13,7 @@ namespace {
 using Catalog = std::span<const pictures::Picture> (*)();
 const Catalog kCatalogs[] = {pictures::startupPictures, pictures::particlePictures, pictures::widgetPictures,
                              pictures::menuPictures,    pictures::facePictures,     pictures::arenaPictures,
-                             pictures::feedPictures};
+                             pictures::feedPictures,    pictures::predatorPictures};
 
 bool drawOne(const std::string& path, int width, int height, const std::function<void(tzdraw::Canvas&)>& draw,
              const tztool::Options& o) {

@@ -65,7 +65,7 @@ class DefenceGame : public GameGroup, public Objects::DefenceHost {
     UI_Game::BoxGameoverPtr boxGameover;
     bool isRun = false, isComplete = false, isGameover = false;
     bool isFinished = false; // the win's last step: result saved
-    int kills = 0;           // predators the birds have killed
+    int kills = 0;           // predators that fell to the birds (each once)
 
     // Level state.
     int level = 0;
@@ -122,6 +122,12 @@ class DefenceGame : public GameGroup, public Objects::DefenceHost {
     void clearEgg(int index) override;
     void setHp(int hp) override;
     void stoneTrigger(engine::DisplayObject& trigger) override { touchStoneTrigger(trigger); }
+    const std::vector<Objects::ProtectedObjectPtr>& eggList() const override { return egg; }
+    engine::GroupPtr effectGroup() override { return groupEffect; }
+    std::pair<double, double> groundEdges() const override;
+    bool over() const override { return isGameover; }
+    void setBoot(int index, Objects::DefencePredatorPtr boot) override;
+    void predatorFell() override { ++kills; }
 
   private:
     friend std::shared_ptr<GameGroup> newDefence(const levelData::LevelRecord&);

@@ -45,7 +45,6 @@ void popUp(const libBmf::TextPtr& t, double x, double y, double hold, double fad
 void DefenceGame::addScore(double score, double x, double y, int kind) {
     // The score is final once the level is lost.
     if (isGameover) return;
-    if (kind == 2) ++kills;
     Objects::playEffect("score");
     auto& st = game::global();
     st.Score += score;

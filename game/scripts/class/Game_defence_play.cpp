@@ -203,3 +203,18 @@ Objects::FallingStonePtr DefenceGame::dropStone(const levelData::Stone& setting)
 }
 
 } // namespace Game
+
+namespace Game {
+
+std::pair<double, double> DefenceGame::groundEdges() const {
+    if (!rectGround) return {0, _viewContentWidth};
+    return {rectGround->x - rectGround->width() / 2, rectGround->x + rectGround->width() / 2};
+}
+
+void DefenceGame::setBoot(int index, Objects::DefencePredatorPtr boot) {
+    if (index < 1) return;
+    if (boots.size() < static_cast<size_t>(index)) boots.resize(index);
+    boots[index - 1] = std::move(boot);
+}
+
+} // namespace Game

@@ -175,6 +175,12 @@ engine::SheetPtr newBloodSheet() {
     return gridSheet(kBloodSheet);
 }
 
+SpritePtr newDizzySprite() {
+    auto sprite = newSprite({frames("dizzy", gridSheet(kDizzySheet), 1, 20, 700, 0)});
+    setSequence(*sprite, "dizzy");
+    return sprite;
+}
+
 engine::SpriteSequence hairSequence(const engine::SheetPtr& sheet, const std::string& name) {
     return frames(name, sheet, 1, 15, 600, 1);
 }

@@ -138,8 +138,13 @@ inline constexpr SheetGrid kHairSheet{"images/hair_bird_sheet.png", 208, 171, 15
 // Blood: 18 frames of 147 x 162 in 6 columns and 3 rows; green 1-9, red 10-18.
 inline constexpr SheetGrid kBloodSheet{"images/blood_sheet.png", 147, 162, 18, 6, 3};
 
+// A defence predator's stun stars: 20 frames of 95 x 40 in 5 columns and 4 rows.
+inline constexpr SheetGrid kDizzySheet{"images/dizzy_sheet.png", 95, 40, 20, 5, 4};
+
 engine::SheetPtr newHairSheet();
 engine::SheetPtr newBloodSheet();
+// The stars circling, all 20 frames in 700 ms, for ever.
+SpritePtr newDizzySprite();
 // The burst's sequence under a name: frames 1 to 15 once in 600 ms.
 engine::SpriteSequence hairSequence(const engine::SheetPtr& sheet, const std::string& name = "explosion");
 // "red" (frames 10 to 18) and "green" (1 to 9), each for ever, 400 ms a cycle; "red" first.

@@ -28,11 +28,6 @@ engine::physics::World& physicsWorld() {
     return rt().service<engine::physics::World>();
 }
 
-DefencePredatorPtr newBoot2(DefenceHost&, const engine::GroupPtr&, const levelData::WaveEntry&, int) {
-    // The hunting predators are built with their own rules; a wave holds none of them yet.
-    return nullptr;
-}
-
 // ---- Falling stones ----------------------------------------------------------------------------------
 
 FallingStonePtr newFallingStone(const engine::GroupPtr& layer, const levelData::Stone& setting, double x,

@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/particles/emitter.h"
 #include "libraries/eachframe/eachframe.h"
@@ -17,6 +19,7 @@
 namespace Objects {
 
 class ProtectedObject;
+class DefencePredator;
 
 // What the arena's objects use of their level (the game group implements it).
 class DefenceHost {
@@ -37,6 +40,15 @@ class DefenceHost {
     virtual void setHp(int hp) = 0;
     // A bird entered a stone hazard's trigger rectangle.
     virtual void stoneTrigger(engine::DisplayObject& trigger) = 0;
+    // What the predators use: the guarded objects by slot (null once lost), the effects layer, the
+    // ground's left and right edges, whether the game is over, and a wave slot to fill (from 1).
+    virtual const std::vector<std::shared_ptr<ProtectedObject>>& eggList() const = 0;
+    virtual engine::GroupPtr effectGroup() = 0;
+    virtual std::pair<double, double> groundEdges() const = 0;
+    virtual bool over() const = 0;
+    virtual void setBoot(int index, std::shared_ptr<DefencePredator> boot) = 0;
+    // A predator was pecked down (it dies or flees), counted once however many birds pecked it.
+    virtual void predatorFell() {}
 };
 
 // What the birds and the protected objects use of a predator; the predators build on it.
@@ -63,8 +75,8 @@ class DefencePredator : public Actor<engine::Group> {
 };
 using DefencePredatorPtr = std::shared_ptr<DefencePredator>;
 
-// The predator of a wave entry, in slot `index` (from 1). The predators themselves come with the
-// arena's hunting rules; until then a wave holds no predator and passes at once.
+// The predator of a wave entry, in slot `index` (from 1), built waiting out of sight; null when the
+// catalogue has no record of the entry's name (Objects_defence_boot.cpp).
 DefencePredatorPtr newBoot2(DefenceHost& level, const engine::GroupPtr& layer,
                             const levelData::WaveEntry& entry, int index);
 

@@ -355,7 +355,17 @@ void DefenceBird::drag() {
     engine::Point above{egg->x, egg->y - egg->_heightShape / 2 - kRadius + 10};
     auto approach = moveTo(above, libMath::lengthOf({x, y}, above) / speed, "tran1");
     std::weak_ptr<ProtectedObject> weakEgg = egg;
-    approach.onComplete = [this, weakEgg](engine::DisplayObject&) {
+    // A predator that takes the object cancels its moves: the fetch is over, the bird free again.
+    std::weak_ptr<DefenceBird> weakSelf = std::static_pointer_cast<DefenceBird>(shared_from_this());
+    auto taken = [weakSelf, weakEgg](engine::DisplayObject&) {
+        auto b = weakSelf.lock();
+        if (b && b->isLive() && b->isDrag && b->objEgg.lock() == weakEgg.lock()) {
+            b->cancelTweens();
+            b->objEgg.reset();
+            b->endFetch();
+        }
+    };
+    approach.onComplete = [this, weakEgg, taken](engine::DisplayObject&) {
         auto egg = weakEgg.lock();
         if (!egg || egg->isGone()) return endFetch();
         egg->setSequence("kidnap");
@@ -363,23 +373,27 @@ void DefenceBird::drag() {
                          {.to = {{Prop::Rotation, 0}},
                           .time = 200,
                           .tag = "tran1",
-                          .onComplete = [this, weakEgg](engine::DisplayObject&) {
-                              auto egg = weakEgg.lock();
-                              if (!egg || egg->isGone()) return endFetch();
-                              setSequence("bring");
-                              if (sprite) sprite->rotation = 0;
-                              face(egg->dx);
-                              double c = std::abs(x - egg->dx) / (speed / 10);
-                              double lift = egg->_heightShape / 2;
-                              rt().tweens().to(scope(), egg, moveTo({egg->dx, egg->y - lift}, c, "tran1"));
-                              auto carry = moveTo({egg->dx, y - lift}, c, "tran1");
-                              carry.onComplete = [this, weakEgg](engine::DisplayObject&) {
-                                  if (auto egg = weakEgg.lock()) egg->unDrag();
-                                  objEgg.reset();
-                                  endFetch();
-                              };
-                              rt().tweens().to(scope(), shared_from_this(), std::move(carry));
-                          }});
+                          .onComplete =
+                              [this, weakEgg, taken](engine::DisplayObject&) {
+                                  auto egg = weakEgg.lock();
+                                  if (!egg || egg->isGone()) return endFetch();
+                                  setSequence("bring");
+                                  if (sprite) sprite->rotation = 0;
+                                  face(egg->dx);
+                                  double c = std::abs(x - egg->dx) / (speed / 10);
+                                  double lift = egg->_heightShape / 2;
+                                  auto home = moveTo({egg->dx, egg->y - lift}, c, "tran1");
+                                  home.onCancel = taken;
+                                  rt().tweens().to(scope(), egg, std::move(home));
+                                  auto carry = moveTo({egg->dx, y - lift}, c, "tran1");
+                                  carry.onComplete = [this, weakEgg](engine::DisplayObject&) {
+                                      objEgg.reset();
+                                      if (auto egg = weakEgg.lock()) egg->unDrag();
+                                      endFetch();
+                                  };
+                                  rt().tweens().to(scope(), shared_from_this(), std::move(carry));
+                              },
+                          .onCancel = taken});
     };
     tw.to(scope(), shared_from_this(), std::move(approach));
 }

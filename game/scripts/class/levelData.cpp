@@ -114,7 +114,8 @@ DataObjects level4Objects() {
                  });
 }
 
-// Young birds that wander: the gecko's tongue and the cat join; stones fall on the far side.
+// Young birds that wander: the gecko's tongue and the cat join; stones fall on the far side. Four
+// waves, so that the mate is out of the nest when the win brings the stone above it down.
 DataObjects level5Objects() {
     return arena({{"male", false}, {"female", true}}, Protect{"bird", true, std::nullopt},
                  {
@@ -124,10 +125,10 @@ DataObjects level5Objects() {
                      {1000,
                       {Boot("bat", 6).delay(1000).quantity(2), Boot("snake", 8).delay(2000, 4000),
                        Boot("mouse", 6).delay(3000), Boot("hawk", 7).delay(6000).at(1800, 2400)}},
+                     {1000, {Boot("gecko", 8).delay(500), Boot("cat", 8).delay(2000).side("right")}},
                      {1000,
-                      {Boot("gecko", 8).delay(500), Boot("cat", 8).delay(2000).side("right"),
-                       Boot("dino", 10).delay(4000), Boot("hawk", 8).delay(6000).speed(20),
-                       Boot("bat", 6).delay(8000)}},
+                      {Boot("dino", 10).delay(1000), Boot("hawk", 8).delay(3000).speed(20),
+                       Boot("bat", 6).delay(5000)}},
                  },
                  {Stone{{6000, 10000}, Range{1500, 2300}, "stone_6", 0.22}});
 }
@@ -139,12 +140,12 @@ DataObjects level7Objects() {
                  {
                      {0,
                       {Boot("hawk", 7).delay(1000), Boot("scorpion", 7).delay(3000).side("right"),
-                       Boot("spider", 6).delay(5000).at(800, 1500)}},
+                       Boot("spider", 6).delay(5000).at(1100, 1550)}},
                      {1000,
                       {Boot("cat", 7).delay(1000).side("left"), Boot("gecko", 7).delay(2500),
                        Boot("bat", 6).delay(4000), Boot("snake", 8).delay(6000, 8000)}},
                      {1500,
-                      {Boot("spider", 7).delay(500).at(700, 1600),
+                      {Boot("spider", 7).delay(500).at(1100, 1550),
                        Boot("scorpion", 8).delay(2000).quantity(2), Boot("dino", 10).delay(4000),
                        Boot("mouse", 6).delay(6000), Boot("hawk", 8).delay(8000).speed(20)}},
                  },
