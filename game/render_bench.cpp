@@ -39,7 +39,10 @@ std::string writeSpritePicture() {
     return dir.string();
 }
 
-// Circles falling on a terrain, in the run's physics world, drawn as circle objects.
+// Circles falling on a terrain, in the run's physics world, drawn as circle objects: the peer
+// engine's scene of ../shared/peer-bench (the same wavy ground, the bodies dropped over the upper
+// part of the screen, the library's default friction and no bounce), so that both step the same
+// physics.
 struct FallingCircles {
     std::vector<std::pair<std::shared_ptr<Circle>, physics::BodyPtr>> bodies;
     std::mt19937 rain{11};
@@ -50,8 +53,7 @@ struct FallingCircles {
         const int points = 200;
         std::vector<Point> ground;
         for (int i = 0; i < points; ++i)
-            ground.push_back(
-                {1280.0 * i / (points - 1), 620 + 40 * std::sin(i * 0.35) + 20 * std::sin(i * 0.11)});
+            ground.push_back({1280.0 * i / (points - 1), 650 + 30 * std::sin(i * 0.2)});
         auto terrain = std::make_shared<Group>();
         rt.stage()->insert(terrain);
         auto line = std::make_shared<Line>(ground[0].x, ground[0].y, ground[1].x, ground[1].y);
@@ -68,7 +70,7 @@ struct FallingCircles {
         line->strokeWidth = 3;
         line->setStrokeColor(0.6, 0.9, 0.4);
         rt.stage()->insert(line);
-        std::uniform_real_distribution<double> ux(20, 1260), uy(-600, 0);
+        std::uniform_real_distribution<double> ux(20, 1260), uy(0, 400);
         for (int i = 0; i < count; ++i) {
             auto dot = std::make_shared<Circle>(8);
             dot->x = ux(rng), dot->y = uy(rng);
@@ -76,7 +78,7 @@ struct FallingCircles {
             rt.stage()->insert(dot);
             physics::Fixture f;
             f.radius = 8;
-            f.bounce = 0.3;
+            f.friction = 0.2;
             bodies.emplace_back(dot, world.addBody(dot, physics::BodyType::Dynamic, {f}));
         }
     }

@@ -5,6 +5,15 @@
 
 namespace engine {
 
+FrameList::FrameList() {
+    // Room for a busy screen from the start, so that a frame with a few more draws or shapes than
+    // any before it does not grow the buffers (each of the two lists would grow on its own).
+    vertices_.reserve(8192);
+    indices_.reserve(12288);
+    points_.reserve(1024);
+    commands_.reserve(256);
+}
+
 void FrameList::clear() {
     vertices_.clear();
     indices_.clear();

@@ -100,7 +100,7 @@ struct Command {
 
 class FrameList {
   public:
-    FrameList() = default;
+    FrameList();
     FrameList(const FrameList&) = delete;
     FrameList& operator=(const FrameList&) = delete;
 

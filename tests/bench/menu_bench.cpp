@@ -1,7 +1,8 @@
 // The main menu's figures on the booted game: a steady frame's update (the world, the camera, the
 // wanders, the sky), the same frame drawn at 1280 x 720, the build of a later visit, and the
 // allocations of the camera step and of drawing a steady frame. p99_ms is the 99th percentile of
-// the iterations; allocs_per_frame counts operator new calls inside the measured part only.
+// the iterations (for a drawn frame: its update and drawing together; draw_p99_ms: the drawing
+// alone); allocs_per_frame counts operator new calls inside the measured part only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Frames drawn before a drawn frame is measured.
+constexpr int kWarmFrames = 30;
 
 // A runtime past its first run, in the menu with its panel in and the world moving.
 struct BootedMenu {
@@ -93,19 +97,32 @@ BENCHMARK(BM_MenuSteadyUpdate)->Unit(benchmark::kMillisecond)->Iterations(600);
 void BM_MenuSteadyFrameDrawn(benchmark::State& state) {
     BootedMenu m(true);
     if (!m.menu() || engine::videoFailed(*m.rt)) return state.SkipWithError("no menu or no video");
-    std::vector<double> ms;
+    // The first frames drawn upload every picture and size the renderer's buffers: a steady frame
+    // comes after them.
+    for (int i = 0; i < kWarmFrames; ++i) {
+        m.rt->step();
+        engine::presentFrame(*m.rt);
+    }
+    std::vector<double> ms, drawMs;
     long allocs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         m.rt->step();
+        auto t1 = Clock::now();
         gAllocations = 0;
         gCounting = true;
         engine::presentFrame(*m.rt);
         gCounting = false;
         allocs += gAllocations;
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        auto t2 = Clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     report(state, ms);
+    if (!drawMs.empty()) {
+        std::sort(drawMs.begin(), drawMs.end());
+        state.counters["draw_p99_ms"] = drawMs[std::min(drawMs.size() - 1, drawMs.size() * 99 / 100)];
+    }
     state.counters["draw_allocs_per_frame"] = double(allocs) / std::max<size_t>(1, ms.size());
 }
 BENCHMARK(BM_MenuSteadyFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);

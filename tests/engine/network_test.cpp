@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
@@ -164,6 +165,26 @@ TEST_F(NetworkTest, CancelledRequestNeverAnswers) {
     waitFor([] { return false; }, 0.8);
     EXPECT_FALSE(called);
     EXPECT_EQ(net.pendingCount(), 0u);
+}
+
+bool networkLibraryLoaded() {
+    void* h = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+
+TEST_F(NetworkTest, TheNetworkLibraryLoadsOnlyOnceTheFirstFrameIsOut) {
+    // libcurl and the libraries it brings in cost a start more than the rest of it together.
+    // Only the first test of a process (which counts itself as passed so far) sees a process that
+    // has made no transfer yet.
+    auto* run = ::testing::UnitTest::GetInstance();
+    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() > 1)
+        GTEST_SKIP() << "earlier tests of this process may have loaded it";
+    EXPECT_FALSE(networkLibraryLoaded());
+    rt.step();
+    EXPECT_FALSE(networkLibraryLoaded());
+    EXPECT_EQ(fetch(server.url("/ok")).response.value_or(""), "hello");
+    EXPECT_TRUE(networkLibraryLoaded());
 }
 
 TEST_F(NetworkTest, BlockingRequestAnswersBeforeReturning) {

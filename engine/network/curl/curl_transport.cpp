@@ -14,6 +14,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/network/curl/curl_library.h"
+
 namespace engine {
 
 struct CurlTransport::Transfer {
@@ -273,22 +275,30 @@ TransferResult resultOf(CurlTransport::Transfer& t, CURLcode code, const std::st
 
 } // namespace
 
-CurlTransport::CurlTransport(std::string userAgent) : userAgent_(std::move(userAgent)) {
-    globalInit();
-    multi_ = curl_multi_init();
-}
+// Nothing of libcurl is touched until a transfer needs it (see curl_library.h).
+CurlTransport::CurlTransport(std::string userAgent) : userAgent_(std::move(userAgent)) {}
 
 CurlTransport::~CurlTransport() {
+    if (!multi_) return;
     for (auto& [id, t] : running_)
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     running_.clear();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+void* CurlTransport::multi() {
+    if (!multi_) {
+        globalInit();
+        multi_ = curl_multi_init();
+    }
+    return multi_;
+}
+
 void CurlTransport::start(const TransferJob& job) {
     auto t = std::make_unique<Transfer>();
     t->job = job;
-    if (!prepare(*t, userAgent_) || curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+    if (!multi() || !prepare(*t, userAgent_) ||
+        curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
         TransferResult r;
         r.id = job.id;
         r.error =
@@ -309,6 +319,8 @@ void CurlTransport::cancel(long id) {
 std::vector<TransferResult> CurlTransport::poll() {
     std::vector<TransferResult> done = std::move(failedToStart_);
     failedToStart_.clear();
+    // The library loads in the background once the first frames are out, ready for a transfer.
+    if (polls_ < kPollsBeforePreload && ++polls_ == kPollsBeforePreload) curl_library::preload();
     if (running_.empty()) return done;
     auto* multi = static_cast<CURLM*>(multi_);
     int still = 0;
@@ -334,6 +346,7 @@ std::vector<TransferResult> CurlTransport::poll() {
 }
 
 TransferResult CurlTransport::perform(const TransferJob& job) {
+    globalInit();
     Transfer t;
     t.job = job;
     if (!prepare(t, userAgent_)) {

@@ -22,8 +22,13 @@ class CurlTransport : public Transport {
     struct Transfer;
 
   private:
+    static constexpr int kPollsBeforePreload = 2;
+    // The multi handle, made on first use.
+    void* multi();
+
     std::string userAgent_;
     void* multi_ = nullptr;
+    int polls_ = 0;
     std::map<long, std::unique_ptr<Transfer>> running_;
     std::vector<TransferResult> failedToStart_;
 };
