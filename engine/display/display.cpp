@@ -58,7 +58,15 @@ Point DisplayObject::contentToLocal(double cx, double cy) const {
 
 bool DisplayObject::hitTest(double cx, double cy) const {
     Point p = contentToLocal(cx, cy);
-    return localBounds().contains(p.x, p.y);
+    return hitTestLocal(p.x, p.y);
+}
+
+bool DisplayObject::hitTestLocal(double lx, double ly) const {
+    return localBounds().contains(lx, ly);
+}
+
+Point DisplayObject::parentToLocal(double px, double py) const {
+    return localTransform().inverse().apply(px, py);
 }
 
 bool DisplayObject::canReceiveTouches() const {
@@ -288,9 +296,12 @@ Point Group::originOffset() const {
     return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
 }
 
-bool Group::hitTest(double cx, double cy) const {
-    for (const auto& c : children_)
-        if (c->isLive() && c->hitTest(cx, cy)) return true;
+bool Group::hitTestLocal(double lx, double ly) const {
+    for (const auto& c : children_) {
+        if (!c->isLive()) continue;
+        Point p = c->parentToLocal(lx, ly);
+        if (c->hitTestLocal(p.x, p.y)) return true;
+    }
     return false;
 }
 
@@ -302,13 +313,12 @@ Bounds Container::clipBounds() const {
     return {-anchorX * w_, -anchorY * h_, (1 - anchorX) * w_, (1 - anchorY) * h_, false};
 }
 
-bool Container::hitTest(double cx, double cy) const {
-    Point p = contentToLocal(cx, cy);
-    return clipBounds().contains(p.x, p.y) && Group::hitTest(cx, cy);
+bool Container::hitTestLocal(double lx, double ly) const {
+    return clipBounds().contains(lx, ly) && Group::hitTestLocal(lx, ly);
 }
 
-bool Circle::hitTest(double cx, double cy) const {
-    Point p = contentToLocal(cx, cy);
+bool Circle::hitTestLocal(double lx, double ly) const {
+    Point p{lx, ly};
     Bounds b = localBounds();
     double mx = (b.xMin + b.xMax) / 2, my = (b.yMin + b.yMax) / 2, r = radius();
     return (p.x - mx) * (p.x - mx) + (p.y - my) * (p.y - my) <= r * r;
@@ -348,8 +358,8 @@ Bounds Polygon::localBounds() const {
     return {-w / 2 + ox, -h / 2 + oy, w / 2 + ox, h / 2 + oy, box_.empty};
 }
 
-bool Polygon::hitTest(double cx, double cy) const {
-    Point p = contentToLocal(cx, cy);
+bool Polygon::hitTestLocal(double lx, double ly) const {
+    Point p{lx, ly};
     Bounds b = localBounds();
     double ox = (b.xMin + b.xMax) / 2, oy = (b.yMin + b.yMax) / 2;
     bool inside = false;

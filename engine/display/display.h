@@ -85,8 +85,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     Bounds contentBounds() const;
     Point localToContent(double lx, double ly) const;
     Point contentToLocal(double cx, double cy) const;
+    Point parentToLocal(double px, double py) const; // parent units -> own units
     // Whether a content point falls on the object (its own shape; groups: any child).
-    virtual bool hitTest(double cx, double cy) const;
+    bool hitTest(double cx, double cy) const;
+    // The same for a point already in the object's own units. A walk down the tree carries the
+    // point from level to level with this, rather than mapping it through every ancestor again.
+    virtual bool hitTestLocal(double lx, double ly) const;
     // Visible and opaque enough to take touches, ancestors included (the hit-testable flag
     // overrides only the object's own invisibility and alpha).
     bool canReceiveTouches() const;
@@ -174,7 +178,7 @@ class Group : public DisplayObject {
     Point originOffset() const override;
     double width() const override { return childrenBounds().width(); }
     double height() const override { return childrenBounds().height(); }
-    bool hitTest(double cx, double cy) const override;
+    bool hitTestLocal(double lx, double ly) const override;
 
   protected:
     explicit Group(Kind k) : DisplayObject(k) {}
@@ -196,7 +200,7 @@ class Container : public Group {
     void setHeight(double h) override { h_ = h; }
     Bounds localBounds() const override;
     Bounds clipBounds() const; // the clip box in own units
-    bool hitTest(double cx, double cy) const override;
+    bool hitTestLocal(double lx, double ly) const override;
 
   private:
     double w_, h_;
@@ -231,7 +235,7 @@ class Circle : public Sized {
     explicit Circle(double r) : Sized(Kind::Circle, 2 * r, 2 * r) {}
     double radius() const { return w_ / 2; }
     void setRadius(double r) { w_ = h_ = 2 * r; }
-    bool hitTest(double cx, double cy) const override;
+    bool hitTestLocal(double lx, double ly) const override;
 };
 
 // A polyline from its first point (the object's origin); anchors do not apply to lines.
@@ -256,7 +260,7 @@ class Polygon : public DisplayObject {
     Bounds localBounds() const override;
     double width() const override { return box_.width(); }
     double height() const override { return box_.height(); }
-    bool hitTest(double cx, double cy) const override;
+    bool hitTestLocal(double lx, double ly) const override;
 
   private:
     std::vector<Point> vertices_;

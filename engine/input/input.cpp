@@ -8,34 +8,35 @@ namespace engine {
 void collectHits(const GroupPtr& root, double x, double y, const std::string& listenerName,
                  std::vector<ObjectPtr>& out) {
     // Front to back: later children are drawn on top, so they come first; a group follows its children.
+    // The point is carried down in each object's own units, one level at a time: mapping it through
+    // every ancestor for each leaf costs the depth of the tree per leaf, and a group placed by its
+    // content measures all of that content each time.
     struct Walker {
-        double x, y;
         const std::string& name;
         std::vector<ObjectPtr>& out;
-        bool walk(const ObjectPtr& obj) {
+        bool walk(const ObjectPtr& obj, Point p) {
             if (!obj->isLive()) return false;
             // Hidden ancestors hide everything below them, hit-testable or not.
             bool shown = obj->isVisible && obj->alpha > 0;
             bool hit = false;
             if (auto* g = dynamic_cast<Group*>(obj.get())) {
                 if (!shown) return false;
-                if (g->kind() == Kind::Container) {
-                    Point p = g->contentToLocal(x, y);
-                    if (!static_cast<Container*>(g)->clipBounds().contains(p.x, p.y)) return false;
-                }
-                auto kids = g->children();
+                if (g->kind() == Kind::Container &&
+                    !static_cast<Container*>(g)->clipBounds().contains(p.x, p.y))
+                    return false;
+                const auto& kids = g->children(); // nothing here changes the tree
                 for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-                    hit |= walk(*it);
+                    hit |= walk(*it, (*it)->parentToLocal(p.x, p.y));
                 if (hit && g->hasEventListener(name)) out.push_back(obj);
                 return hit;
             }
             if (!shown && !obj->isHitTestable) return false;
-            if (!obj->hitTest(x, y)) return false;
+            if (!obj->hitTestLocal(p.x, p.y)) return false;
             if (obj->hasEventListener(name)) out.push_back(obj);
             return true;
         }
-    } w{x, y, listenerName, out};
-    w.walk(root);
+    } w{listenerName, out};
+    w.walk(root, root->contentToLocal(x, y));
 }
 
 bool Input::deliverToTree(Event& e, const std::string& listenerName) {

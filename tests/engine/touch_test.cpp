@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 
 using namespace engine;
@@ -126,6 +129,60 @@ TEST_F(TouchTest, RemovedObjectsAreSafeToTouchAndToHold) {
     a->toFront();
     a->removeSelf();
     EXPECT_EQ(a->parent(), nullptr);
+}
+
+// Touches carry their point down the tree a level at a time; what they find must be what each
+// shape's own test finds through every ancestor at once, across turned, scaled, content-anchored
+// and clipping levels.
+TEST(Display, TouchesFindWhatEachShapeFindsThroughEveryLevel) {
+    Runtime rt;
+    auto outer = std::make_shared<Group>();
+    outer->x = 300;
+    outer->y = 200;
+    outer->rotation = 30;
+    outer->xScale = 1.5;
+    outer->yScale = 0.75;
+    rt.stage()->insert(outer);
+    auto anchored = std::make_shared<Group>();
+    anchored->anchorChildren = true;
+    anchored->anchorX = 0.25;
+    anchored->anchorY = 0.75;
+    anchored->rotation = -50;
+    outer->insert(anchored);
+    auto clip = std::make_shared<Container>(120, 90);
+    clip->x = 40;
+    clip->rotation = 15;
+    anchored->insert(clip);
+    std::vector<ObjectPtr> shapes{std::make_shared<Rect>(200, 40), std::make_shared<Circle>(35),
+                                  std::make_shared<Polygon>(std::vector<double>{0, 0, 80, 10, 30, 70})};
+    shapes[1]->x = -60;
+    shapes[2]->x = 70;
+    shapes[2]->y = 50;
+    shapes[2]->xScale = -1.2;
+    anchored->insert(shapes[1]);
+    anchored->insert(shapes[2]);
+    clip->insert(shapes[0]); // wider than its clip, so its ends take nothing
+    for (auto& s : shapes)
+        s->addEventListener("touch", [](Event&) { return false; });
+    int hits = 0, clipped = 0;
+    for (double y = 0; y <= 400; y += 7)
+        for (double x = 100; x <= 500; x += 7) {
+            std::vector<ObjectPtr> found;
+            collectHits(rt.stage(), x, y, "touch", found);
+            for (auto& s : shapes) {
+                bool own = s->hitTest(x, y);
+                if (s == shapes[0]) {
+                    Point c = clip->contentToLocal(x, y);
+                    clipped += own && !clip->clipBounds().contains(c.x, c.y);
+                    own = own && clip->clipBounds().contains(c.x, c.y);
+                }
+                bool walked = std::find(found.begin(), found.end(), s) != found.end();
+                EXPECT_EQ(walked, own) << "at " << x << ", " << y;
+                hits += walked;
+            }
+        }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(clipped, 10);
 }
 
 TEST(Display, FinaliseRunsForEveryRemovedObjectAndAnchorsPlaceGroups) {
