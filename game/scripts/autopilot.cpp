@@ -422,7 +422,8 @@ class Pilot {
         lying_ = lyingStones();
         plannedAt_ = rt().now();
         markReach();
-        auto cost = costFor(kRoom, c);
+        // Every search of this plan reads the same costs: worked out once.
+        auto cost = grid_->tabulate(costFor(kRoom, c));
         auto dist = grid_->distances(start, cost);
         int door = doorStop(g, dist);
         double doorDist = door < 0 ? std::numeric_limits<double>::infinity() : dist[size_t(door)];
@@ -447,14 +448,15 @@ class Pilot {
         }
         std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.dist < b.dist; });
         if (door >= 0) stops.push_back({doorDist, door, nullptr});
-        int from = start;
-        for (const auto& s : stops) {
-            auto leg = grid_->path(from, s.cell, cost);
-            if (leg.empty()) continue;
-            for (int cell : leg)
+        std::vector<int> cells;
+        for (const auto& s : stops)
+            cells.push_back(s.cell);
+        auto legs = grid_->legs(start, cells, cost);
+        for (size_t k = 0; k < stops.size(); ++k) {
+            if (legs[k].empty()) continue;
+            for (int cell : legs[k])
                 path_.push_back(grid_->centreOf(cell));
-            stops_.push_back({path_.size() - 1, s.item});
-            from = s.cell;
+            stops_.push_back({path_.size() - 1, stops[k].item});
         }
         along_.resize(path_.size(), 0);
         for (size_t i = 1; i < path_.size(); ++i)

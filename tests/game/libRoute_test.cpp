@@ -44,6 +44,16 @@ TEST(ClearanceGrid, TheWayKeepsItsRoomOrThereIsNone) {
         int from = g.cellOf(50, 50), to = g.cellOf(250, 250);
         auto way = g.path(from, to, cost);
         EXPECT_EQ(!way.empty(), c.through);
+        // The costs worked out once into a table find the very same way and distances.
+        auto table = g.tabulate(cost);
+        EXPECT_EQ(g.path(from, to, table), way);
+        EXPECT_EQ(g.distances(from, table), g.distances(from, cost));
+        // Ways on in turn: there and back again, the second from where the first ended (from the
+        // start when the first found none), each as a search of its own would find it.
+        auto both = g.legs(from, {to, from}, table);
+        ASSERT_EQ(both.size(), 2u);
+        EXPECT_EQ(both[0], way);
+        EXPECT_EQ(both[1], way.empty() ? std::vector<int>{from} : g.path(to, from, cost));
         if (way.empty()) continue;
         EXPECT_EQ(way.front(), from);
         EXPECT_EQ(way.back(), to);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <queue>
+#include <utility>
 
 namespace route {
 namespace {
@@ -126,32 +127,48 @@ float ClearanceGrid::roomAt(double x, double y) const {
 
 namespace {
 
+// A search's working state; one serves several searches in turn, clearing only what each touched.
 struct Search {
     std::vector<double> cost;
     std::vector<int> from;
+    std::vector<uint8_t> done;
+    std::vector<int> touched; // the cells whose cost was set
+    std::vector<std::pair<double, int>> open;
+    explicit Search(int n) : cost(size_t(n), kInf), from(size_t(n), -1), done(size_t(n), 0) {}
+    void clear() {
+        for (int c : touched)
+            cost[size_t(c)] = kInf, from[size_t(c)] = -1, done[size_t(c)] = 0;
+        touched.clear();
+        open.clear();
+    }
 };
 
 // Dijkstra, or A* toward `to` when it is given (the straight-line heuristic: every cell costs at
-// least 1 a unit).
-Search search(const ClearanceGrid& g, int start, std::optional<int> to,
-              const ClearanceGrid::CellCost& cellCost) {
-    Search s{std::vector<double>(size_t(g.size()), kInf), std::vector<int>(size_t(g.size()), -1)};
-    std::vector<uint8_t> done(size_t(g.size()), 0);
+// least 1 a unit). `cellCost(n)` gives a cell's cost, empty where it cannot be entered.
+template <class Cost>
+Search& search(const ClearanceGrid& g, Search& s, int start, std::optional<int> to, const Cost& cellCost) {
     auto h = [&](int c) {
         if (!to) return 0.0;
         auto a = g.centreOf(c), b = g.centreOf(*to);
         return std::hypot(a.x - b.x, a.y - b.y);
     };
-    using Entry = std::pair<double, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    // The open cells, cheapest first, as a heap.
+    auto& open = s.open;
+    const std::greater<> later;
+    auto push = [&](double k, int c) {
+        open.push_back({k, c});
+        std::push_heap(open.begin(), open.end(), later);
+    };
     s.cost[size_t(start)] = 0;
-    open.push({h(start), start});
+    s.touched.push_back(start);
+    push(h(start), start);
     const double diag = std::sqrt(2.0) * g.cell();
     while (!open.empty()) {
-        int c = open.top().second;
-        open.pop();
-        if (done[size_t(c)]) continue;
-        done[size_t(c)] = 1;
+        int c = open.front().second;
+        std::pop_heap(open.begin(), open.end(), later);
+        open.pop_back();
+        if (s.done[size_t(c)]) continue;
+        s.done[size_t(c)] = 1;
         if (to && c == *to) break;
         int x = c % g.nx(), y = c / g.nx();
         for (int dy = -1; dy <= 1; ++dy)
@@ -160,24 +177,22 @@ Search search(const ClearanceGrid& g, int start, std::optional<int> to,
                 int nx = x + dx, ny = y + dy;
                 if (nx < 0 || ny < 0 || nx >= g.nx() || ny >= g.ny()) continue;
                 int n = ny * g.nx() + nx;
-                if (done[size_t(n)]) continue;
+                if (s.done[size_t(n)]) continue;
                 auto k = cellCost(n);
                 if (!k) continue;
                 double next = s.cost[size_t(c)] + (dx && dy ? diag : g.cell()) * *k;
                 if (next < s.cost[size_t(n)]) {
+                    if (s.cost[size_t(n)] == kInf) s.touched.push_back(n);
                     s.cost[size_t(n)] = next;
                     s.from[size_t(n)] = c;
-                    open.push({next + h(n), n});
+                    push(next + h(n), n);
                 }
             }
     }
     return s;
 }
 
-} // namespace
-
-std::vector<int> ClearanceGrid::path(int from, int to, const CellCost& cost) const {
-    auto s = search(*this, from, to, cost);
+std::vector<int> walkBack(const Search& s, int to) {
     if (s.cost[size_t(to)] == kInf) return {};
     std::vector<int> out;
     for (int c = to; c != -1; c = s.from[size_t(c)])
@@ -186,8 +201,55 @@ std::vector<int> ClearanceGrid::path(int from, int to, const CellCost& cost) con
     return out;
 }
 
+// A table's entry as a cell cost.
+struct FromTable {
+    const ClearanceGrid::CostTable& table;
+    std::optional<double> operator()(int c) const {
+        double k = table[size_t(c)];
+        if (k == kInf) return std::nullopt;
+        return k;
+    }
+};
+
+} // namespace
+
+std::vector<int> ClearanceGrid::path(int from, int to, const CellCost& cost) const {
+    Search s(size());
+    return walkBack(search(*this, s, from, to, cost), to);
+}
+
 std::vector<double> ClearanceGrid::distances(int from, const CellCost& cost) const {
-    return search(*this, from, std::nullopt, cost).cost;
+    Search s(size());
+    return std::move(search(*this, s, from, std::nullopt, cost).cost);
+}
+
+ClearanceGrid::CostTable ClearanceGrid::tabulate(const CellCost& cost) const {
+    CostTable out(static_cast<size_t>(size()));
+    for (int c = 0; c < size(); ++c)
+        out[size_t(c)] = cost(c).value_or(kInf);
+    return out;
+}
+
+std::vector<int> ClearanceGrid::path(int from, int to, const CostTable& cost) const {
+    Search s(size());
+    return walkBack(search(*this, s, from, to, FromTable{cost}), to);
+}
+
+std::vector<double> ClearanceGrid::distances(int from, const CostTable& cost) const {
+    Search s(size());
+    return std::move(search(*this, s, from, std::nullopt, FromTable{cost}).cost);
+}
+
+std::vector<std::vector<int>> ClearanceGrid::legs(int from, const std::vector<int>& stops,
+                                                  const CostTable& cost) const {
+    Search s(size());
+    std::vector<std::vector<int>> out;
+    for (int to : stops) {
+        out.push_back(walkBack(search(*this, s, from, to, FromTable{cost}), to));
+        s.clear();
+        if (!out.back().empty()) from = to;
+    }
+    return out;
 }
 
 } // namespace route

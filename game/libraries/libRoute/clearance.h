@@ -43,6 +43,16 @@ class ClearanceGrid {
     // The cost of the cheapest way from `from` to every cell (infinity where there is none).
     std::vector<double> distances(int from, const CellCost& cost) const;
 
+    // The same searches on costs worked out once for every cell (infinity: cannot be entered), for
+    // a caller that searches the same costs again and again: a table lookup in place of a call.
+    using CostTable = std::vector<double>;
+    CostTable tabulate(const CellCost& cost) const;
+    std::vector<int> path(int from, int to, const CostTable& cost) const;
+    std::vector<double> distances(int from, const CostTable& cost) const;
+    // The ways on to each stop in turn from the last one reached (`from` at first): empty where a
+    // stop cannot be reached, and the next way then starts where the last one ended.
+    std::vector<std::vector<int>> legs(int from, const std::vector<int>& stops, const CostTable& cost) const;
+
   private:
     int nx_ = 1, ny_ = 1;
     double cell_ = 10;
