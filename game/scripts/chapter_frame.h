@@ -106,7 +106,7 @@ class ChapterFrame : public GameScene, public UI_Chapter::StoryScene {
     bool usable_ = true;
 };
 
-// The chapter scenes with their own pages (the rest stay stand-ins for now).
+// The chapter scenes, each with its own pages.
 std::unique_ptr<engine::Scene> makeChapter1Scene();
 std::unique_ptr<engine::Scene> makeChapter2Scene();
 std::unique_ptr<engine::Scene> makeChapter3Scene();
