@@ -17,9 +17,7 @@ inline const std::string kAppId = "0123456789abcdef01234567";
 inline engine::RuntimeConfig config(const testing_support::TempFolder& tmp,
                                     const std::string& platform = "Linux",
                                     const std::string& environment = "device") {
-    // Not a first run: the start leads straight to the menu, without the story opening.
-    std::filesystem::create_directories(tmp.file("documents"));
-    std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+    testing_support::markPlayedBefore(tmp);
     auto cfg = gameConfig(testing_support::testConfig(tmp, platform));
     cfg.resourceDir = TZ_TEST_RES_DIR;
     cfg.environment = environment;

@@ -64,8 +64,7 @@ struct MenuWithFeed {
     std::unique_ptr<engine::Runtime> rt;
     engine::ScriptedTransport* transport = nullptr;
     explicit MenuWithFeed(bool draw) {
-        std::filesystem::create_directories(tmp.file("documents"));
-        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+        testing_support::markPlayedBefore(tmp);
         auto cfg = gameConfig(testing_support::testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         rt = std::make_unique<engine::Runtime>(cfg);

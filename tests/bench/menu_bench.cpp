@@ -56,8 +56,7 @@ struct BootedMenu {
     std::unique_ptr<engine::Runtime> rt;
     double firstBuildMs = 0;
     explicit BootedMenu(bool draw) {
-        std::filesystem::create_directories(tmp.file("documents"));
-        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+        testing_support::markPlayedBefore(tmp);
         auto cfg = gameConfig(testing_support::testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         rt = std::make_unique<engine::Runtime>(cfg);

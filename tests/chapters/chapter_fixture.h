@@ -24,9 +24,7 @@ struct ChapterRun : ::testing::Test {
 
     explicit ChapterRun(const std::string& resources = TZ_TEST_RES_DIR)
         : rt([&] {
-              // Not a first run: the start leads straight to the menu, without the story opening.
-              std::filesystem::create_directories(tmp.file("documents"));
-              std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+              testing_support::markPlayedBefore(tmp);
               auto cfg = gameConfig(testConfig(tmp));
               cfg.resourceDir = resources;
               return cfg;

@@ -358,9 +358,7 @@ TEST(ChapterResources, APartWithoutALayoutLeavesAtOnceAndWithoutAPicturePlaysOn)
         linkAllBut(TZ_TEST_RES_DIR, res, k.path);
         if (k.broken) std::ofstream(res / k.path) << "{\"birds\": [";
         engine::Runtime rt{[&] {
-            // Not a first run: the start leads straight to the menu, without the story opening.
-            std::filesystem::create_directories(tmp.file("documents"));
-            std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+            testing_support::markPlayedBefore(tmp);
             auto cfg = gameConfig(testing_support::testConfig(tmp));
             cfg.resourceDir = res.string();
             return cfg;

@@ -279,8 +279,7 @@ struct BrokenSheets : Preamble {
 
 TEST(PreambleBadInput, RecordsWithoutSheetsAndEmptyTextsKeepTheGalleryGoing) {
     testing_support::TempFolder tmp;
-    std::filesystem::create_directories(tmp.file("documents"));
-    std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+    testing_support::markPlayedBefore(tmp);
     auto cfg = gameConfig(testing_support::testConfig(tmp));
     cfg.resourceDir = BrokenSheets::resources(tmp);
     engine::Runtime rt(cfg);

@@ -22,9 +22,7 @@ namespace {
 struct RoadTest : ::testing::Test {
     testing_support::TempFolder tmp;
     engine::Runtime rt{[this] {
-        // Not a first run: the start leads straight to the menu, without the story opening.
-        std::filesystem::create_directories(tmp.file("documents"));
-        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+        testing_support::markPlayedBefore(tmp);
         auto cfg = gameConfig(testing_support::testConfig(tmp));
         cfg.resourceDir = TZ_TEST_RES_DIR;
         return cfg;

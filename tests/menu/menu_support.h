@@ -41,8 +41,7 @@ struct MenuFixture {
     // resDir, on the platform, and runs until the menu has slid in.
     explicit MenuFixture(const std::string& platform = "Linux", const std::string& resDir = TZ_TEST_RES_DIR,
                          const std::function<void(engine::Runtime&)>& before = {}) {
-        std::filesystem::create_directories(tmp.file("documents"));
-        std::ofstream(tmp.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
+        testing_support::markPlayedBefore(tmp);
         auto cfg = gameConfig(testing_support::testConfig(tmp, platform));
         cfg.resourceDir = resDir;
         rtp = std::make_unique<engine::Runtime>(cfg);

@@ -1,8 +1,10 @@
 #include "support/temp_folder.h"
+#include <fstream>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -36,6 +38,11 @@ engine::RuntimeConfig testConfig(const TempFolder& folder, const std::string& pl
     cfg.resourceDir = folder.file("res");
     cfg.seed = 1234;
     return cfg;
+}
+
+void markPlayedBefore(const TempFolder& folder) {
+    std::filesystem::create_directories(folder.file("documents"));
+    std::ofstream(folder.file("documents/data_game.sys")) << R"({"isFirstGame":false})";
 }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {

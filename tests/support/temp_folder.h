@@ -25,6 +25,10 @@ class TempFolder {
 
 engine::RuntimeConfig testConfig(const TempFolder& folder, const std::string& platform = "Linux");
 
+// Saves the game file of a player who has played before, so the start leads straight to the menu
+// without the story opening.
+void markPlayedBefore(const TempFolder& folder);
+
 // While one lives, no file this process writes can grow past `bytes`: a write beyond the limit fails
 // (EFBIG) instead of killing the process. Unlike permissions, the limit binds root too, so a test of
 // a failed write fails the write whoever runs it.
