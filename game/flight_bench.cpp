@@ -38,10 +38,7 @@ Spread spread(std::vector<double> v) {
 }
 
 Game::FlightGamePtr flightInPlay() {
-    if (rt().scenes().currentName() != "scripts.playgame") return nullptr;
-    for (const auto& child : rt().scenes().current()->view()->children())
-        if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
-    return nullptr;
+    return Game::inPlay<Game::FlightGame>(rt());
 }
 
 // One build of the level's game group, taken down again; its time in ms.

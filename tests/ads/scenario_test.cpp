@@ -69,13 +69,7 @@ struct AdScenario : ::testing::Test {
     bool runUntilScene(const std::string& name, double ms) {
         return runUntil([&] { return rt().scenes().currentName() == name; }, ms);
     }
-    Game::FlightGamePtr level() {
-        auto* scene = rt().scenes().current();
-        if (!scene || rt().scenes().currentName() != "scripts.playgame") return nullptr;
-        for (const auto& child : scene->view()->children())
-            if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
-        return nullptr;
-    }
+    Game::FlightGamePtr level() { return Game::inPlay<Game::FlightGame>(rt()); }
     Game::FlightGamePtr enterLevel(int n) {
         game::global().Level = n;
         rt().scenes().gotoScene("scripts.reload",

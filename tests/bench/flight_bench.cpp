@@ -29,12 +29,7 @@ struct Booted {
         game::startGame();
         game::startAutopilot(results, false);
     }
-    Game::FlightGamePtr level() {
-        if (rt.scenes().currentName() != "scripts.playgame") return nullptr;
-        for (const auto& child : rt.scenes().current()->view()->children())
-            if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
-        return nullptr;
-    }
+    Game::FlightGamePtr level() { return Game::inPlay<Game::FlightGame>(rt); }
     bool inPlay() {
         auto g = level();
         return g && g->playInput && !g->isComplete;

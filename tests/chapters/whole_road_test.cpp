@@ -74,13 +74,7 @@ struct WholeRoad : ::testing::Test {
         return o.empty() ? rt.scenes().currentName() : o;
     }
 
-    Game::FlightGame* flight() {
-        auto* scene = rt.scenes().current();
-        if (!scene || rt.scenes().currentName() != "scripts.playgame") return nullptr;
-        for (const auto& child : scene->view()->children())
-            if (auto f = std::dynamic_pointer_cast<Game::FlightGame>(child)) return f.get();
-        return nullptr;
-    }
+    Game::FlightGame* flight() { return Game::inPlay<Game::FlightGame>(rt).get(); }
 
     nlohmann::json progress() {
         std::ifstream in(tmp.file("documents/data_level.sys"));

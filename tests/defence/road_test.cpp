@@ -12,45 +12,13 @@
 #include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
 #include "scripts/startup.h"
-#include "support/temp_folder.h"
+#include "support/game/booted_game.h"
 
 namespace {
 
-struct ArenaRoad : ::testing::Test {
-    testing_support::TempFolder tmp;
-    engine::Runtime rt{[this] {
-        testing_support::markPlayedBefore(tmp);
-        auto cfg = gameConfig(testing_support::testConfig(tmp));
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return cfg;
-    }()};
-
-    ArenaRoad() { game::startGame(); }
-
-    bool runUntil(const std::function<bool()>& done, double ms) {
-        double end = rt.now() + ms;
-        while (rt.now() < end && !done())
-            rt.step();
-        return done();
-    }
-    bool runUntilScene(const std::string& name, double ms) {
-        return runUntil([&] { return rt.scenes().currentName() == name; }, ms);
-    }
-    Game::DefenceGamePtr arena() {
-        auto* scene = rt.scenes().current();
-        if (!scene || rt.scenes().currentName() != "scripts.playgame") return nullptr;
-        for (const auto& child : scene->view()->children())
-            if (auto g = std::dynamic_pointer_cast<Game::DefenceGame>(child)) return g;
-        return nullptr;
-    }
-    Game::DefenceGamePtr enter(int n) {
-        EXPECT_TRUE(runUntilScene("scripts.menu", 9000));
-        game::global().Level = n;
-        rt.scenes().gotoScene("scripts.reload",
-                              {{"sceneName", std::string("scripts.playgame")}, {"isView", true}});
-        EXPECT_TRUE(runUntilScene("scripts.playgame", 3000));
-        return arena();
-    }
+struct ArenaRoad : testing_support::BootedGame {
+    Game::DefenceGamePtr arena() { return Game::inPlay<Game::DefenceGame>(rt); }
+    Game::DefenceGamePtr enter(int n) { return BootedGame::enter<Game::DefenceGame>(n); }
 };
 
 TEST_F(ArenaRoad, AWinSavesAndGoesThroughTheChapterToTheCompleteOverlay) {

@@ -15,37 +15,12 @@
 #include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
 #include "scripts/startup.h"
-#include "support/temp_folder.h"
+#include "support/game/booted_game.h"
 
 namespace {
 
-struct RoadTest : ::testing::Test {
-    testing_support::TempFolder tmp;
-    engine::Runtime rt{[this] {
-        testing_support::markPlayedBefore(tmp);
-        auto cfg = gameConfig(testing_support::testConfig(tmp));
-        cfg.resourceDir = TZ_TEST_RES_DIR;
-        return cfg;
-    }()};
-
-    RoadTest() { game::startGame(); }
-
-    bool runUntil(const std::function<bool()>& done, double ms) {
-        double end = rt.now() + ms;
-        while (rt.now() < end && !done())
-            rt.step();
-        return done();
-    }
-    bool runUntilScene(const std::string& name, double ms) {
-        return runUntil([&] { return rt.scenes().currentName() == name; }, ms);
-    }
-    Game::FlightGamePtr level() {
-        auto* scene = rt.scenes().current();
-        if (!scene || rt.scenes().currentName() != "scripts.playgame") return nullptr;
-        for (const auto& child : scene->view()->children())
-            if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
-        return nullptr;
-    }
+struct RoadTest : testing_support::BootedGame {
+    Game::FlightGamePtr level() { return Game::inPlay<Game::FlightGame>(rt); }
     void back() { rt.input().key("back", "down"); }
     // A tap on the talking bird of the level's banner.
     void tapBanner(const Game::FlightGame& g) {
@@ -54,15 +29,7 @@ struct RoadTest : ::testing::Test {
         rt.input().touch("began", x, y);
         rt.input().touch("ended", x, y);
     }
-    // From wherever the start-up leads, into level n through the reloading scene.
-    Game::FlightGamePtr enterLevel(int n) {
-        EXPECT_TRUE(runUntilScene("scripts.menu", 9000));
-        game::global().Level = n;
-        rt.scenes().gotoScene("scripts.reload",
-                              {{"sceneName", std::string("scripts.playgame")}, {"isView", true}});
-        EXPECT_TRUE(runUntilScene("scripts.playgame", 3000));
-        return level();
-    }
+    Game::FlightGamePtr enterLevel(int n) { return enter<Game::FlightGame>(n); }
 };
 
 TEST_F(RoadTest, AWinGoesThroughTheChapterToTheCompleteBoxThenNextLeadsToTheNextLevel) {

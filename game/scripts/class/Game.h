@@ -48,6 +48,16 @@ template <class List> void resumeAll(List& list) {
     eachLive(list, [](auto& o) { o.resume(); });
 }
 
+// The level of kind G (FlightGame, DefenceGame) the play-host scene shows now, if any.
+template <class G> std::shared_ptr<G> inPlay(engine::Runtime& rt) {
+    if (rt.scenes().currentName() != "scripts.playgame") return nullptr;
+    auto* scene = rt.scenes().current();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->view()->children())
+        if (auto g = std::dynamic_pointer_cast<G>(child)) return g;
+    return nullptr;
+}
+
 // A flight level / a defence level of global.Level.
 std::shared_ptr<GameGroup> new_();
 std::shared_ptr<GameGroup> new2();
