@@ -238,9 +238,9 @@ int runRenderBench(const AppOptions& opt) {
         Renderer::Stats stats = rt.service<Renderer>().lastFrame();
         std::printf(
             "render bench (%s): CPU per frame: main thread %.2f ms (physics %.2f ms), GL thread %.2f ms, "
-            "whole process %.2f ms; %zu draws, %zu triangles, %zu points\n",
+            "whole process %.2f ms; %zu draws, %zu triangles, %zu points, %zu pictures laid on the CPU\n",
             mode, plain.mainCpu, plain.physics, plain.glCpu, plain.processCpu, stats.draws, stats.triangles,
-            stats.points);
+            stats.points, stats.layered);
         if (!opt.screenshot.empty()) saveScreenshot(rt, opt.screenshot);
         stopVideo(rt);
     }

@@ -109,6 +109,14 @@ constexpr double kPointSquareShare = 1.5;
 // outline's extra corners cost the GL driver more than the few pixels it saves on a small picture.
 constexpr double kOutlineArea = 32 * 32;
 
+// Runs of small pictures laid on the CPU: a picture reaching at most this far (pixels) from its
+// centre may join a run; a run is laid when it holds at least kLayerLeast pictures and its bounding
+// rectangle is no larger than kLayerPixels for each (laying, uploading and drawing a layer costs the
+// driver per pixel of it what one small picture costs it whole, near enough).
+constexpr double kLayerReach = 12;
+constexpr size_t kLayerLeast = 64;
+constexpr double kLayerPixels = 1024;
+
 // What the destination keeps where a mask is drawn over it: dst *= mask alpha, colour and alpha alike.
 const BlendState kMaskBlend{F::Zero, F::SrcAlpha, F::Zero, F::SrcAlpha};
 // An offscreen target holds colours already multiplied by their alpha.
@@ -213,6 +221,75 @@ void Renderer::point(const Transform& t, double x0, double y0, double x1, double
                      c});
 }
 
+bool Renderer::gather(const Transform& t, double x0, double y0, double x1, double y1, TextureId tex, float u0,
+                      float v0, float u1, float v1, uint32_t c, const Look& look) {
+    if (!layersNow_ || clip_.on || maskDepth_ > 0 || currentTarget_ != 0 || !tex ||
+        look.shading != Shading::Straight || !(look.blend == BlendState{}))
+        return false;
+    double hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+    double ax = t.a * hw, ay = t.b * hw, bx = t.c * hh, by = t.d * hh;
+    double rx = std::abs(ax) + std::abs(bx), ry = std::abs(ay) + std::abs(by);
+    if (std::max(rx, ry) > kLayerReach) return false;
+    Point centre = t.apply(x0 + hw, y0 + hh);
+    // Off the target: nothing to draw, as a point would have found.
+    if (centre.x + rx <= 0 || centre.x - rx >= outW_ || centre.y + ry <= 0 || centre.y - ry >= outH_)
+        return true;
+    if (!runSprites_.empty() && runTex_ != tex) endRun();
+    if (runSprites_.empty()) {
+        runTex_ = tex;
+        runX0_ = runY0_ = 1e30;
+        runX1_ = runY1_ = -1e30;
+    }
+    runX0_ = std::min(runX0_, centre.x - rx), runX1_ = std::max(runX1_, centre.x + rx);
+    runY0_ = std::min(runY0_, centre.y - ry), runY1_ = std::max(runY1_, centre.y + ry);
+    runSprites_.push_back({static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(ax),
+                           static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by), u0, v0, u1,
+                           v1, c});
+    runPlaces_.push_back({t, x0, y0, x1, y1});
+    return true;
+}
+
+void Renderer::endRun() {
+    // The run is taken out first: what follows draws through list() again.
+    replaySprites_.swap(runSprites_);
+    replayPlaces_.swap(runPlaces_);
+    runSprites_.clear();
+    runPlaces_.clear();
+    const size_t n = replaySprites_.size();
+    int x0 = std::max(0, static_cast<int>(std::floor(runX0_))),
+        y0 = std::max(0, static_cast<int>(std::floor(runY0_)));
+    int x1 = std::min(outW_, static_cast<int>(std::ceil(runX1_))),
+        y1 = std::min(outH_, static_cast<int>(std::ceil(runY1_)));
+    double area = double(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+    if (n >= kLayerLeast && area > 0 && area <= kLayerPixels * n) {
+        if (layersUsed_ == layers_.size()) layers_.push_back({});
+        Target& layer = layers_[layersUsed_++];
+        if (layer.id && (layer.w != outW_ || layer.h != outH_)) {
+            destroyTexture(layer.id);
+            layer = {};
+        }
+        if (!layer.id) layer = {createTexture(outW_, outH_), outW_, outH_};
+        FrameList& l = list();
+        l.layer(layer.id, runTex_, x0, y0, x1 - x0, y1 - y0, replaySprites_.data(), n);
+        // The layer's texels stand pixel for pixel over the pixels they were laid for.
+        use(layer.id, kPremultiplied, Shading::Premultiplied, true);
+        quad(Transform{}, x0, y0, x1, y1, 0, 0, static_cast<float>(x1 - x0) / layer.w,
+             static_cast<float>(y1 - y0) / layer.h, 0xffffffffu);
+    } else {
+        const Look look{};
+        for (size_t i = 0; i < n; ++i) {
+            const PointSprite& s = replaySprites_[i];
+            const Placed& p = replayPlaces_[i];
+            if (usePoint(p.t, p.x1 - p.x0, p.y1 - p.y0, runTex_, look))
+                point(p.t, p.x0, p.y0, p.x1, p.y1, s.u0, s.v0, s.u1, s.v1, s.rgba);
+            else
+                quad(p.t, p.x0, p.y0, p.x1, p.y1, s.u0, s.v0, s.u1, s.v1, s.rgba);
+        }
+    }
+    replaySprites_.clear();
+    replayPlaces_.clear();
+}
+
 void Renderer::useShapes(BlendMode mode) {
     Look look = lookFor(mode);
     const DrawState& now = list().state();
@@ -252,8 +329,9 @@ void Renderer::quad(const Transform& t, double x0, double y0, double x1, double 
 }
 
 void Renderer::setClip(const Clip& c) {
-    clip_ = c;
+    // list() first: a run gathered under the old clip ends under it.
     DrawState s = list().state();
+    clip_ = c;
     s.scissor = c.on ? Scissor{true, c.r.x, c.r.y, c.r.w, c.r.h} : Scissor{};
     list().setState(s);
 }
@@ -455,6 +533,9 @@ void Renderer::drawImage(const DisplayObject& o, const std::string& path, const 
     uint32_t tint = pack(o.fill, alpha, look.shading == Shading::StraightOut);
     float du = tex.u1 - tex.u0, dv = tex.v1 - tex.v0;
     if (!sheet) {
+        if (gather(t, box.xMin, box.yMin, box.xMax, box.yMax, tex.tex, tex.u0, tex.v0, tex.u1, tex.v1, tint,
+                   look))
+            return;
         if (usePoint(t, box.width(), box.height(), tex.tex, look)) {
             point(t, box.xMin, box.yMin, box.xMax, box.yMax, tex.u0, tex.v0, tex.u1, tex.v1, tint);
             return;
@@ -498,6 +579,8 @@ void Renderer::drawImage(const DisplayObject& o, const std::string& path, const 
         y0 += f.sourceY * sy;
     }
     double x1 = x0 + f.width * sx, y1 = y0 + f.height * sy;
+    if (gather(t, x0, y0, x1, y1, tex.tex, u(f.x), v(f.y), u(f.x + f.width), v(f.y + f.height), tint, look))
+        return;
     if (usePoint(t, x1 - x0, y1 - y0, tex.tex, look))
         point(t, x0, y0, x1, y1, u(f.x), v(f.y), u(f.x + f.width), v(f.y + f.height), tint);
     else

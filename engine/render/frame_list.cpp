@@ -18,6 +18,7 @@ void FrameList::clear() {
     vertices_.clear();
     indices_.clear();
     points_.clear();
+    layerSprites_.clear();
     commands_.clear();
     bytes_.clear();
     state_ = {};
@@ -80,6 +81,19 @@ void FrameList::destroyTexture(TextureId texture) {
     Command c;
     c.type = Command::Type::DestroyTexture;
     c.texture = texture;
+    push(c);
+}
+
+void FrameList::layer(TextureId texture, TextureId page, int x, int y, int w, int h,
+                      const PointSprite* sprites, size_t n) {
+    Command c;
+    c.type = Command::Type::Layer;
+    c.texture = texture;
+    c.state.texture = page;
+    c.x = x, c.y = y, c.w = w, c.h = h;
+    c.first = static_cast<uint32_t>(layerSprites_.size());
+    c.count = static_cast<uint32_t>(n);
+    layerSprites_.insert(layerSprites_.end(), sprites, sprites + n);
     push(c);
 }
 

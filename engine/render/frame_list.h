@@ -88,6 +88,10 @@ struct Command {
         UploadTexture,  // texture, x, y, w, h, bytes: RGBA rows from the list's byte store
         DestroyTexture, // texture
         CreateTarget,   // texture, w, h: a texture that can be drawn into, cleared to transparent
+        Layer,          // texture, x, y, w, h, state.texture, first, count: the layer sprites
+                        // [first, first + count) of the page state.texture laid on the CPU into
+                        // texels (0, 0)..(w, h) of texture, which stand for target pixels (x, y)..
+                        // (see sprite_layer.h); the draw that shows the layer follows
     };
     Type type = Type::Draw;
     DrawState state;
@@ -139,6 +143,9 @@ class FrameList {
     // Copies w x h RGBA pixels (rows of pitch bytes) into the list for the texture's rectangle.
     void uploadTexture(TextureId texture, int x, int y, int w, int h, const uint8_t* rgba, int pitch);
     void destroyTexture(TextureId texture);
+    // Sprites of one page to be laid into a layer texture (Command::Type::Layer), in order.
+    void layer(TextureId texture, TextureId page, int x, int y, int w, int h, const PointSprite* sprites,
+               size_t n);
 
     // Closes the open draw; the list is then complete up to here.
     void closeDraw();
@@ -146,6 +153,7 @@ class FrameList {
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<PointSprite>& points() const { return points_; }
+    const std::vector<PointSprite>& layerSprites() const { return layerSprites_; }
     const std::vector<Command>& commands() const { return commands_; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     size_t drawCount() const;
@@ -160,6 +168,7 @@ class FrameList {
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<PointSprite> points_;
+    std::vector<PointSprite> layerSprites_;
     std::vector<Command> commands_;
     std::vector<uint8_t> bytes_;
     DrawState state_;

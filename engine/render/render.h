@@ -22,6 +22,9 @@ struct VideoOptions {
     // The runner's frames: events are pumped at the first stage of each frame, and the frame is drawn
     // and shown at its last. Tests draw when they want a picture and leave this off.
     bool driveFrames = false;
+    // On a CPU GL driver, long runs of small pictures are laid into one layer on the CPU and drawn as
+    // one picture (the same pixels, to rounding). Off: every picture is the driver's to draw.
+    bool cpuLayers = true;
 };
 
 // How content units map onto the window. x and y are content units per window point (what the

@@ -57,6 +57,7 @@ bool Renderer::open(const VideoOptions& opt) {
     if (!opt.windowed && !getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (opt.windowed) keepOffTheSessionBus();
     windowed_ = opt.windowed;
+    layOnCpu_ = opt.cpuLayers;
     textures_ = std::make_unique<TextureCache>(*this, rt_.config().resourceDir, rt_.onceLog());
     rt_.setPictureListener([cache = textures_.get()](const std::string& path) { cache->prefetch(path); });
     open_ = true;
@@ -185,6 +186,9 @@ void Renderer::close() {
     freeNames_.clear();
     nextName_ = 1;
     maskTargets_.clear();
+    layers_.clear();
+    runSprites_.clear();
+    runPlaces_.clear();
     scale_ = {};
     stats_ = {};
     open_ = ready_ = failed_ = false;
@@ -237,6 +241,8 @@ void Renderer::walk() {
     l.target(0, outW_, outH_);
     currentTarget_ = 0;
     clip_ = {};
+    layersNow_ = layOnCpu_ && ready_ && device_.laysOnCpu();
+    layersUsed_ = 0;
     l.clearRect(0, 0, outW_, outH_, 0xff000000u);
     Transform screen = Transform::scale(scale_.pixelsX, scale_.pixelsY);
     drawObject(*rt_.stage(), screen, 1);
@@ -244,6 +250,7 @@ void Renderer::walk() {
     // Physics outlines over everything while the debug switch is on (never making a world).
     if (auto* world = rt_.findService<physics::World>(); world && world->debugDraw())
         drawPhysicsDebug(*world, screen);
+    if (!runSprites_.empty()) endRun();
     l.closeDraw();
 }
 
@@ -255,7 +262,8 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
         rt_.requestQuit();
         return;
     }
-    stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size(), l.points().size()};
+    stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size(), l.points().size(),
+              l.layerSprites().size()};
     gl::RenderThread::Job job{&l, outW_, outH_, show, windowed_, read, readOk};
     if (thread_) {
         // Waits for the list before this one; that list is then free to build the next frame in.

@@ -82,6 +82,7 @@ class Renderer : public Service, public TextureSink {
     // What the last frame handed over held, and the CPU time the back end last took to play one.
     struct Stats {
         size_t draws = 0, triangles = 0, vertices = 0, points = 0;
+        size_t layered = 0; // pictures laid on the CPU into layers
         double backEndMs = 0;
     };
     Stats lastFrame() const;
@@ -102,7 +103,11 @@ class Renderer : public Service, public TextureSink {
     bool makeWindowOnly(const VideoOptions& opt);
     void dropWindow();
     void measure();
-    FrameList& list() { return lists_[building_]; }
+    // The list being built. Anything else drawn ends the run of small pictures being gathered first.
+    FrameList& list() {
+        if (!runSprites_.empty()) endRun();
+        return lists_[building_];
+    }
     void walk();
     void submit(bool show, std::vector<uint8_t>* read, bool* readOk);
 
@@ -135,6 +140,12 @@ class Renderer : public Service, public TextureSink {
               float v1, uint32_t c);
     void vertex(Vertex* v, const Transform& t, double x, double y, float u, float w, uint32_t c);
     void setClip(const Clip& c);
+    // Small pictures laid on the CPU (sprite_layer.h): a picture joins the run while it may (true),
+    // and the run ends as a layer when it is long and dense enough, else as the draws it would have
+    // been.
+    bool gather(const Transform& t, double x0, double y0, double x1, double y1, TextureId tex, float u0,
+                float v0, float u1, float v1, uint32_t c, const Look& look);
+    void endRun();
 
     Runtime& rt_;
     SDL_Window* window_ = nullptr;
@@ -173,6 +184,22 @@ class Renderer : public Service, public TextureSink {
     std::vector<Target> maskTargets_;
     int maskDepth_ = 0;
     TextureId currentTarget_ = 0;
+
+    // The run of small pictures being gathered: what the layer is laid from, and where each picture
+    // stands (for drawing it the usual way when the run stays short), in the pictures' order.
+    struct Placed {
+        Transform t;
+        double x0, y0, x1, y1;
+    };
+    bool layOnCpu_ = true;   // runs may be laid on the CPU (when the driver is a CPU one)
+    bool layersNow_ = false; // ... in the frame being walked
+    std::vector<PointSprite> runSprites_, replaySprites_;
+    std::vector<Placed> runPlaces_, replayPlaces_;
+    TextureId runTex_ = 0;
+    double runX0_ = 0, runY0_ = 0, runX1_ = 0, runY1_ = 0;
+    // The layer textures (window-sized), one per run laid in a frame.
+    std::vector<Target> layers_;
+    size_t layersUsed_ = 0;
 };
 
 } // namespace engine

@@ -65,7 +65,8 @@ namespace engine::gl {
 #define TZ_GL_CORE_FUNCTIONS(X)                                                                              \
     X(BindVertexArray)                                                                                       \
     X(DeleteVertexArrays)                                                                                    \
-    X(GenVertexArrays)
+    X(GenVertexArrays)                                                                                       \
+    X(GetTexImage)
 
 struct Api {
 #define TZ_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;

@@ -164,6 +164,10 @@ bool Device::open(SDL_Window* window, Flavour flavour, std::string& error) {
     SDL_GL_SetSwapInterval(0);
     const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
     name_ = std::string(core_ ? "OpenGL 3.3 core" : "OpenGL ES 2") + ", " + (renderer ? renderer : "?");
+    // Mesa's CPU rasterisers name themselves so; reading textures back needs the core profile.
+    laysOnCpu_ = core_ && renderer &&
+                 (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                  std::strstr(renderer, "swrast"));
     gl_.GenBuffers(1, &vbo_);
     gl_.GenBuffers(1, &ibo_);
     gl_.GenBuffers(1, &pointVbo_);
@@ -242,6 +246,7 @@ void Device::close() {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     window_ = nullptr;
+    laysOnCpu_ = false;
     currentProgram_ = nullptr;
     boundTexture_ = ~0u;
 }
@@ -517,7 +522,15 @@ void Device::play(const FrameList& list, int w, int h) {
                 boundTexture_ = c.texture;
                 gl_.TexSubImage2D(GL_TEXTURE_2D, 0, c.x, c.y, c.w, c.h, GL_RGBA, GL_UNSIGNED_BYTE,
                                   bytes + c.bytes);
+                if (!s->cpu.empty() && c.x >= 0 && c.y >= 0 && c.x + c.w <= s->w && c.y + c.h <= s->h)
+                    for (int r = 0; r < c.h; ++r)
+                        std::memcpy(s->cpu.data() + ((static_cast<size_t>(c.y) + r) * s->w + c.x) * 4,
+                                    bytes + c.bytes + static_cast<size_t>(r) * c.w * 4,
+                                    static_cast<size_t>(c.w) * 4);
             }
+            break;
+        case Command::Type::Layer:
+            layOnCpu(c, list);
             break;
         case Command::Type::DestroyTexture:
             dropSlot(c.texture);
@@ -525,6 +538,26 @@ void Device::play(const FrameList& list, int w, int h) {
         }
     }
     gl_.Flush();
+}
+
+void Device::layOnCpu(const Command& c, const FrameList& list) {
+    Slot* page = slot(c.state.texture);
+    Slot* into = slot(c.texture);
+    if (!laysOnCpu_ || !page || !into || c.w <= 0 || c.h <= 0 || c.w > into->w || c.h > into->h) return;
+    if (page->cpu.empty()) {
+        // Read once; uploads keep the copy current from then on.
+        page->cpu.resize(static_cast<size_t>(page->w) * page->h * 4);
+        gl_.BindTexture(GL_TEXTURE_2D, page->tex);
+        boundTexture_ = c.state.texture;
+        gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page->cpu.data());
+    }
+    layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
+    if (!workers_) workers_ = std::make_unique<LayerWorkers>();
+    workers_->lay(list.layerSprites().data() + c.first, c.count, {page->cpu.data(), page->w, page->h},
+                  {layer_.data(), c.x, c.y, c.w, c.h});
+    gl_.BindTexture(GL_TEXTURE_2D, into->tex);
+    boundTexture_ = c.texture;
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, c.w, c.h, GL_RGBA, GL_UNSIGNED_BYTE, layer_.data());
 }
 
 void Device::present(bool swap) {

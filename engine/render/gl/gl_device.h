@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/frame_list.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/sprite_layer.h"
 
 namespace engine::gl {
 
@@ -38,6 +40,9 @@ class Device {
     bool acquire();
     // What the context is ("OpenGL 3.3 core, llvmpipe ...").
     const std::string& name() const { return name_; }
+    // Whether the driver rasterises on the CPU, where crowds of small pictures are cheaper laid into
+    // a layer here (Command::Type::Layer) than drawn one by one by the driver.
+    bool laysOnCpu() const { return laysOnCpu_; }
 
     // Plays a list into the window's drawable of size w x h (or into the targets it names).
     void play(const FrameList& list, int w, int h);
@@ -51,6 +56,9 @@ class Device {
         GLuint tex = 0, fbo = 0;
         int w = 0, h = 0;
         bool nearest = false;
+        // A copy of the texels, kept once a layer has been laid from this texture (and kept up to
+        // date by later uploads).
+        std::vector<uint8_t> cpu;
     };
     struct Program {
         GLuint id = 0;
@@ -72,6 +80,7 @@ class Device {
     void applyState(const DrawState& s);
     void applyScissor(const Scissor& s);
     void uploadScale();
+    void layOnCpu(const Command& c, const FrameList& list);
 
     Api gl_;
     SDL_Window* window_ = nullptr;
@@ -92,6 +101,9 @@ class Device {
     int targetW_ = 0, targetH_ = 0;
     bool targetIsWindow_ = true;
     bool scaleDirty_ = true;
+    bool laysOnCpu_ = false;
+    std::unique_ptr<LayerWorkers> workers_;
+    std::vector<uint8_t> layer_;
 };
 
 } // namespace engine::gl

@@ -1,0 +1,62 @@
+// Laying a crowd of small turned pictures into one layer on the CPU: the render bench's crowd of
+// 20 000 pictures of 4 to 12 pixels over a 1280x720 layer, on one thread and on the layer's workers.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/render/sprite_layer.h"
+
+namespace {
+
+using namespace engine;
+
+struct Crowd {
+    std::vector<uint8_t> page = std::vector<uint8_t>(2048 * 2048 * 4);
+    std::vector<uint8_t> layer = std::vector<uint8_t>(1280 * 720 * 4);
+    std::vector<PointSprite> sprites;
+
+    explicit Crowd(int n) {
+        // A 64 px disc with a colour ramp, at the page's corner, as the bench draws it.
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &page[(y * 2048 + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 4), p[2] = 200;
+                p[3] = std::hypot(x - 31.5, y - 31.5) > 28 ? 0 : 255;
+            }
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> ux(0, 1280), uy(0, 720), us(0.5, 1.5), ur(0, 6.283);
+        for (int i = 0; i < n; ++i) {
+            double half = 32 * 0.125 * us(rng), turn = ur(rng);
+            auto c = static_cast<float>(std::cos(turn) * half), s = static_cast<float>(std::sin(turn) * half);
+            sprites.push_back({static_cast<float>(ux(rng)), static_cast<float>(uy(rng)), c, s, -s, c, 0, 0,
+                               64 / 2048.f, 64 / 2048.f, 0xccccccccu});
+        }
+    }
+    PagePixels pagePixels() const { return {page.data(), 2048, 2048}; }
+    LayerPixels layerPixels() { return {layer.data(), 0, 0, 1280, 720}; }
+};
+
+void BM_LayCrowdOneThread(benchmark::State& state) {
+    Crowd crowd(20000);
+    for (auto _ : state) {
+        laySprites(crowd.sprites.data(), crowd.sprites.size(), crowd.pagePixels(), crowd.layerPixels(), 0,
+                   720);
+        benchmark::DoNotOptimize(crowd.layer.data());
+    }
+}
+BENCHMARK(BM_LayCrowdOneThread)->Unit(benchmark::kMillisecond);
+
+void BM_LayCrowdWorkers(benchmark::State& state) {
+    Crowd crowd(20000);
+    LayerWorkers workers;
+    for (auto _ : state) {
+        workers.lay(crowd.sprites.data(), crowd.sprites.size(), crowd.pagePixels(), crowd.layerPixels());
+        benchmark::DoNotOptimize(crowd.layer.data());
+    }
+    state.counters["threads"] = workers.threads();
+}
+BENCHMARK(BM_LayCrowdWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

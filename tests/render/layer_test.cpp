@@ -1,0 +1,116 @@
+// Crowds of small pictures laid on the CPU into one layer look as they do drawn one by one by the GL
+// driver, and the layer is laid only where it may be.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_layer.h"
+#include "scene_fixture.h"
+
+using namespace engine;
+using testing_support::captureFrame;
+using testing_support::Frame;
+
+namespace {
+
+// A crowd of small turned, tinted and faded pictures, dense enough to be laid and over the screen's
+// corner, with a shape in the middle of it (two runs), a clipped part and an added part (neither laid).
+void buildCrowd(Runtime& rt, const GroupPtr& world) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> ux(-10, 640), uy(-10, 360), us(0.06, 0.2), ur(0, 360), uc(0.3, 1);
+    auto crowd = [&](const GroupPtr& into, int n, BlendMode mode) {
+        for (int i = 0; i < n; ++i) {
+            auto s = std::make_shared<Image>("pic.png", 64, 64);
+            s->x = ux(rng), s->y = uy(rng);
+            s->xScale = us(rng), s->yScale = us(rng);
+            s->rotation = ur(rng);
+            s->alpha = uc(rng);
+            s->setFillColor(uc(rng), uc(rng), uc(rng));
+            s->blendMode = mode;
+            into->insert(s);
+        }
+    };
+    crowd(world, 700, BlendMode::Normal);
+    auto box = std::make_shared<Rect>(300, 200);
+    box->x = 640, box->y = 360;
+    box->setFillColor(0.9, 0.5, 0.2, 0.7);
+    world->insert(box);
+    crowd(world, 500, BlendMode::Normal);
+    auto clip = std::make_shared<Container>(400, 300);
+    clip->x = 300, clip->y = 250;
+    world->insert(clip);
+    crowd(clip, 200, BlendMode::Normal);
+    crowd(world, 200, BlendMode::Add);
+    rt.advance(100);
+}
+
+struct Drawn {
+    Frame frame;
+    Renderer::Stats stats;
+};
+
+Drawn drawCrowd(bool cpuLayers) {
+    testing_support::TempFolder folder;
+    Runtime rt(render_test::pictureConfig(folder));
+    EXPECT_TRUE(testing_support::startOffscreenVideo(rt, VideoOptions{.cpuLayers = cpuLayers}));
+    auto world = std::make_shared<Group>();
+    rt.stage()->insert(world);
+    auto bg = std::make_shared<Rect>(1280, 720);
+    bg->x = 640, bg->y = 360;
+    bg->setFillColor(0.16, 0.18, 0.22);
+    world->insert(bg);
+    buildCrowd(rt, world);
+    Drawn d{captureFrame(rt), rt.service<Renderer>().lastFrame()};
+    return d;
+}
+
+} // namespace
+
+TEST(CpuLayerTest, CrowdLooksAsTheDriverDrawsIt) {
+    Drawn laid = drawCrowd(true), drawn = drawCrowd(false);
+    ASSERT_FALSE(laid.frame.empty());
+    ASSERT_EQ(laid.frame.rgba.size(), drawn.frame.rgba.size());
+    // The two runs of the plain crowd are laid (but for those wholly off the screen); the clipped
+    // and the added pictures are not.
+    EXPECT_GT(laid.stats.layered, 1100u);
+    EXPECT_LE(laid.stats.layered, 1200u);
+    EXPECT_EQ(drawn.stats.layered, 0u);
+    size_t differ = 0, worst = 0;
+    for (size_t i = 0; i < laid.frame.rgba.size(); i += 4) {
+        size_t d = 0;
+        for (int k = 0; k < 3; ++k)
+            d = std::max<size_t>(d, std::abs(laid.frame.rgba[i + k] - drawn.frame.rgba[i + k]));
+        worst = std::max(worst, d);
+        differ += d > 6;
+    }
+    // Rounding apart, the same pixels: a few edge pixels may fall the other way.
+    EXPECT_LT(differ, laid.frame.rgba.size() / 4 / 2000) << "worst channel difference " << worst;
+}
+
+TEST(CpuLayerTest, LaysInOrderPremultipliedAndAnyThreadsAlike) {
+    // A 2x2 page: opaque red, opaque green, and a transparent column.
+    const uint8_t texels[] = {255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 0};
+    PagePixels page{texels, 2, 2};
+    // Upright 4x4 boxes showing one texel each (its centre), at half and full tint.
+    auto sprite = [](float x, float y, float u, float v, uint32_t rgba) {
+        return PointSprite{x, y, 2, 0, 0, 2, u, v, u, v, rgba};
+    };
+    std::vector<PointSprite> sprites = {sprite(4, 4, 0.25f, 0.25f, 0x80808080u),   // red at half
+                                        sprite(6, 4, 0.25f, 0.75f, 0xffffffffu),   // green over it
+                                        sprite(4, 10, 0.75f, 0.25f, 0xffffffffu)}; // transparent
+    std::vector<uint8_t> one(12 * 12 * 4, 7), many(12 * 12 * 4, 9);
+    laySprites(sprites.data(), sprites.size(), page, {one.data(), 0, 0, 12, 12}, 0, 12);
+    auto at = [&](const std::vector<uint8_t>& l, int x, int y) {
+        const uint8_t* p = &l[(y * 12 + x) * 4];
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(one, 2, 3), (std::array<int, 4>{128, 0, 0, 128})); // red alone, premultiplied
+    EXPECT_EQ(at(one, 5, 3), (std::array<int, 4>{0, 255, 0, 255})); // green over red
+    EXPECT_EQ(at(one, 4, 10), (std::array<int, 4>{0, 0, 0, 0}));    // nothing shows
+    EXPECT_EQ(at(one, 0, 0), (std::array<int, 4>{0, 0, 0, 0}));     // cleared outside every box
+    EXPECT_EQ(at(one, 8, 3), (std::array<int, 4>{0, 0, 0, 0}));     // the box's right edge is out
+    LayerWorkers workers;
+    workers.lay(sprites.data(), sprites.size(), page, {many.data(), 0, 0, 12, 12});
+    EXPECT_EQ(one, many);
+}
