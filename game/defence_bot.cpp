@@ -29,6 +29,7 @@ constexpr double kActEvery = 100;   // ms between two looks at the arena
 constexpr double kCell = 10;        // px of the grid of what a bird keeps off
 constexpr double kBirdRoom = 44;    // px a bird's centre keeps from rock: its radius and a margin
 constexpr double kBirdSpeed = 3;    // px per ms, a bird's flight
+constexpr double kBirdRadius = 32;  // px, a bird's body
 constexpr double kStoneMargin = 70; // px beside a falling stone's picture a bird keeps clear
 constexpr double kGridEvery = 500;  // ms between two looks at the rock while the win's pieces sink
 constexpr double kSinkLook = 90;    // px below an idle, sinking bird that must be clear of rock
@@ -92,8 +93,19 @@ struct Bot {
             grid->fillConvex(p);
         }
         grid->measure();
+        // A way round rock keeps the bird's room, and keeps well off it where it can.
+        roomCost = grid->tabulate([this, &g](int c) -> std::optional<double> {
+            double room = grid->room(c);
+            auto at = grid->centreOf(c);
+            // A touch sends a bird no lower than this, nor nearer the sides.
+            if (room < kBirdRoom || at.y > g.H - Game::Arena::kBottomPadding || at.x < Game::Arena::kEdge ||
+                at.x > g.W - Game::Arena::kEdge)
+                return std::nullopt;
+            return room < kBirdRoom + 30 ? 3.0 : 1.0;
+        });
         gridAt = rt.now();
     }
+    route::ClearanceGrid::CostTable roomCost;
 
     // A point a bird's body may pass: room from rock, no piece come down, no stone above it.
     bool safe(DefenceGame& g, engine::Point a) const { return clearOfRock(g, a) && !underStone(g, a); }
@@ -124,24 +136,61 @@ struct Bot {
             if (!clearOfRock(g, {a.x, y})) return false;
         return true;
     }
-    bool safePath(DefenceGame& g, engine::Point from, engine::Point to) const {
+    // `fromStone`: the way out from under a stone, which starts under it by its nature; only its end
+    // must be clear of stones.
+    bool safePath(DefenceGame& g, engine::Point from, engine::Point to, bool fromStone = false) const {
         double d = std::hypot(to.x - from.x, to.y - from.y);
         int steps = std::max(1, static_cast<int>(d / 10));
         for (int i = 1; i <= steps; ++i) {
             double t = double(i) / steps;
             engine::Point p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-            if (!clearOfRock(g, p) || (i % 4 == 0 && underStone(g, p))) return false;
+            if (!clearOfRock(g, p) || (!fromStone && i % 4 == 0 && underStone(g, p))) return false;
         }
         return safe(g, to);
     }
     // The way to a point: straight, or first down (or up) to a height from which it is straight.
     std::optional<engine::Point> firstLeg(DefenceGame& g, engine::Point from, engine::Point to) const {
-        if (safePath(g, from, to)) return to;
+        if (safePath(g, from, to) && endsClear(g, from, to)) return to;
         for (double h : {g.H - Game::Arena::kBottomPadding - 20, g.H - 300, g.H - 450, g.H - 600}) {
             for (engine::Point w : {engine::Point{from.x, h}, engine::Point{to.x, h}}) {
                 if (std::hypot(w.x - from.x, w.y - from.y) < 40) continue;
-                if (safePath(g, from, w) && safePath(g, w, to)) return w;
+                if (safePath(g, from, w) && safePath(g, w, to) && endsClear(g, from, w)) return w;
             }
+        }
+        auto leg = routeLeg(g, from, to);
+        if (leg && !endsClear(g, from, *leg)) return std::nullopt;
+        return leg;
+    }
+    // A flight that ends on a predator's body pecks it, which puts the bird beside it on the side
+    // the flight came from (the right when it flew leftwards or straight up or down): that place
+    // must be clear too.
+    static double peckSide(engine::Point from, engine::Point to) { return from.x >= to.x ? 1 : -1; }
+    static engine::Point peckPlace(const Objects::DefencePredator& p, engine::Point body, double side) {
+        return {body.x + side * (kBirdRadius + p._widthShape / 2 - 4), body.y};
+    }
+    bool endsClear(DefenceGame& g, engine::Point from, engine::Point to) const {
+        for (const auto& p : g.boots) {
+            if (!p || p->isGone() || !p->isCollide) continue;
+            engine::Point body{p->x - p->_xShape * p->signDirection, p->y};
+            if (std::abs(to.x - body.x) > kBirdRadius + p->_widthShape / 2 + 6 ||
+                std::abs(to.y - body.y) > kBirdRadius + p->_heightShape / 2 + 6)
+                continue;
+            if (!safe(g, peckPlace(*p, body, peckSide(from, to)))) return false;
+        }
+        return true;
+    }
+    // The way round rock: the farthest point of the grid's way there that is straight ahead. The
+    // search is dearer than a straight line, so a look makes only a few.
+    static constexpr int kRoutesALook = 3;
+    mutable int routesLeft = kRoutesALook;
+    std::optional<engine::Point> routeLeg(DefenceGame& g, engine::Point from, engine::Point to) const {
+        if (!grid || routesLeft <= 0 || !clearOfRock(g, to)) return std::nullopt;
+        --routesLeft;
+        auto way = grid->path(grid->cellOf(from.x, from.y), grid->cellOf(to.x, to.y), roomCost);
+        for (auto it = way.rbegin(); it != way.rend(); ++it) {
+            auto p = grid->centreOf(*it);
+            if (std::hypot(p.x - from.x, p.y - from.y) < 40) break;
+            if (safePath(g, from, p)) return p;
         }
         return std::nullopt;
     }
@@ -239,6 +288,7 @@ struct Bot {
         // The rock stands still until the win brings pieces down (a stone that fell is looked at
         // by itself); then it is looked at again now and then.
         if (!grid || (g.isComplete && rt.now() - gridAt > kGridEvery)) buildGrid(g);
+        routesLeft = kRoutesALook;
         track(g);
         double now = rt.now();
         for (auto it = sentAt.begin(); it != sentAt.end();)
@@ -302,6 +352,36 @@ struct Bot {
         return true;
     }
 
+    // The way to peck a predator whose body is at `at`: the bird's flight must end on its body,
+    // from the side it is on, or from the other where only that place is clear of rock, reached
+    // by a leg to that side first. An aim off the body's centre, still on the body, keeps the
+    // bird's way off rock above or below a predator that hangs close to it.
+    std::optional<engine::Point> approach(DefenceGame& g, const Objects::DefenceBird& bird,
+                                          const Objects::DefencePredator& p, engine::Point at) const {
+        engine::Point from{bird.x, bird.y};
+        double reach = kBirdRadius + p._heightShape / 2 - 12; // a flight ending this far off still touches
+        double here = peckSide(from, at);
+        for (double side : {here, -here}) {
+            auto peck = peckPlace(p, at, side);
+            if (!safe(g, peck) || (nestBound(g, bird) && !nestWayClear(g, peck))) continue;
+            for (double dy : {0.0, reach / 2, -reach / 2, reach, -reach}) {
+                engine::Point aim{at.x, at.y + dy};
+                if (aim.y > g.H - Game::Arena::kBottomPadding || !clearOfRock(g, aim)) continue;
+                if (side == here) {
+                    if (auto leg = firstLeg(g, from, aim)) return leg;
+                    continue;
+                }
+                // Over to the other side first, level with the aim or lower, then in from there.
+                for (double wy : {aim.y, aim.y + 120, aim.y + 240}) {
+                    engine::Point w{std::clamp(aim.x + side * 160, 60.0, g.W - 60), wy};
+                    if ((w.x - aim.x) * side <= 0 || !safePath(g, w, aim)) continue;
+                    if (auto leg = firstLeg(g, from, w)) return leg;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     // What one bird should do now; true when it was sent somewhere.
     bool command(DefenceGame& g, Objects::DefenceBird& bird) {
         engine::Point from{bird.x, bird.y};
@@ -309,7 +389,7 @@ struct Bot {
         if (underStone(g, from)) {
             for (double dx : {260.0, -260.0, 420.0, -420.0}) {
                 engine::Point to{std::clamp(bird.x + dx, 60.0, g.W - 60), std::min(bird.y, g.H - 130)};
-                if (underStone(g, to) || !safePath(g, from, to)) continue;
+                if (!safePath(g, from, to, true)) continue;
                 sendBird(g, bird, to);
                 return true;
             }
@@ -347,13 +427,9 @@ struct Bot {
             });
             if (taken && t.urgency > -1000) continue;
             auto at = aimAt(g, *t.p, from);
-            // Pecking puts the bird beside the predator, on the side it comes from.
-            double side = at.x < from.x ? 1 : -1;
-            engine::Point peck{at.x + side * (32 + t.p->_widthShape / 2), at.y};
-            if (!safe(g, peck) || (nestBound(g, bird) && !nestWayClear(g, peck))) continue;
             // One that moves may be met anywhere near where it is aimed at: not close to rock.
             if (moving(*t.p) && grid && grid->roomAt(at.x, at.y) < kBirdRoom + kNearRock) continue;
-            auto leg = firstLeg(g, from, at);
+            auto leg = approach(g, bird, *t.p, at);
             if (!leg) continue;
             sendBird(g, bird, *leg);
             double flight = std::max(150.0, std::hypot(leg->x - from.x, leg->y - from.y) / kBirdSpeed);
@@ -364,7 +440,9 @@ struct Bot {
         for (const auto& o : g.egg) {
             if (!o || o->isGone() || o->isDrag2 || std::abs(o->x - o->dx) < 8) continue;
             engine::Point at{o->x, std::min(o->y, g.H - Game::Arena::kBottomPadding)};
-            if (!safePath(g, from, at)) continue;
+            // The bird takes it from just above it.
+            engine::Point above{o->x, o->y - o->_heightShape / 2 - kBirdRadius + 10};
+            if (!safePath(g, from, at) || !safe(g, above)) continue;
             auto b = bird.localToContent(0, 0), to = o->localToContent(0, 0);
             rt.input().touch("began", b.x, b.y);
             rt.input().touch("moved", to.x, to.y);

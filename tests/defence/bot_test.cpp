@@ -11,9 +11,11 @@
 namespace {
 
 // Plays arena n with the bot until the run ends (at most `ms` of engine time); the line it printed.
-std::string defend(int n, double ms, game::LevelProgress* saved = nullptr) {
+// A seed other than 0 gives the run another random stream.
+std::string defend(int n, double ms, game::LevelProgress* saved = nullptr, unsigned seed = 0) {
     return testing_support::runBot(
-        n, ms, [](engine::Runtime& rt, std::ostream& out) { game::startDefenceBot(rt, true, out); }, saved);
+        n, ms, [](engine::Runtime& rt, std::ostream& out) { game::startDefenceBot(rt, true, out); }, saved,
+        seed);
 }
 
 class DefenceBot : public testing::TestWithParam<int> {};
@@ -34,6 +36,18 @@ TEST_P(DefenceBot, WinsTheArenaWithEveryPredatorFallenAndTheResultIsSaved) {
     EXPECT_GE(stars, 1) << line;
     EXPECT_EQ(saved.score, score);
     EXPECT_EQ(saved.star, stars);
+}
+
+// Other random streams bring other fights: a stone coming down on a bird on the ground, a spider
+// hanging just under the rock, a bird left to sink onto a ledge after a peck. Each arena is won
+// in these streams too (scripts/defence-sweep plays many more by hand).
+TEST_P(DefenceBot, WinsTheArenaInOtherRandomStreams) {
+    int n = GetParam();
+    for (unsigned seed : {1u, 6u, 30u}) {
+        std::string line = defend(n, 400000, nullptr, seed);
+        EXPECT_EQ(line.rfind("autopilot: level " + std::to_string(n) + " won score ", 0), 0u)
+            << "seed " << seed << ": " << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, DefenceBot, testing::Values(3, 4, 5, 7, 9),

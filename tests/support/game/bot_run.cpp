@@ -10,10 +10,11 @@
 namespace testing_support {
 
 std::string runBot(int n, double ms, const std::function<void(engine::Runtime&, std::ostream&)>& startBot,
-                   game::LevelProgress* saved) {
+                   game::LevelProgress* saved, unsigned seed) {
     TempFolder tmp;
     auto cfg = gameConfig(testConfig(tmp));
     cfg.resourceDir = TZ_TEST_RES_DIR;
+    if (seed) cfg.seed = seed;
     engine::Runtime rt(cfg);
     game::state().playLevel = n;
     game::startGame();

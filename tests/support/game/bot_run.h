@@ -12,8 +12,9 @@ namespace testing_support {
 
 // Boots the game on level n, lets `startBot` start its bot (printing to the stream given), and
 // steps until the run asks to quit or `ms` of engine time have passed. With `saved`, the level's
-// progress is read back from the save file into it.
+// progress is read back from the save file into it. A `seed` other than 0 replaces the tests' own
+// seed of the random stream.
 std::string runBot(int n, double ms, const std::function<void(engine::Runtime&, std::ostream&)>& startBot,
-                   game::LevelProgress* saved = nullptr);
+                   game::LevelProgress* saved = nullptr, unsigned seed = 0);
 
 } // namespace testing_support
