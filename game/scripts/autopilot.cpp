@@ -45,6 +45,8 @@ constexpr double kStill = 0.02, kSettleMs = 800;
 constexpr double kStoneWaitMs = 4000, kBackMs = 1500;
 // Held this long before a stone that has not fallen, the flock reaches this far in under it.
 constexpr double kPokeAfterMs = 1200, kPoke = 90;
+// Within kNear px of an actor, the flock heads for the route kKeepTo px ahead.
+constexpr double kNear = 300, kKeepTo = 40;
 
 // The box that holds both.
 engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
@@ -197,10 +199,7 @@ class Pilot {
         reach_.assign(size_t(grid_->size()), 0);
         for (const auto& d : dangers_) {
             if (d.hangs) continue;
-            if (lying(d)) {
-                mark(d.box, 2);
-                continue;
-            }
+            if (lying(d)) continue; // rock in the grid
             double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
             if (auto it = seenBox_.find(d.actor); it != seenBox_.end()) b = unite(b, it->second);
@@ -299,7 +298,11 @@ class Pilot {
         }
         if (!grid_) buildGrid(*g);
         // A stone come to rest is rock from now on: plan around it.
-        if (lyingStones() != lying_) planned_ = false;
+        if (lyingStones() != lying_) {
+            // Drawn again: where it hung is open now, and where it lies is rock.
+            buildGrid(*g);
+            planned_ = false;
+        }
         // What the actors were seen to reach grows as they move: plan again now and then with it.
         if (rt().now() - plannedAt_ > kReplanMs) planned_ = false;
         if (!planned_) plan(*g);
@@ -333,8 +336,10 @@ class Pilot {
         grid_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
         const auto& into = *g.groupPhysics;
         for (const auto& s : rt().service<engine::physics::World>().debugShapes()) {
-            if (s.isSensor || s.type == engine::physics::BodyType::Dynamic) continue;
+            if (s.isSensor) continue;
+            bool moves = s.type == engine::physics::BodyType::Dynamic;
             if (s.points.empty()) {
+                if (moves) continue;
                 auto c = into.contentToLocal(s.centre.x, s.centre.y);
                 auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
                 grid_->fillDisc(c, std::hypot(e.x - c.x, e.y - c.y));
@@ -343,7 +348,7 @@ class Pilot {
             std::vector<engine::Point> p;
             for (const auto& q : s.points)
                 p.push_back(into.contentToLocal(q.x, q.y));
-            grid_->fillConvex(p);
+            if (!moves || ofLyingStone(p)) grid_->fillConvex(p);
         }
         grid_->measure();
         shape_ = flockShape(g);
@@ -355,6 +360,18 @@ class Pilot {
                 least = std::min(least, grid_->roomAt(p.x + m.dx, p.y + m.dy) - float(m.radius));
             flockRoom_[size_t(c)] = least;
         }
+    }
+
+    // Whether a shape (level units) is part of a stone lying where it fell: all of it in its box.
+    // Such a stone is rock by its own shapes; its box would close a passage a stone lying aslant
+    // leaves open.
+    bool ofLyingStone(const std::vector<engine::Point>& p) const {
+        return std::any_of(dangers_.begin(), dangers_.end(), [&](const Objects::Danger& d) {
+            return lying(d) && std::all_of(p.begin(), p.end(), [&](const engine::Point& q) {
+                       return q.x > d.box.xMin - 4 && q.x < d.box.xMax + 4 && q.y > d.box.yMin - 4 &&
+                              q.y < d.box.yMax + 4;
+                   });
+        });
     }
 
     // Cells with less room than `least` are shunned, but near `start` they may be crossed at a high
@@ -512,9 +529,7 @@ class Pilot {
             // Neither way along the route: out of its path, up or down, where there is room.
             for (double dy : {-kDodge, kDodge, -2 * kDodge, 2 * kDodge}) {
                 engine::Point p{c.x, c.y + dy};
-                if (grid_->contains(p.x, p.y) && flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kRoom &&
-                    clearAt(p, kStayMs) == Clear::Yes)
-                    return p;
+                if (roomAlong(c, p) && clearAt(p, kStayMs) == Clear::Yes) return p;
             }
             return back;
         }
@@ -528,6 +543,22 @@ class Pilot {
             if (j == 0 || along_[j] < along_[at_] - kOutOfReach) break;
         }
         return k <= at_ ? c : path_[std::min(k, i)];
+    }
+
+    // Whether the flock has room all the way from a to b.
+    bool roomAlong(engine::Point a, engine::Point b) const {
+        double len = std::max(1.0, std::hypot(b.x - a.x, b.y - a.y));
+        for (double t = 0; t <= len; t += kCell) {
+            double x = a.x + (b.x - a.x) * t / len, y = a.y + (b.y - a.y) * t / len;
+            if (!grid_->contains(x, y) || flockRoom_[size_t(grid_->cellOf(x, y))] < kRoom) return false;
+        }
+        return true;
+    }
+
+    bool nearActor(engine::Point c) const {
+        return std::any_of(moving_.begin(), moving_.end(), [&](const Objects::Danger& d) {
+            return std::max({d.box.xMin - c.x, c.x - d.box.xMax, d.box.yMin - c.y, c.y - d.box.yMax}) < kNear;
+        });
     }
 
     void steer(const Game::FlightGame& g) {
@@ -566,6 +597,16 @@ class Pilot {
         while (i < last && along_[i] < along_[at_] + ahead)
             ++i;
         auto to = opening(c, i);
+        // Near an actor the flock keeps to the route it checked rather than cutting a corner
+        // towards the point ahead: it heads for a point just ahead, as fast as before.
+        if (to.x == path_[i].x && to.y == path_[i].y && nearActor(c)) {
+            size_t j = at_;
+            while (j < i && along_[j] < along_[at_] + kKeepTo)
+                ++j;
+            double far = std::hypot(to.x - c.x, to.y - c.y),
+                   near = std::hypot(path_[j].x - c.x, path_[j].y - c.y);
+            if (near > 1) to = {c.x + (path_[j].x - c.x) * far / near, c.y + (path_[j].y - c.y) * far / near};
+        }
         auto finger = g.groupGameView->localToContent(to.x, to.y);
         auto& sc = game::screen();
         // Keep the finger off the pause button.
