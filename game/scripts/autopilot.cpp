@@ -54,6 +54,11 @@ engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
             std::max(a.yMax, b.yMax)};
 }
 
+// Whether a point lies in the box grown by `grow` on every side.
+bool within(const engine::Bounds& b, engine::Point p, double grow) {
+    return p.x > b.xMin - grow && p.x < b.xMax + grow && p.y > b.yMin - grow && p.y < b.yMax + grow;
+}
+
 struct Member {
     double dx, dy, radius; // from the centroid
 };
@@ -159,7 +164,7 @@ class Pilot {
         for (const auto& d : dangers_)
             if (d.hangs)
                 hanging_.push_back(d);
-            else if (!lying(d))
+            else if (!lying(d) && !d.turns) // a wheel is rock in the grid
                 moving_.push_back(d);
         auto c = g.centroid();
         if (lastAt_ >= 0 && now > lastAt_)
@@ -198,7 +203,7 @@ class Pilot {
     void markReach() {
         reach_.assign(size_t(grid_->size()), 0);
         for (const auto& d : dangers_) {
-            if (d.hangs) continue;
+            if (d.hangs || d.turns) continue;
             if (lying(d)) continue; // rock in the grid
             double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
@@ -335,7 +340,32 @@ class Pilot {
     void buildGrid(const Game::FlightGame& g) {
         grid_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
         const auto& into = *g.groupPhysics;
-        for (const auto& s : rt().service<engine::physics::World>().debugShapes()) {
+        auto shapes = rt().service<engine::physics::World>().debugShapes();
+        // A wheel is rock out to the furthest point of its body from its pivot, however it turns.
+        for (const auto& d : dangers_) {
+            if (!d.turns) continue;
+            double reach = 0;
+            for (const auto& s : shapes) {
+                if (!s.isSensor || s.type != engine::physics::BodyType::Kinematic) continue;
+                std::vector<engine::Point> p;
+                if (s.points.empty()) {
+                    auto c = into.contentToLocal(s.centre.x, s.centre.y);
+                    auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
+                    double r = std::hypot(e.x - c.x, e.y - c.y);
+                    p = {{c.x - r, c.y}, {c.x + r, c.y}, {c.x, c.y - r}, {c.x, c.y + r}};
+                } else {
+                    for (const auto& q : s.points)
+                        p.push_back(into.contentToLocal(q.x, q.y));
+                }
+                if (!std::all_of(p.begin(), p.end(),
+                                 [&](const engine::Point& q) { return within(d.box, q, 4); }))
+                    continue;
+                for (const auto& q : p)
+                    reach = std::max(reach, std::hypot(q.x - d.pivot.x, q.y - d.pivot.y));
+            }
+            if (reach > 0) grid_->fillDisc(d.pivot, reach);
+        }
+        for (const auto& s : shapes) {
             if (s.isSensor) continue;
             bool moves = s.type == engine::physics::BodyType::Dynamic;
             if (s.points.empty()) {
@@ -367,10 +397,8 @@ class Pilot {
     // leaves open.
     bool ofLyingStone(const std::vector<engine::Point>& p) const {
         return std::any_of(dangers_.begin(), dangers_.end(), [&](const Objects::Danger& d) {
-            return lying(d) && std::all_of(p.begin(), p.end(), [&](const engine::Point& q) {
-                       return q.x > d.box.xMin - 4 && q.x < d.box.xMax + 4 && q.y > d.box.yMin - 4 &&
-                              q.y < d.box.yMax + 4;
-                   });
+            return lying(d) && std::all_of(p.begin(), p.end(),
+                                           [&](const engine::Point& q) { return within(d.box, q, 4); });
         });
     }
 

@@ -16,6 +16,11 @@ engine::Bounds boxInParent(const engine::DisplayObject& o) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// A wheel: it turns about its own point and is laid out with no path to travel.
+bool turnsInPlace(const Obstruction& o) {
+    return o.record.feature && o.record.feature->name == "rotate" && !o.layout.contains("move");
+}
+
 } // namespace
 
 std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs) {
@@ -31,6 +36,10 @@ std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObje
             d.fell = body && body->type() == engine::physics::BodyType::Dynamic;
             d.hangs = !d.fell;
             d.fallsTo = o->collider ? boxInParent(*o->collider).yMax : d.box.yMax;
+        }
+        if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && turnsInPlace(*o)) {
+            d.turns = true;
+            d.pivot = {o->x, o->y}; // its turning point, in the same units as its box
         }
         engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
         if (auto it = seen_.find(a.get()); it != seen_.end() && nowMs > it->second.at) {
