@@ -23,6 +23,9 @@ constexpr double kCell = 10;
 constexpr double kRoom = 22;
 // How far from its start a flock may cross tighter places, and what each unit there costs.
 constexpr double kEscape = 250, kEscapeCost = 30;
+// Elsewhere the flock squeezes through a place with less room than that, down to kTight, only where
+// no roomier way leads on: each unit there costs kTightCost.
+constexpr double kTight = 4, kTightCost = 5000;
 // How hard the route keeps to the middle of a passage.
 constexpr double kMiddle = 80;
 // Engine time after the start of play at which a level not yet finished counts as lost.
@@ -164,7 +167,7 @@ class Pilot {
         for (const auto& d : dangers_)
             if (d.hangs)
                 hanging_.push_back(d);
-            else if (!lying(d) && !d.turns) // a wheel is rock in the grid
+            else if (!lying(d) && !d.turns && !d.stands) // wheels and still pieces are rock in the grid
                 moving_.push_back(d);
         auto c = g.centroid();
         if (lastAt_ >= 0 && now > lastAt_)
@@ -203,7 +206,7 @@ class Pilot {
     void markReach() {
         reach_.assign(size_t(grid_->size()), 0);
         for (const auto& d : dangers_) {
-            if (d.hangs || d.turns) continue;
+            if (d.hangs || d.turns || d.stands) continue;
             if (lying(d)) continue; // rock in the grid
             double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
@@ -412,6 +415,8 @@ class Pilot {
                 return (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
             auto p = grid_->centreOf(c);
             if (std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
+            // A squeeze, taken only where the cave has no roomier way on.
+            if (r >= kTight && reach < 2) return kTightCost;
             return std::nullopt;
         };
     }

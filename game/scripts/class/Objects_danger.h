@@ -26,6 +26,8 @@ struct Danger {
     // its pivot (level px), so it is rock to fly round rather than something to wait for.
     bool turns = false;
     engine::Point pivot;
+    // A piece with no motion of its own: it stands where it is, solid like the rock round it.
+    bool stands = false;
 };
 
 class DangerWatch {
