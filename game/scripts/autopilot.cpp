@@ -23,6 +23,9 @@ constexpr double kCell = 10;
 constexpr double kRoom = 22;
 // How far from its start a flock may cross tighter places, and what each unit there costs.
 constexpr double kEscape = 250, kEscapeCost = 30;
+// Elsewhere the flock squeezes through a place with less room than that, down to kTight, only where
+// no roomier way leads on: each unit there costs kTightCost.
+constexpr double kTight = 4, kTightCost = 5000;
 // How hard the route keeps to the middle of a passage.
 constexpr double kMiddle = 80;
 // Engine time after the start of play at which a level not yet finished counts as lost.
@@ -45,11 +48,18 @@ constexpr double kStill = 0.02, kSettleMs = 800;
 constexpr double kStoneWaitMs = 4000, kBackMs = 1500;
 // Held this long before a stone that has not fallen, the flock reaches this far in under it.
 constexpr double kPokeAfterMs = 1200, kPoke = 90;
+// Within kNear px of an actor, the flock heads for the route kKeepTo px ahead.
+constexpr double kNear = 300, kKeepTo = 40;
 
 // The box that holds both.
 engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
     return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax),
             std::max(a.yMax, b.yMax)};
+}
+
+// Whether a point lies in the box grown by `grow` on every side.
+bool within(const engine::Bounds& b, engine::Point p, double grow) {
+    return p.x > b.xMin - grow && p.x < b.xMax + grow && p.y > b.yMin - grow && p.y < b.yMax + grow;
 }
 
 struct Member {
@@ -157,7 +167,7 @@ class Pilot {
         for (const auto& d : dangers_)
             if (d.hangs)
                 hanging_.push_back(d);
-            else if (!lying(d))
+            else if (!lying(d) && !d.turns && !d.stands) // wheels and still pieces are rock in the grid
                 moving_.push_back(d);
         auto c = g.centroid();
         if (lastAt_ >= 0 && now > lastAt_)
@@ -196,11 +206,8 @@ class Pilot {
     void markReach() {
         reach_.assign(size_t(grid_->size()), 0);
         for (const auto& d : dangers_) {
-            if (d.hangs) continue;
-            if (lying(d)) {
-                mark(d.box, 2);
-                continue;
-            }
+            if (d.hangs || d.turns || d.stands) continue;
+            if (lying(d)) continue; // rock in the grid
             double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
             if (auto it = seenBox_.find(d.actor); it != seenBox_.end()) b = unite(b, it->second);
@@ -299,7 +306,11 @@ class Pilot {
         }
         if (!grid_) buildGrid(*g);
         // A stone come to rest is rock from now on: plan around it.
-        if (lyingStones() != lying_) planned_ = false;
+        if (lyingStones() != lying_) {
+            // Drawn again: where it hung is open now, and where it lies is rock.
+            buildGrid(*g);
+            planned_ = false;
+        }
         // What the actors were seen to reach grows as they move: plan again now and then with it.
         if (rt().now() - plannedAt_ > kReplanMs) planned_ = false;
         if (!planned_) plan(*g);
@@ -332,9 +343,36 @@ class Pilot {
     void buildGrid(const Game::FlightGame& g) {
         grid_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
         const auto& into = *g.groupPhysics;
-        for (const auto& s : rt().service<engine::physics::World>().debugShapes()) {
-            if (s.isSensor || s.type == engine::physics::BodyType::Dynamic) continue;
+        auto shapes = rt().service<engine::physics::World>().debugShapes();
+        // A wheel is rock out to the furthest point of its body from its pivot, however it turns.
+        for (const auto& d : dangers_) {
+            if (!d.turns) continue;
+            double reach = 0;
+            for (const auto& s : shapes) {
+                if (!s.isSensor || s.type != engine::physics::BodyType::Kinematic) continue;
+                std::vector<engine::Point> p;
+                if (s.points.empty()) {
+                    auto c = into.contentToLocal(s.centre.x, s.centre.y);
+                    auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
+                    double r = std::hypot(e.x - c.x, e.y - c.y);
+                    p = {{c.x - r, c.y}, {c.x + r, c.y}, {c.x, c.y - r}, {c.x, c.y + r}};
+                } else {
+                    for (const auto& q : s.points)
+                        p.push_back(into.contentToLocal(q.x, q.y));
+                }
+                if (!std::all_of(p.begin(), p.end(),
+                                 [&](const engine::Point& q) { return within(d.box, q, 4); }))
+                    continue;
+                for (const auto& q : p)
+                    reach = std::max(reach, std::hypot(q.x - d.pivot.x, q.y - d.pivot.y));
+            }
+            if (reach > 0) grid_->fillDisc(d.pivot, reach);
+        }
+        for (const auto& s : shapes) {
+            if (s.isSensor) continue;
+            bool moves = s.type == engine::physics::BodyType::Dynamic;
             if (s.points.empty()) {
+                if (moves) continue;
                 auto c = into.contentToLocal(s.centre.x, s.centre.y);
                 auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
                 grid_->fillDisc(c, std::hypot(e.x - c.x, e.y - c.y));
@@ -343,7 +381,7 @@ class Pilot {
             std::vector<engine::Point> p;
             for (const auto& q : s.points)
                 p.push_back(into.contentToLocal(q.x, q.y));
-            grid_->fillConvex(p);
+            if (!moves || ofLyingStone(p)) grid_->fillConvex(p);
         }
         grid_->measure();
         shape_ = flockShape(g);
@@ -357,6 +395,16 @@ class Pilot {
         }
     }
 
+    // Whether a shape (level units) is part of a stone lying where it fell: all of it in its box.
+    // Such a stone is rock by its own shapes; its box would close a passage a stone lying aslant
+    // leaves open.
+    bool ofLyingStone(const std::vector<engine::Point>& p) const {
+        return std::any_of(dangers_.begin(), dangers_.end(), [&](const Objects::Danger& d) {
+            return lying(d) && std::all_of(p.begin(), p.end(),
+                                           [&](const engine::Point& q) { return within(d.box, q, 4); });
+        });
+    }
+
     // Cells with less room than `least` are shunned, but near `start` they may be crossed at a high
     // cost, so that a flock that starts or revives in a tight spot can still get out.
     route::ClearanceGrid::CellCost costFor(double least, engine::Point start) const {
@@ -367,6 +415,8 @@ class Pilot {
                 return (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
             auto p = grid_->centreOf(c);
             if (std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
+            // A squeeze, taken only where the cave has no roomier way on.
+            if (r >= kTight && reach < 2) return kTightCost;
             return std::nullopt;
         };
     }
@@ -512,9 +562,7 @@ class Pilot {
             // Neither way along the route: out of its path, up or down, where there is room.
             for (double dy : {-kDodge, kDodge, -2 * kDodge, 2 * kDodge}) {
                 engine::Point p{c.x, c.y + dy};
-                if (grid_->contains(p.x, p.y) && flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kRoom &&
-                    clearAt(p, kStayMs) == Clear::Yes)
-                    return p;
+                if (roomAlong(c, p) && clearAt(p, kStayMs) == Clear::Yes) return p;
             }
             return back;
         }
@@ -528,6 +576,22 @@ class Pilot {
             if (j == 0 || along_[j] < along_[at_] - kOutOfReach) break;
         }
         return k <= at_ ? c : path_[std::min(k, i)];
+    }
+
+    // Whether the flock has room all the way from a to b.
+    bool roomAlong(engine::Point a, engine::Point b) const {
+        double len = std::max(1.0, std::hypot(b.x - a.x, b.y - a.y));
+        for (double t = 0; t <= len; t += kCell) {
+            double x = a.x + (b.x - a.x) * t / len, y = a.y + (b.y - a.y) * t / len;
+            if (!grid_->contains(x, y) || flockRoom_[size_t(grid_->cellOf(x, y))] < kRoom) return false;
+        }
+        return true;
+    }
+
+    bool nearActor(engine::Point c) const {
+        return std::any_of(moving_.begin(), moving_.end(), [&](const Objects::Danger& d) {
+            return std::max({d.box.xMin - c.x, c.x - d.box.xMax, d.box.yMin - c.y, c.y - d.box.yMax}) < kNear;
+        });
     }
 
     void steer(const Game::FlightGame& g) {
@@ -566,6 +630,16 @@ class Pilot {
         while (i < last && along_[i] < along_[at_] + ahead)
             ++i;
         auto to = opening(c, i);
+        // Near an actor the flock keeps to the route it checked rather than cutting a corner
+        // towards the point ahead: it heads for a point just ahead, as fast as before.
+        if (to.x == path_[i].x && to.y == path_[i].y && nearActor(c)) {
+            size_t j = at_;
+            while (j < i && along_[j] < along_[at_] + kKeepTo)
+                ++j;
+            double far = std::hypot(to.x - c.x, to.y - c.y),
+                   near = std::hypot(path_[j].x - c.x, path_[j].y - c.y);
+            if (near > 1) to = {c.x + (path_[j].x - c.x) * far / near, c.y + (path_[j].y - c.y) * far / near};
+        }
         auto finger = g.groupGameView->localToContent(to.x, to.y);
         auto& sc = game::screen();
         // Keep the finger off the pause button.

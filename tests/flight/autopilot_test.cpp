@@ -29,12 +29,12 @@ TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
         << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2, 10),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
-// Caves 6, 8 and 10 are not yet won among their live predators and hazards (their pendulums, hanging
+// Caves 6 and 8 are not yet won among their live predators and hazards (their pendulums, hanging
 // spiders and patrolling bats need a plan in time as well as in space); they run with
 // --gtest_also_run_disabled_tests until the autopilot wins them.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CavesNotYetWon, Autopilot, testing::Values(6, 8, 10),
+INSTANTIATE_TEST_SUITE_P(DISABLED_CavesNotYetWon, Autopilot, testing::Values(6, 8),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
@@ -45,7 +45,8 @@ TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
 // The route keeps the flock off the rock: no hit a level's line counts is the terrain's.
 TEST(AutopilotRun, TheRouteTouchesNoRock) {
     // Cave 8's narrow passages join this once the autopilot finishes that cave (see above).
-    for (int n : {1, 2}) {
+    // Cave 10 flies close round its spiked wheels.
+    for (int n : {1, 2, 10}) {
         std::string line = fly(n, 90000);
         int hits = -1, predators = -1, hazards = -1;
         auto at = line.find(" hits ");

@@ -148,6 +148,34 @@ TEST_F(HazardTest, AStoneIsSeenHangingUntilItFalls) {
     EXPECT_GT(seen[0].velocity.y, 0);
 }
 
+// A wheel turning where it stands is read as a disc about its pivot (the same whatever way it has
+// turned); a swing, or a wheel laid out to travel a path, is not; a piece with no motion stands.
+TEST_F(HazardTest, AWheelIsSeenTurningAboutItsPivot) {
+    auto wheel = make({{"name", "obs_12"}, {"x", 600}, {"y", 400}, {"width", 300}, {"height", 300}});
+    auto traveller = make({{"name", "obs_12"},
+                           {"x", 1200},
+                           {"y", 400},
+                           {"width", 300},
+                           {"height", 300},
+                           {"move", json::array({json::array({1200, 400}), json::array({1400, 400})})}});
+    auto swing = make({{"name", "obs_10"}, {"x", 300}, {"y", 200}, {"width", 20}, {"height", 418}});
+    auto cross = make({{"name", "obs_6"}, {"x", 1800}, {"y", 400}, {"width", 260}, {"height", 260}});
+    for (auto& o : {wheel, traveller, swing, cross})
+        o->start();
+    frames(1000);
+    Objects::DangerWatch watch;
+    auto seen = watch.look({wheel, traveller, swing, cross}, rt.now());
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].turns);
+    EXPECT_NEAR(seen[0].pivot.x, 600, 1);
+    EXPECT_NEAR(seen[0].pivot.y, 400, 1);
+    for (size_t i : {1, 2, 3})
+        EXPECT_FALSE(seen[i].turns) << i;
+    for (size_t i : {0, 1, 2})
+        EXPECT_FALSE(seen[i].stands) << i;
+    EXPECT_TRUE(seen[3].stands);
+}
+
 TEST_F(HazardTest, AfterALostLifeStonesHangAgainUnlessTheirLayoutKeepsThemDown) {
     json stays = kStone, pending = kStone;
     stays["reset"] = false;

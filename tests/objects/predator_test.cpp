@@ -140,6 +140,13 @@ TEST_F(PredatorTest, ASmallerHangingSpiderKeepsItsArtSizedBodyOverItsPicture) {
     EXPECT_GE(body.xMin, picture.xMin - 1);
     EXPECT_LE(body.xMax, picture.xMax + 1);
     EXPECT_LE(body.yMax, picture.yMax + 5);
+    // What the autopilot reads of it holds the whole body.
+    spider->start();
+    auto seen = Objects::DangerWatch().look({spider}, rt.now());
+    ASSERT_EQ(seen.size(), 1u);
+    body = bodyBounds();
+    EXPECT_LE(seen[0].box.yMin, body.yMin);
+    EXPECT_GE(seen[0].box.yMax, body.yMax);
 }
 
 TEST_F(PredatorTest, NoContactCountsDuringAPauseAndNothingMoves) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scripts/class/Objects_hazard.h"
+#include "scripts/class/Objects_predator.h"
 
 namespace Objects {
 namespace {
@@ -16,6 +17,11 @@ engine::Bounds boxInParent(const engine::DisplayObject& o) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// A wheel: it turns about its own point and is laid out with no path to travel.
+bool turnsInPlace(const Obstruction& o) {
+    return o.record.feature && o.record.feature->name == "rotate" && !o.layout.contains("move");
+}
+
 } // namespace
 
 std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs) {
@@ -26,11 +32,24 @@ std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObje
         Danger d;
         d.actor = a.get();
         d.box = boxInParent(a->view());
+        if (auto* b = dynamic_cast<const Boot*>(a.get()); b && b->sprite) {
+            // Its outline keeps the art's size about the picture's centre: where the picture is shown
+            // smaller, the box grows by half the difference each way, so that it holds the body.
+            double gx = std::max(0.0, (1 - std::abs(b->sx)) * b->sprite->width() / 2),
+                   gy = std::max(0.0, (1 - std::abs(b->sy)) * b->sprite->height() / 2);
+            d.box = {d.box.xMin - gx, d.box.yMin - gy, d.box.xMax + gx, d.box.yMax + gy};
+        }
         if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && o->hasDrop()) {
             auto body = engine::physics::World::bodyOf(*o);
             d.fell = body && body->type() == engine::physics::BodyType::Dynamic;
             d.hangs = !d.fell;
             d.fallsTo = o->collider ? boxInParent(*o->collider).yMax : d.box.yMax;
+        }
+        if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && !o->record.feature && !o->hasDrop())
+            d.stands = true;
+        if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && turnsInPlace(*o)) {
+            d.turns = true;
+            d.pivot = {o->x, o->y}; // its turning point, in the same units as its box
         }
         engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
         if (auto it = seen_.find(a.get()); it != seen_.end() && nowMs > it->second.at) {

@@ -22,6 +22,12 @@ struct Danger {
     double fallsTo = 0; // level px: how far down a hanging one comes (the foot of its trigger area)
     // One that has come down (falling, or lying where it stopped).
     bool fell = false;
+    // A wheel that turns where it stands: whatever way it has turned, it fills the same disc about
+    // its pivot (level px), so it is rock to fly round rather than something to wait for.
+    bool turns = false;
+    engine::Point pivot;
+    // A piece with no motion of its own: it stands where it is, solid like the rock round it.
+    bool stands = false;
 };
 
 class DangerWatch {
