@@ -159,13 +159,13 @@ TextureInfo TextureCache::placeOnPage(const uint8_t* rgba, int w, int h, int pit
             break;
         }
     if (!page) {
-        pages_.push_back({sink_.createTexture(kPageSize, kPageSize), AtlasPacker(kPageSize, kPageSize)});
+        pages_.push_back({sink_.createTexture(kPageWidth, kPageSize), AtlasPacker(kPageSize, kPageSize)});
         page = &pages_.back();
         // The page's white block comes first, then the pictures.
         page->packer.place(kWhite, kWhite, x, y);
         std::vector<uint8_t> white(kWhite * kWhite * 4, 255);
         sink_.uploadTexture(page->id, x, y, kWhite, kWhite, white.data(), kWhite * 4);
-        noteWhite(page->id, (x + kWhite / 2.0f) / kPageSize, (y + kWhite / 2.0f) / kPageSize);
+        noteWhite(page->id, (x + kWhite / 2.0f) / kPageWidth, (y + kWhite / 2.0f) / kPageSize);
         page->packer.place(w + 2, h + 2, x, y);
     }
     extrude(rgba, w, h, pitch, scratch_);
@@ -173,9 +173,9 @@ TextureInfo TextureCache::placeOnPage(const uint8_t* rgba, int w, int h, int pit
     TextureInfo t;
     t.tex = page->id;
     t.w = w, t.h = h;
-    t.u0 = static_cast<float>(x + 1) / kPageSize;
+    t.u0 = static_cast<float>(x + 1) / kPageWidth;
     t.v0 = static_cast<float>(y + 1) / kPageSize;
-    t.u1 = static_cast<float>(x + 1 + w) / kPageSize;
+    t.u1 = static_cast<float>(x + 1 + w) / kPageWidth;
     t.v1 = static_cast<float>(y + 1 + h) / kPageSize;
     t.missing = false;
     return t;

@@ -52,6 +52,10 @@ void luminanceToAlpha(SDL_Surface* rgba);
 class TextureCache {
   public:
     static constexpr int kPageSize = 2048;
+    // A page's texture is a little wider than the room on it: rows of a width of 2048 texels lie a
+    // multiple of 4 KiB apart, so that the rows of one picture all fall into the same few sets of the
+    // CPU's cache, and a CPU GL driver that samples a turned picture misses the cache at every row.
+    static constexpr int kPageWidth = kPageSize + 16;
     // Pictures wider or taller than this get a texture of their own.
     static constexpr int kLargest = kPageSize / 2;
 
