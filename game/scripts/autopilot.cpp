@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <span>
+#include <utility>
 
 #include "engine/physics/physics.h"
 #include "libraries/libRoute/clearance.h"
+#include "libraries/libRoute/worker.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Game_flight.h"
 #include "scripts/class/Objects_danger.h"
@@ -45,6 +48,10 @@ constexpr double kStill = 0.02, kSettleMs = 800;
 constexpr double kStoneWaitMs = 4000, kBackMs = 1500;
 // Held this long before a stone that has not fallen, the flock reaches this far in under it.
 constexpr double kPokeAfterMs = 1200, kPoke = 90;
+// A plan is made off the frame, from what was seen on the frame it was asked for, and flown from
+// this many frames later (waited for there if it is late); the route in use stays till then.
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr long kPlanFrames = 12;
 
 // The box that holds both.
 engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
@@ -79,6 +86,212 @@ std::vector<Member> flockShape(const Game::FlightGame& g) {
     return out;
 }
 
+// The cave's rock as the route sees it, made once a level: the grid, and at each cell the room the
+// whole flock has about a centroid there (the least of its birds', each less the bird's size).
+struct Terrain {
+    route::ClearanceGrid grid;
+    std::vector<float> flockRoom;
+};
+
+// One plan: what it is made from, copied on the frame it is asked for, and the route it makes. It
+// is made on the worker, so it reads nothing else.
+struct PlanJob {
+    // A solid body where it stood: a convex polygon, or a disc where it has no corners.
+    struct Rock {
+        std::vector<engine::Point> corners;
+        engine::Point centre;
+        double radius = 0;
+    };
+    std::vector<Rock> rock; // read only while there is no terrain yet
+    double width = 0, height = 0;
+    std::shared_ptr<const Terrain> terrain; // none: made from the rock first
+    std::vector<Member> shape;
+    engine::Point start; // the centroid
+    // The actors' reach: the boxes that mark centroid cells at a level (1: shunned, 2: rock).
+    struct Reach {
+        engine::Bounds box;
+        uint8_t level;
+    };
+    std::vector<Reach> reach;
+    std::vector<const Objects::GameObject*> lying; // the stones it takes for rock
+    // The goal items still to eat and the coins, each a stop the route may make.
+    struct Item {
+        engine::Point at;
+        bool coin;
+    };
+    std::vector<Item> items;
+    engine::Point door;
+    double doorRadius = 0; // of the door's circle (0: it has none)
+    bool stale = false;    // the flock was put back while it was made: not to be flown
+    // Made by the plan: the reach by cell, the route, its arc length at each point, and its stops
+    // (the index in the route, and the item's in `items`, -1 for the door).
+    std::vector<uint8_t> reachCells;
+    std::vector<engine::Point> path;
+    std::vector<double> along;
+    std::vector<std::pair<size_t, int>> stops;
+};
+
+// Rock: the bodies gathered, then each cell's room, for every bird of the flock about it.
+std::shared_ptr<const Terrain> makeTerrain(const PlanJob& j) {
+    auto t = std::make_shared<Terrain>(Terrain{route::ClearanceGrid(j.width, j.height, kCell), {}});
+    auto& grid = t->grid;
+    for (const auto& r : j.rock)
+        if (r.corners.empty())
+            grid.fillDisc(r.centre, r.radius);
+        else
+            grid.fillConvex(r.corners);
+    grid.measure();
+    t->flockRoom.assign(size_t(grid.size()), 0);
+    for (int c = 0; c < grid.size(); ++c) {
+        auto p = grid.centreOf(c);
+        float least = 1e9f;
+        for (const auto& m : j.shape)
+            least = std::min(least, grid.roomAt(p.x + m.dx, p.y + m.dy) - float(m.radius));
+        t->flockRoom[size_t(c)] = least;
+    }
+    return t;
+}
+
+// The route of one plan, on the terrain: what `PlanJob` says it makes.
+class Planner {
+  public:
+    explicit Planner(PlanJob& j) : j_(j), grid_(j.terrain->grid), flockRoom_(j.terrain->flockRoom) {}
+
+    void plan() {
+        j_.path.clear();
+        j_.along.clear();
+        j_.stops.clear();
+        markReach();
+        auto c = j_.start;
+        int start = grid_.cellOf(c.x, c.y);
+        // Every search of this plan reads the same costs: worked out once.
+        auto cost = costTable(kRoom, c);
+        auto dist = grid_.distances(start, cost);
+        int door = doorStop(dist);
+        double doorDist = door < 0 ? std::numeric_limits<double>::infinity() : dist[size_t(door)];
+        // The goal items still to eat, then the coins the flock can reach with room to spare and
+        // before the door, in the order the way from here reaches them.
+        struct Stop {
+            double dist;
+            int cell;
+            int item;
+        };
+        std::vector<Stop> stops;
+        for (size_t k = 0; k < j_.items.size(); ++k) {
+            const auto& item = j_.items[k];
+            int cell = stopFor(item.at);
+            double d = dist[size_t(cell)];
+            if (d == std::numeric_limits<double>::infinity()) continue;
+            if (item.coin && (flockRoom_[size_t(cell)] < kCoinRoom || d > doorDist)) continue;
+            stops.push_back({d, cell, int(k)});
+        }
+        std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.dist < b.dist; });
+        if (door >= 0) stops.push_back({doorDist, door, -1});
+        std::vector<int> cells;
+        for (const auto& s : stops)
+            cells.push_back(s.cell);
+        auto legs = grid_.legs(start, cells, cost);
+        auto& path = j_.path;
+        for (size_t k = 0; k < stops.size(); ++k) {
+            if (legs[k].empty()) continue;
+            for (int cell : legs[k])
+                path.push_back(grid_.centreOf(cell));
+            j_.stops.push_back({path.size() - 1, stops[k].item});
+        }
+        j_.along.resize(path.size(), 0);
+        for (size_t i = 1; i < path.size(); ++i)
+            j_.along[i] = j_.along[i - 1] + std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    }
+
+  private:
+    PlanJob& j_;
+    const route::ClearanceGrid& grid_;
+    const std::vector<float>& flockRoom_;
+
+    // Marks the centroid cells that would put some bird of the flock inside the box (grown by the
+    // bird's size and the room kept), at least at that level.
+    void mark(const engine::Bounds& b, uint8_t level) {
+        // The cells of the points a cell apart from the box's corner that lie inside the box.
+        auto span = [](double from, double to, int cells) {
+            int first = int(std::floor(from / kCell)), steps = int(std::floor((to - from) / kCell));
+            return std::pair{std::max(first, 0), std::min(first + steps, cells - 1)};
+        };
+        for (const auto& m : j_.shape) {
+            double grow = m.radius + kActorRoom;
+            if (b.xMax + grow - m.dx < b.xMin - grow - m.dx || b.yMax + grow - m.dy < b.yMin - grow - m.dy)
+                continue;
+            auto [x0, x1] = span(b.xMin - grow - m.dx, b.xMax + grow - m.dx, grid_.nx());
+            auto [y0, y1] = span(b.yMin - grow - m.dy, b.yMax + grow - m.dy, grid_.ny());
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    auto& r = j_.reachCells[size_t(y * grid_.nx() + x)];
+                    r = std::max(r, level);
+                }
+        }
+    }
+
+    void markReach() {
+        j_.reachCells.assign(size_t(grid_.size()), 0);
+        for (const auto& r : j_.reach)
+            mark(r.box, r.level);
+    }
+
+    // Cells with less room than `least` are shunned, but near `start` they may be crossed at a high
+    // cost, so that a flock that starts or revives in a tight spot can still get out.
+    route::ClearanceGrid::CostTable costTable(double least, engine::Point start) const {
+        route::ClearanceGrid::CostTable out(size_t(grid_.size()));
+        for (int c = 0; c < grid_.size(); ++c) {
+            double r = flockRoom_[size_t(c)];
+            uint8_t reach = j_.reachCells[size_t(c)];
+            double& k = out[size_t(c)];
+            if (r >= least && reach < 2) {
+                k = (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
+                continue;
+            }
+            auto p = grid_.centreOf(c);
+            double dx = p.x - start.x, dy = p.y - start.y;
+            k = dx * dx + dy * dy < kEscape * kEscape ? kEscapeCost : std::numeric_limits<double>::infinity();
+        }
+        return out;
+    }
+
+    // Where the centroid must be for one of the birds to sit on p: the place with the most room.
+    int stopFor(engine::Point p) const {
+        int best = -1;
+        for (const auto& m : j_.shape) {
+            if (!grid_.contains(p.x - m.dx, p.y - m.dy)) continue;
+            int c = grid_.cellOf(p.x - m.dx, p.y - m.dy);
+            if (best < 0 || flockRoom_[size_t(c)] > flockRoom_[size_t(best)]) best = c;
+        }
+        return best < 0 ? grid_.cellOf(p.x, p.y) : best;
+    }
+
+    // The nearest place the way reaches where a bird is well inside the door's circle (-1: none).
+    int doorStop(const std::vector<double>& dist) const {
+        engine::Point d = j_.door;
+        double r = j_.doorRadius;
+        int best = -1;
+        double reach = r + 200;
+        for (double dy = -reach; dy <= reach; dy += kCell)
+            for (double dx = -reach; dx <= reach; dx += kCell) {
+                if (!grid_.contains(d.x + dx, d.y + dy)) continue;
+                int c = grid_.cellOf(d.x + dx, d.y + dy);
+                if (dist[size_t(c)] == std::numeric_limits<double>::infinity()) continue;
+                auto p = grid_.centreOf(c);
+                bool in = std::any_of(j_.shape.begin(), j_.shape.end(), [&](const Member& m) {
+                    return std::hypot(p.x + m.dx - d.x, p.y + m.dy - d.y) < r * 0.7;
+                });
+                if (in && (best < 0 || dist[size_t(c)] < dist[size_t(best)])) best = c;
+            }
+        return best;
+    }
+};
+
+void makePlan(PlanJob& j) {
+    if (!j.terrain) j.terrain = makeTerrain(j);
+    Planner(j).plan();
+}
+
 class Pilot {
   public:
     Pilot(std::ostream& out, bool quit) : out_(out), quit_(quit) {
@@ -90,8 +303,9 @@ class Pilot {
     bool quit_;
     engine::Scope scope_;
     std::weak_ptr<Game::FlightGame> game_;
-    std::unique_ptr<route::ClearanceGrid> grid_;
-    std::vector<float> flockRoom_;
+    std::shared_ptr<const Terrain> terrain_;
+    const route::ClearanceGrid* grid_ = nullptr; // the terrain's
+    std::span<const float> flockRoom_;           // the terrain's
     std::vector<Member> shape_;
     std::vector<engine::Point> path_;
     std::vector<double> along_; // arc length at each path point
@@ -120,14 +334,24 @@ class Pilot {
     };
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     engine::Point lastCentroid_;
-    double lastAt_ = -1, speed_ = 0; // the flock's speed, px per ms
+    double lastAt_ = -1, speed_ = 0;                           // the flock's speed, px per ms
+    std::vector<std::shared_ptr<Objects::GameObject>> actors_; // looked at this frame
+    // The plan being made, the frame it is flown from, and the items its stops name.
+    PlanJob job_;
+    bool pending_ = false;
+    long frames_ = 0, takeAt_ = 0;
+    std::vector<Objects::ItemPtr> planItems_;
+    double doorRadius_ = 0;
+    std::vector<const Objects::GameObject*> rockInRoute_; // stones the route in use goes round
+    // Last, so that it ends (waiting for the plan in hand) before what the plan works on.
+    route::Worker worker_;
 
     // What the flock sees of the actors this frame, and how fast it goes itself.
     void look(const Game::FlightGame& g) {
-        std::vector<std::shared_ptr<Objects::GameObject>> actors(g.boots);
-        actors.insert(actors.end(), g.obstructions.begin(), g.obstructions.end());
+        actors_.assign(g.boots.begin(), g.boots.end());
+        actors_.insert(actors_.end(), g.obstructions.begin(), g.obstructions.end());
         double now = rt().now();
-        dangers_ = watch_.look(actors, now);
+        watch_.look(actors_, now, dangers_);
         for (const auto& d : dangers_)
             if (!d.fell)
                 fellAt_.erase(d.actor);
@@ -157,8 +381,9 @@ class Pilot {
         for (const auto& d : dangers_)
             if (d.hangs)
                 hanging_.push_back(d);
-            else if (!lying(d))
-                moving_.push_back(d);
+            else if (!lying(d) ||
+                     std::find(rockInRoute_.begin(), rockInRoute_.end(), d.actor) == rockInRoute_.end())
+                moving_.push_back(d); // one come to rest is watched until the route goes round it
         auto c = g.centroid();
         if (lastAt_ >= 0 && now > lastAt_)
             speed_ = 0.8 * speed_ +
@@ -177,34 +402,29 @@ class Pilot {
             std::count_if(dangers_.begin(), dangers_.end(), [this](const auto& d) { return lying(d); }));
     }
 
-    // Marks the centroid cells that would put some bird of the flock inside the box (grown by the
-    // bird's size and the room kept), at least at that level.
-    void mark(const engine::Bounds& b, uint8_t level) {
-        for (const auto& m : shape_) {
-            double grow = m.radius + kActorRoom;
-            for (double y = b.yMin - grow - m.dy; y <= b.yMax + grow - m.dy; y += kCell)
-                for (double x = b.xMin - grow - m.dx; x <= b.xMax + grow - m.dx; x += kCell) {
-                    if (!grid_->contains(x, y)) continue;
-                    auto& r = reach_[size_t(grid_->cellOf(x, y))];
-                    r = std::max(r, level);
-                }
-        }
-    }
-
-    // The actors' reach as the route sees it: 1 where a moving one may come soon (shunned), 2 where
-    // a fallen stone lies (rock). Hanging stones are rock in the grid already.
-    void markReach() {
-        reach_.assign(size_t(grid_->size()), 0);
+    // The actors' reach as the route sees it: a moving one may come soon where it goes in the next
+    // while and wherever it was seen (shunned); a fallen stone lies where it is (rock, and `rock`
+    // names it). Hanging stones are rock in the grid already.
+    void gatherReach(std::vector<PlanJob::Reach>& out, std::vector<const Objects::GameObject*>& rock) const {
+        out.clear();
+        rock.clear();
         for (const auto& d : dangers_) {
             if (d.hangs) continue;
             if (lying(d)) {
-                mark(d.box, 2);
+                out.push_back({d.box, 2});
+                rock.push_back(d.actor);
+                continue;
+            }
+            if (d.fell) {
+                // One on its way down is shunned where it is: a reach grown by its speed would take
+                // in the flock waiting beside it, and inside a reach the flock presses on through.
+                out.push_back({d.box, 1});
                 continue;
             }
             double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
             if (auto it = seenBox_.find(d.actor); it != seenBox_.end()) b = unite(b, it->second);
-            mark(b, 1);
+            out.push_back({b, 1});
         }
     }
 
@@ -246,9 +466,8 @@ class Pilot {
     }
 
     static Game::FlightGamePtr current() {
-        if (rt().scenes().currentName() != "scripts.playgame") return nullptr;
         auto* scene = rt().scenes().current();
-        if (!scene) return nullptr;
+        if (!scene || scene->sceneName() != "scripts.playgame") return nullptr;
         for (const auto& child : scene->view()->children())
             if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
         return nullptr;
@@ -256,10 +475,18 @@ class Pilot {
 
     void frame() {
         auto g = current();
+        ++frames_;
         if (g != game_.lock()) {
             lift();
             game_ = g;
-            grid_.reset();
+            worker_.wait();
+            pending_ = false;
+            terrain_.reset();
+            job_.terrain.reset();
+            grid_ = nullptr;
+            flockRoom_ = {};
+            reach_.clear();
+            rockInRoute_.clear();
             path_.clear();
             reported_ = planned_ = false;
             playStart_ = -1;
@@ -294,15 +521,20 @@ class Pilot {
         }
         if (!g->playInput) {
             lift();
-            planned_ = false; // a revival puts the flock back: plan again from there
+            // A revival puts the flock back: the route in use leads from elsewhere, and the plan
+            // being made too. Plan again from there.
+            planned_ = false;
+            job_.stale = pending_;
+            dropRoute();
             return;
         }
-        if (!grid_) buildGrid(*g);
         // A stone come to rest is rock from now on: plan around it.
         if (lyingStones() != lying_) planned_ = false;
         // What the actors were seen to reach grows as they move: plan again now and then with it.
-        if (rt().now() - plannedAt_ > kReplanMs) planned_ = false;
-        if (!planned_) plan(*g);
+        // Asked for early enough that the new route comes on the frame the interval ends.
+        if (rt().now() + double(kPlanFrames) * kFrameMs - plannedAt_ > kReplanMs) planned_ = false;
+        if (!planned_ && !pending_) plan(*g);
+        takePlan();
         steer(*g);
     }
 
@@ -328,139 +560,96 @@ class Pilot {
     }
 
     // Rock: every solid body that is neither a sensor nor moved by the world (terrain, and hazards
-    // where they stand now), in level units.
-    void buildGrid(const Game::FlightGame& g) {
-        grid_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
+    // where they stand now), in level units; and the door's circle, the sensor about its centre.
+    void gatherRock(const Game::FlightGame& g) {
+        auto& j = job_;
+        j.rock.clear();
+        j.width = g.W, j.height = g.H;
+        doorRadius_ = 0;
         const auto& into = *g.groupPhysics;
+        engine::Point door{g.endPoint->x, g.endPoint->y};
+        bool doorBody = engine::physics::World::bodyOf(*g.endPoint) != nullptr;
         for (const auto& s : rt().service<engine::physics::World>().debugShapes()) {
-            if (s.isSensor || s.type == engine::physics::BodyType::Dynamic) continue;
             if (s.points.empty()) {
                 auto c = into.contentToLocal(s.centre.x, s.centre.y);
                 auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
-                grid_->fillDisc(c, std::hypot(e.x - c.x, e.y - c.y));
+                double r = std::hypot(e.x - c.x, e.y - c.y);
+                if (s.isSensor && doorBody && std::hypot(c.x - door.x, c.y - door.y) < 1) doorRadius_ = r;
+                if (!s.isSensor && s.type != engine::physics::BodyType::Dynamic) j.rock.push_back({{}, c, r});
                 continue;
             }
-            std::vector<engine::Point> p;
+            if (s.isSensor || s.type == engine::physics::BodyType::Dynamic) continue;
+            PlanJob::Rock r;
             for (const auto& q : s.points)
-                p.push_back(into.contentToLocal(q.x, q.y));
-            grid_->fillConvex(p);
+                r.corners.push_back(into.contentToLocal(q.x, q.y));
+            j.rock.push_back(std::move(r));
         }
-        grid_->measure();
         shape_ = flockShape(g);
-        flockRoom_.assign(size_t(grid_->size()), 0);
-        for (int c = 0; c < grid_->size(); ++c) {
-            auto p = grid_->centreOf(c);
-            float least = 1e9f;
-            for (const auto& m : shape_)
-                least = std::min(least, grid_->roomAt(p.x + m.dx, p.y + m.dy) - float(m.radius));
-            flockRoom_[size_t(c)] = least;
-        }
     }
 
-    // Cells with less room than `least` are shunned, but near `start` they may be crossed at a high
-    // cost, so that a flock that starts or revives in a tight spot can still get out.
-    route::ClearanceGrid::CellCost costFor(double least, engine::Point start) const {
-        return [this, least, start](int c) -> std::optional<double> {
-            double r = flockRoom_[size_t(c)];
-            uint8_t reach = reach_.empty() ? 0 : reach_[size_t(c)];
-            if (r >= least && reach < 2)
-                return (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
-            auto p = grid_->centreOf(c);
-            if (std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
-            return std::nullopt;
-        };
-    }
-
-    // Where the centroid must be for one of the birds to sit on p: the place with the most room.
-    int stopFor(engine::Point p) const {
-        int best = -1;
-        for (const auto& m : shape_) {
-            if (!grid_->contains(p.x - m.dx, p.y - m.dy)) continue;
-            int c = grid_->cellOf(p.x - m.dx, p.y - m.dy);
-            if (best < 0 || flockRoom_[size_t(c)] > flockRoom_[size_t(best)]) best = c;
-        }
-        return best < 0 ? grid_->cellOf(p.x, p.y) : best;
-    }
-
-    // The nearest place the way reaches where a bird is well inside the door's circle (-1: none).
-    int doorStop(const Game::FlightGame& g, const std::vector<double>& dist) const {
-        engine::Point d{g.endPoint->x, g.endPoint->y};
-        double r = 0;
-        if (auto body = engine::physics::World::bodyOf(*g.endPoint))
-            for (const auto& s : rt().service<engine::physics::World>().debugShapes())
-                if (s.points.empty() && s.isSensor) {
-                    auto c = g.groupPhysics->contentToLocal(s.centre.x, s.centre.y);
-                    auto e = g.groupPhysics->contentToLocal(s.centre.x + s.radius, s.centre.y);
-                    if (std::hypot(c.x - d.x, c.y - d.y) < 1) r = std::hypot(e.x - c.x, e.y - c.y);
-                }
-        int best = -1;
-        double reach = r + 200;
-        for (double dy = -reach; dy <= reach; dy += kCell)
-            for (double dx = -reach; dx <= reach; dx += kCell) {
-                if (!grid_->contains(d.x + dx, d.y + dy)) continue;
-                int c = grid_->cellOf(d.x + dx, d.y + dy);
-                if (dist[size_t(c)] == std::numeric_limits<double>::infinity()) continue;
-                auto p = grid_->centreOf(c);
-                bool in = std::any_of(shape_.begin(), shape_.end(), [&](const Member& m) {
-                    return std::hypot(p.x + m.dx - d.x, p.y + m.dy - d.y) < r * 0.7;
-                });
-                if (in && (best < 0 || dist[size_t(c)] < dist[size_t(best)])) best = c;
-            }
-        return best;
-    }
-
-    void plan(const Game::FlightGame& g) {
-        planned_ = true;
+    void dropRoute() {
         path_.clear();
         along_.clear();
         stops_.clear();
         at_ = next_ = 0;
         endSince_ = -1;
-        if (!g.endPoint) return; // no door: nothing to fly to
-        auto c = g.centroid();
-        int start = grid_->cellOf(c.x, c.y);
+    }
+
+    // Asks for a plan from what is seen now: the worker makes it, and it is flown kPlanFrames on.
+    void plan(const Game::FlightGame& g) {
+        planned_ = true;
+        if (!g.endPoint) { // no door: nothing to fly to
+            dropRoute();
+            return;
+        }
+        auto& j = job_;
+        if (!terrain_) gatherRock(g);
+        j.terrain = terrain_;
+        j.shape = shape_;
+        j.start = g.centroid();
+        j.door = {g.endPoint->x, g.endPoint->y};
+        j.doorRadius = doorRadius_;
+        j.stale = false;
         lying_ = lyingStones();
-        plannedAt_ = rt().now();
-        markReach();
-        // Every search of this plan reads the same costs: worked out once.
-        auto cost = grid_->tabulate(costFor(kRoom, c));
-        auto dist = grid_->distances(start, cost);
-        int door = doorStop(g, dist);
-        double doorDist = door < 0 ? std::numeric_limits<double>::infinity() : dist[size_t(door)];
-        // The goal items still to eat, then the coins the flock can reach with room to spare and
-        // before the door, in the order the way from here reaches them.
-        struct Stop {
-            double dist;
-            int cell;
-            Objects::ItemPtr item;
-        };
-        std::vector<Stop> stops;
+        gatherReach(j.reach, j.lying);
+        j.items.clear();
+        planItems_.clear();
         for (const auto& item : g.items) {
             if (!item || !item->isLive() || !item->isCollide) continue;
             bool goal = g.typeItemEat && item->nameObj == *g.typeItemEat && !g.goalMet;
             bool coin = item->nameObj == "coin";
             if (!goal && !coin) continue;
-            int cell = stopFor({item->x, item->y});
-            double d = dist[size_t(cell)];
-            if (d == std::numeric_limits<double>::infinity()) continue;
-            if (coin && (flockRoom_[size_t(cell)] < kCoinRoom || d > doorDist)) continue;
-            stops.push_back({d, cell, item});
+            j.items.push_back({{item->x, item->y}, coin});
+            planItems_.push_back(item);
         }
-        std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.dist < b.dist; });
-        if (door >= 0) stops.push_back({doorDist, door, nullptr});
-        std::vector<int> cells;
-        for (const auto& s : stops)
-            cells.push_back(s.cell);
-        auto legs = grid_->legs(start, cells, cost);
-        for (size_t k = 0; k < stops.size(); ++k) {
-            if (legs[k].empty()) continue;
-            for (int cell : legs[k])
-                path_.push_back(grid_->centreOf(cell));
-            stops_.push_back({path_.size() - 1, stops[k].item});
+        pending_ = true;
+        takeAt_ = frames_ + (path_.empty() ? 0 : kPlanFrames);
+        worker_.run([this] { makePlan(job_); });
+    }
+
+    // On its frame, the plan asked for replaces the route in use (unless the flock was put back
+    // meanwhile: then it is dropped, and another is asked for).
+    void takePlan() {
+        if (!pending_ || frames_ < takeAt_) return;
+        worker_.wait();
+        pending_ = false;
+        if (!terrain_) {
+            terrain_ = job_.terrain;
+            grid_ = &terrain_->grid;
+            flockRoom_ = terrain_->flockRoom;
         }
-        along_.resize(path_.size(), 0);
-        for (size_t i = 1; i < path_.size(); ++i)
-            along_[i] = along_[i - 1] + std::hypot(path_[i].x - path_[i - 1].x, path_[i].y - path_[i - 1].y);
+        if (job_.stale) return;
+        path_.swap(job_.path);
+        along_.swap(job_.along);
+        reach_.swap(job_.reachCells);
+        rockInRoute_.swap(job_.lying);
+        stops_.clear();
+        for (auto [index, item] : job_.stops)
+            stops_.push_back({index, item < 0 ? nullptr : planItems_[size_t(item)]});
+        at_ = next_ = 0;
+        endSince_ = -1;
+        planned_ = true; // what was asked for while it was made, it answers
+        plannedAt_ = rt().now();
     }
 
     // The point to fly to on the way to route point i: no further than the last place ahead that
