@@ -1,6 +1,7 @@
 #include "engine/core/event.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 
@@ -39,11 +40,23 @@ bool ListenerTable::has(const std::string& name) const {
 
 bool ListenerTable::dispatch(Event& event, bool stopOnTrue) {
     // Snapshot: listeners added during delivery wait for the next event; removed ones are skipped.
-    std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> snapshot;
+    // Few listeners share a name, so it sits on the stack (more go to the heap): an event allocates
+    // nothing, and the table is not touched after its last listener (which may end it).
+    using Held = std::pair<ListenerId, std::shared_ptr<Listener>>;
+    std::array<Held, 8> held;
+    std::vector<Held> more;
+    size_t count = 0;
     for (const Entry& e : entries_)
-        if (e.name == event.name) snapshot.emplace_back(e.id, e.fn);
+        if (e.name == event.name) {
+            if (count < held.size())
+                held[count] = {e.id, e.fn};
+            else
+                more.emplace_back(e.id, e.fn);
+            ++count;
+        }
     bool consumed = false;
-    for (auto& [id, fn] : snapshot) {
+    for (size_t k = 0; k < count; ++k) {
+        auto& [id, fn] = k < held.size() ? held[k] : more[k - held.size()];
         bool stillThere = std::any_of(entries_.begin(), entries_.end(),
                                       [&, id = id](const Entry& e) { return e.id == id; });
         if (!stillThere) continue;

@@ -22,11 +22,15 @@ class EmitterClock : public Service {
             auto e = w.lock();
             return !e || !e->isLive();
         });
-        auto list = emitters_;
+        // A copy, as an update may make emitters; its room is kept from frame to frame.
+        auto list = std::move(copy_);
+        list.assign(emitters_.begin(), emitters_.end());
         for (auto& w : list)
             if (auto e = w.lock()) e->update(Runtime::kFrameMs / 1000.0);
+        list.clear();
+        copy_ = std::move(list);
     }
-    std::vector<std::weak_ptr<ParticleEmitter>> emitters_;
+    std::vector<std::weak_ptr<ParticleEmitter>> emitters_, copy_;
     Scope scope_;
 };
 

@@ -120,12 +120,15 @@ Runtime::HookId Runtime::addRemovalHook(Scope& owner, RemovalHook fn) {
 void Runtime::runHooks(FrameStage stage) {
     const auto& hooks = hooks_[static_cast<size_t>(stage)];
     if (hooks.empty()) return;
-    // A copy: a hook may add or remove hooks.
-    std::vector<std::shared_ptr<std::function<void()>>> fns;
+    // A copy: a hook may add or remove hooks. Its room is kept for the next stage, so a steady
+    // frame allocates nothing here (a stage run from within a hook makes a copy of its own).
+    auto fns = std::move(hookCopy_);
     for (auto& h : hooks)
         fns.push_back(h.fn);
     for (auto& f : fns)
         (*f)();
+    fns.clear();
+    hookCopy_ = std::move(fns);
 }
 
 void Runtime::objectRemoved(DisplayObject* obj) {
@@ -200,9 +203,13 @@ void Runtime::advanceSprites() {
         auto s = w.lock();
         return !s || !s->isLive();
     });
-    auto sprites = sprites_;
+    // A copy, as a sprite's listener may make sprites; its room is kept from frame to frame.
+    auto sprites = std::move(spriteCopy_);
+    sprites.assign(sprites_.begin(), sprites_.end());
     for (auto& w : sprites)
         if (auto s = w.lock()) s->update(now_);
+    sprites.clear();
+    spriteCopy_ = std::move(sprites);
 }
 
 void Runtime::advance(double ms) {

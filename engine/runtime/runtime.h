@@ -216,6 +216,9 @@ class Runtime {
     HookId nextHook_ = 1;
     std::vector<std::function<void()>> deferred_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
+    // Room for the copies a frame walks (of a stage's hooks, of the sprites), kept between frames.
+    std::vector<std::shared_ptr<std::function<void()>>> hookCopy_;
+    std::vector<std::weak_ptr<Sprite>> spriteCopy_;
     std::map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<std::type_index> serviceOrder_;
     bool quit_ = false;

@@ -163,9 +163,13 @@ void TweenManager::step(const TweenPtr& t, double nowMs) {
 void TweenManager::update(double nowMs) {
     now_ = nowMs;
     // Tweens made during this update (by a completion, say) start counting from now, next frame.
-    std::vector<TweenPtr> snapshot = tweens_;
+    // Its room is kept from frame to frame (an update from within a step makes a copy of its own).
+    auto snapshot = std::move(snapshot_);
+    snapshot.assign(tweens_.begin(), tweens_.end());
     for (auto& t : snapshot)
         step(t, nowMs);
+    snapshot.clear();
+    snapshot_ = std::move(snapshot);
     tweens_.erase(
         std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->isDone(); }),
         tweens_.end());

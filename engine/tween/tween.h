@@ -102,6 +102,7 @@ class TweenManager {
     void capture(Tween& t, DisplayObject& obj);
     std::weak_ptr<DisplayHost> host_;
     std::vector<TweenPtr> tweens_;
+    std::vector<TweenPtr> snapshot_; // room for update's copy
     double now_ = 0;
     std::string stamp_;
 };

@@ -116,6 +116,7 @@ class Pilot {
     double playStart_ = -1;
     Objects::DangerWatch watch_;
     std::vector<Objects::Danger> dangers_, moving_, hanging_;
+    std::vector<std::shared_ptr<Objects::GameObject>> actors_; // looked at this frame, room kept
     std::vector<uint8_t> reach_; // cells where a centroid would put a bird in an actor's reach
     int lying_ = 0;              // stones lying still where they fell, at the last plan
     double heldSince_ = -1, backUntil_ = -1;
@@ -134,10 +135,10 @@ class Pilot {
 
     // What the flock sees of the actors this frame, and how fast it goes itself.
     void look(const Game::FlightGame& g) {
-        std::vector<std::shared_ptr<Objects::GameObject>> actors(g.boots);
-        actors.insert(actors.end(), g.obstructions.begin(), g.obstructions.end());
+        actors_.assign(g.boots.begin(), g.boots.end());
+        actors_.insert(actors_.end(), g.obstructions.begin(), g.obstructions.end());
         double now = rt().now();
-        dangers_ = watch_.look(actors, now);
+        watch_.look(actors_, now, dangers_);
         for (const auto& d : dangers_)
             if (!d.fell)
                 fellAt_.erase(d.actor);
@@ -253,9 +254,9 @@ class Pilot {
     }
 
     static Game::FlightGamePtr current() {
-        if (rt().scenes().currentName() != "scripts.playgame") return nullptr;
+        // Compared with the scene's own name: no copy of it every frame.
         auto* scene = rt().scenes().current();
-        if (!scene) return nullptr;
+        if (!scene || scene->sceneName() != "scripts.playgame") return nullptr;
         for (const auto& child : scene->view()->children())
             if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
         return nullptr;

@@ -1,15 +1,19 @@
 #include "libraries/libRoute/clearance.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace route {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Threads that search the legs of a route at once.
+constexpr size_t kLegThreads = 4;
 
 // One line of the squared distance transform (lower envelope of parabolas, Felzenszwalb and
 // Huttenlocher): f holds 0 on rock and a huge value elsewhere; d gets the squared distances.
@@ -242,12 +246,39 @@ std::vector<double> ClearanceGrid::distances(int from, const CostTable& cost) co
 
 std::vector<std::vector<int>> ClearanceGrid::legs(int from, const std::vector<int>& stops,
                                                   const CostTable& cost) const {
+    // Each way is searched as if every stop before it was reached, on a few threads at once; from
+    // the first that finds none, the rest are searched again in turn from where the last one ended.
+    std::vector<std::vector<int>> out(stops.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        Search s(size());
+        for (size_t k; (k = next++) < stops.size();) {
+            int start = k == 0 ? from : stops[k - 1];
+            out[k] = walkBack(search(*this, s, start, stops[k], FromTable{cost}), stops[k]);
+            s.clear();
+        }
+    };
+    {
+        size_t helpers = std::min<size_t>(kLegThreads, stops.size()) - std::min<size_t>(1, stops.size());
+        std::vector<std::jthread> threads;
+        for (size_t t = 0; t < helpers; ++t)
+            threads.emplace_back(work);
+        work();
+    }
     Search s(size());
-    std::vector<std::vector<int>> out;
-    for (int to : stops) {
-        out.push_back(walkBack(search(*this, s, from, to, FromTable{cost}), to));
-        s.clear();
-        if (!out.back().empty()) from = to;
+    for (size_t k = 0; k < stops.size(); ++k) {
+        if (!out[k].empty()) {
+            from = stops[k];
+            continue;
+        }
+        // None to this stop: the ways on start from the last stop reached.
+        for (size_t j = k + 1; j < stops.size(); ++j) {
+            int start = out[j - 1].empty() ? from : stops[j - 1];
+            if (!out[j - 1].empty()) from = stops[j - 1];
+            out[j] = walkBack(search(*this, s, start, stops[j], FromTable{cost}), stops[j]);
+            s.clear();
+        }
+        break;
     }
     return out;
 }

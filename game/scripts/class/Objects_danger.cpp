@@ -26,7 +26,14 @@ bool turnsInPlace(const Obstruction& o) {
 
 std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs) {
     std::vector<Danger> out;
-    std::map<const GameObject*, Seen> now;
+    look(actors, nowMs, out);
+    return out;
+}
+
+void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs,
+                       std::vector<Danger>& out) {
+    out.clear();
+    ++looks_;
     for (const auto& a : actors) {
         if (!a || a->isGone() || !a->isCollide) continue;
         Danger d;
@@ -52,15 +59,16 @@ std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObje
             d.pivot = {o->x, o->y}; // its turning point, in the same units as its box
         }
         engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
-        if (auto it = seen_.find(a.get()); it != seen_.end() && nowMs > it->second.at) {
+        auto [it, first] = seen_.try_emplace(a.get());
+        if (!first && it->second.look == looks_ - 1 && nowMs > it->second.at) {
             double dt = nowMs - it->second.at;
             d.velocity = {(centre.x - it->second.centre.x) / dt, (centre.y - it->second.centre.y) / dt};
         }
-        now[a.get()] = {centre, nowMs};
+        it->second = {centre, nowMs, looks_};
         out.push_back(d);
     }
-    seen_ = std::move(now);
-    return out;
+    // Those not seen this time are forgotten, as if never seen.
+    std::erase_if(seen_, [this](const auto& s) { return s.second.look != looks_; });
 }
 
 bool meets(std::span<const Danger> dangers, engine::Point at, double halfSize, double ms) {

@@ -35,13 +35,18 @@ class DangerWatch {
     // The actors that collide now (paused ones and gone ones are no danger), seen at engine time
     // nowMs; velocities compare with the previous look (none the first time).
     std::vector<Danger> look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs);
+    // The same into `out`, whose room is reused: a look every frame allocates nothing once the
+    // actors are known.
+    void look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs, std::vector<Danger>& out);
 
   private:
     struct Seen {
         engine::Point centre;
         double at = 0;
+        long look = 0; // the look that saw it last
     };
     std::map<const GameObject*, Seen> seen_;
+    long looks_ = 0;
 };
 
 // Whether a box of that half size about a point would meet a danger during the next ms, each
