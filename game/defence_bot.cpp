@@ -104,6 +104,7 @@ struct Bot {
             return room < kBirdRoom + 30 ? 3.0 : 1.0;
         });
         gridAt = rt.now();
+        routes.clear();
     }
     route::ClearanceGrid::CostTable roomCost;
 
@@ -183,10 +184,19 @@ struct Bot {
     // search is dearer than a straight line, so a look makes only a few.
     static constexpr int kRoutesALook = 3;
     mutable int routesLeft = kRoutesALook;
+    // Ways found are kept until the rock is looked at again: a bird that waits asks the same.
+    mutable std::map<std::pair<int, int>, std::vector<int>> routes;
     std::optional<engine::Point> routeLeg(DefenceGame& g, engine::Point from, engine::Point to) const {
-        if (!grid || routesLeft <= 0 || !clearOfRock(g, to)) return std::nullopt;
-        --routesLeft;
-        auto way = grid->path(grid->cellOf(from.x, from.y), grid->cellOf(to.x, to.y), roomCost);
+        if (!grid || !clearOfRock(g, to)) return std::nullopt;
+        std::pair<int, int> ends{grid->cellOf(from.x, from.y), grid->cellOf(to.x, to.y)};
+        auto found = routes.find(ends);
+        if (found == routes.end()) {
+            if (routesLeft <= 0) return std::nullopt;
+            --routesLeft;
+            if (routes.size() > 4000) routes.clear();
+            found = routes.emplace(ends, grid->path(ends.first, ends.second, roomCost)).first;
+        }
+        const auto& way = found->second;
         for (auto it = way.rbegin(); it != way.rend(); ++it) {
             auto p = grid->centreOf(*it);
             if (std::hypot(p.x - from.x, p.y - from.y) < 40) break;
@@ -389,7 +399,7 @@ struct Bot {
         if (underStone(g, from)) {
             for (double dx : {260.0, -260.0, 420.0, -420.0}) {
                 engine::Point to{std::clamp(bird.x + dx, 60.0, g.W - 60), std::min(bird.y, g.H - 130)};
-                if (!safePath(g, from, to, true)) continue;
+                if (!safePath(g, from, to, true) || !endsClear(g, from, to)) continue;
                 sendBird(g, bird, to);
                 return true;
             }
