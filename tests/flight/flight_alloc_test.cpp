@@ -1,8 +1,8 @@
 // A steady frame of a cave in play allocates nothing: the level's update, its birds and actors on
-// their way, the heads-up display, and the autopilot looking at the actors and steering by touches
-// (its plans are made on a thread of their own; what one costs is measured apart, tests/bench).
+// their way, the heads-up display, and the autopilot looking at the actors and steering by touches.
 // A frame in which something happens (a predator sets off on its next leg, a sound starts, a coin
-// is eaten) may allocate; over a stretch of flight those are the few.
+// is eaten, the autopilot plans its route again) may allocate; over a stretch of flight those are
+// the few.
 #include <gtest/gtest.h>
 
 #include <sstream>
