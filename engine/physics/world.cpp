@@ -1,6 +1,7 @@
 // The world's life and its frame: moving bodies after their objects, the step, objects after
 // their bodies, the changes queued during the step, and the delivery of collision events.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/physics/internal.h"
@@ -147,7 +148,11 @@ void World::followObjects() {
         if (bySpeed) {
             const b2Vec2& at = b->body_->GetPosition();
             b->body_->SetLinearVelocity((1.0f / kStepSeconds) * (p - at));
-            b->body_->SetAngularVelocity((angle - b->body_->GetAngle()) / kStepSeconds);
+            // The short way round: a turn that starts over (360 degrees back to 0) is the same
+            // pose, not a whole turn backwards in one step.
+            double turn = angle - b->body_->GetAngle();
+            turn -= 2 * M_PI * std::round(turn / (2 * M_PI));
+            b->body_->SetAngularVelocity(static_cast<float>(turn / kStepSeconds));
             b->body_->SetAwake(true);
             b->syncX_ = obj->x, b->syncY_ = obj->y, b->syncRotation_ = obj->rotation;
             continue;

@@ -2,6 +2,8 @@
 // the step, and halts when the object stays; without the switch it jumps there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_support.h"
 
 using namespace physics_test;
@@ -38,6 +40,22 @@ TEST(PhysicsMovedBySpeed, TravelsWhereItsObjectWentAndHaltsWhenItStays) {
     w.world.start();
     w.frames(1);
     EXPECT_NEAR(driven->x, 500, 1e-3);
+}
+
+// A looping turn that starts over (360 degrees back to 0) turns on the short way, not a whole
+// turn backwards in a few steps.
+TEST(PhysicsMovedBySpeed, AWholeTurnStartingOverTurnsOnTheShortWay) {
+    WorldFixture w;
+    auto wheel = w.ball(100, 100, 10, BodyType::Kinematic);
+    auto body = World::bodyOf(*wheel);
+    body->setMovedBySpeed(true);
+    w.frames(1);
+    for (int i = 1; i <= 130; ++i) {
+        wheel->rotation = std::fmod(3.0 * i, 360.0); // 180 degrees/s, back to 0 after 120 steps
+        w.rt.step();
+        ASSERT_NEAR(body->angularVelocity(), 180, 0.5) << i;
+        ASSERT_NEAR(std::remainder(wheel->rotation - 3.0 * i, 360.0), 0, 1e-3) << i;
+    }
 }
 
 // A ball hanging from a moving piece by a pivot keeps to its pivot when the piece travels by speed.
