@@ -31,7 +31,7 @@ namespace {
 
 // Caves the autopilot does not win yet among their live predators and hazards: the road wins them
 // through the level's own win, once the flock has flown a little. Empty this once it wins them.
-const std::set<int> kCavesWonForTheAutopilot = {6, 8, 10};
+const std::set<int> kCavesWonForTheAutopilot = {6, 8};
 
 // Peak resident memory of this process, in MB (the sanitizers' shadow memory included).
 double peakMegabytes() {
