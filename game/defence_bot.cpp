@@ -37,12 +37,7 @@ constexpr double kParkClear = 400;  // px from the win's falling pieces that is 
 constexpr double kNearRock = 70;    // px more room a moving predator needs to be chased
 
 std::shared_ptr<DefenceGame> currentArena(engine::Runtime& rt) {
-    if (rt.scenes().currentName() != "scripts.playgame") return nullptr;
-    auto* scene = rt.scenes().current();
-    if (!scene) return nullptr;
-    for (const auto& child : scene->view()->children())
-        if (auto g = std::dynamic_pointer_cast<DefenceGame>(child)) return g;
-    return nullptr;
+    return Game::inPlay<DefenceGame>(rt);
 }
 
 struct Bot {

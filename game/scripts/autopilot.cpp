@@ -253,14 +253,7 @@ class Pilot {
         return Clear::Yes;
     }
 
-    static Game::FlightGamePtr current() {
-        // Compared with the scene's own name: no copy of it every frame.
-        auto* scene = rt().scenes().current();
-        if (!scene || scene->sceneName() != "scripts.playgame") return nullptr;
-        for (const auto& child : scene->view()->children())
-            if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child)) return g;
-        return nullptr;
-    }
+    static Game::FlightGamePtr current() { return Game::inPlay<Game::FlightGame>(rt()); }
 
     void frame() {
         auto g = current();

@@ -17,12 +17,10 @@
 
 namespace {
 
+// The level in play once the player can steer it.
 Game::FlightGamePtr flightInPlay(engine::Runtime& rt) {
-    auto* scene = rt.scenes().current();
-    if (!scene || scene->sceneName() != "scripts.playgame") return nullptr;
-    for (const auto& child : scene->view()->children())
-        if (auto g = std::dynamic_pointer_cast<Game::FlightGame>(child); g && g->playInput) return g;
-    return nullptr;
+    auto g = Game::inPlay<Game::FlightGame>(rt);
+    return g && g->playInput ? g : nullptr;
 }
 
 TEST(FlightAllocations, MostFramesOfFlightUnderTheAutopilotAllocateNothing) {

@@ -49,10 +49,10 @@ template <class List> void resumeAll(List& list) {
 }
 
 // The level of kind G (FlightGame, DefenceGame) the play-host scene shows now, if any.
+// Compared with the scene's own name, so that a look every frame copies nothing.
 template <class G> std::shared_ptr<G> inPlay(engine::Runtime& rt) {
-    if (rt.scenes().currentName() != "scripts.playgame") return nullptr;
     auto* scene = rt.scenes().current();
-    if (!scene) return nullptr;
+    if (!scene || scene->sceneName() != "scripts.playgame") return nullptr;
     for (const auto& child : scene->view()->children())
         if (auto g = std::dynamic_pointer_cast<G>(child)) return g;
     return nullptr;
