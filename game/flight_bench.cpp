@@ -96,22 +96,25 @@ int runFlightBench(const engine::AppOptions& opt) {
             std::filesystem::remove_all(dataDir);
             return 1;
         }
-        // Update: from the clock's stage to the end of the per-frame listeners.
+        // Update: from the clock's stage to the end of the per-frame listeners. The autopilot's own
+        // thinking runs inside it but is a player's, not the game's: it is taken out and shown apart.
         clock::time_point updateFrom;
         double updateMs = 0;
         auto from = r.addFrameHook(engine::FrameStage::Clock, [&] { updateFrom = clock::now(); });
         auto to = r.addFrameHook(engine::FrameStage::Network, [&] { updateMs = msSince(updateFrom); });
         for (int i = 0; i < 60; ++i)
             r.step();
-        std::vector<double> update, frame;
+        std::vector<double> update, frame, think;
         // The predators and hazards in play as it is measured (each one moves and is looked at).
         size_t predators = 0, hazards = 0;
         if (auto g = flightInPlay()) predators = g->boots.size(), hazards = g->obstructions.size();
         for (int i = 0; i < 600 && inPlay(); ++i) {
             auto t0 = clock::now();
             r.step();
-            frame.push_back(msSince(t0));
-            update.push_back(updateMs);
+            double pilot = autopilotFrameMs();
+            frame.push_back(msSince(t0) - pilot);
+            update.push_back(updateMs - pilot);
+            think.push_back(pilot);
         }
         r.removeFrameHook(from);
         r.removeFrameHook(to);
@@ -121,15 +124,18 @@ int runFlightBench(const engine::AppOptions& opt) {
         std::vector<double> builds;
         for (int i = 0; i < 10; ++i)
             builds.push_back(timedBuild());
-        auto u = spread(update), f = spread(frame);
+        auto u = spread(update), f = spread(frame), a = spread(think);
         std::printf(
             "flight bench (level %d): build %.1f ms; update median %.2f ms, p99 %.2f ms; frame median "
             "%.2f ms, p99 %.2f ms\n",
             kLevel, spread(builds).median, u.median, u.p99, f.median, f.p99);
         std::printf(
             "flight bench (level %d): first build %.1f ms (cold), over %zu frames in play (%s) with %zu "
-            "predators and %zu hazards\n",
-            kLevel, cold, frame.size(), opt.headless ? "offscreen" : "window", predators, hazards);
+            "predators and %zu hazards; the autopilot's own thinking (not in the figures above) median %.2f "
+            "ms, "
+            "p99 %.2f ms\n",
+            kLevel, cold, frame.size(), opt.headless ? "offscreen" : "window", predators, hazards, a.median,
+            a.p99);
         if (frame.size() < 600) code = 1; // the level ended or stopped too early to measure
         engine::stopVideo(r);
     }

@@ -1,6 +1,7 @@
 #include "scripts/autopilot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -92,8 +93,16 @@ std::vector<Member> flockShape(const Game::FlightGame& g) {
 class Pilot {
   public:
     Pilot(std::ostream& out, bool quit) : out_(out), quit_(quit) {
-        rt().addFrameHook(scope_, engine::FrameStage::EnterFrame, [this] { frame(); });
+        rt().addFrameHook(scope_, engine::FrameStage::EnterFrame, [this] {
+            auto t0 = std::chrono::steady_clock::now();
+            frame();
+            thinkMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        });
     }
+
+    // How long this frame's look, plan and touch took: a player's thinking, which costs the game nothing.
+    double thinkMs = 0;
 
   private:
     std::ostream& out_;
@@ -646,13 +655,21 @@ class Pilot {
 
 } // namespace
 
+namespace {
+// The pilot lives as long as the run: its frame hook goes with its scope, in the runtime's end.
+struct PilotHolder : engine::Service {
+    explicit PilotHolder(engine::Runtime&) {}
+    std::unique_ptr<Pilot> pilot;
+};
+} // namespace
+
 void startAutopilot(std::ostream& out, bool quitAfterLevel) {
-    // The pilot lives as long as the run: its frame hook goes with its scope, in the runtime's end.
-    struct Holder : engine::Service {
-        explicit Holder(engine::Runtime&) {}
-        std::unique_ptr<Pilot> pilot;
-    };
-    rt().service<Holder>().pilot = std::make_unique<Pilot>(out, quitAfterLevel);
+    rt().service<PilotHolder>().pilot = std::make_unique<Pilot>(out, quitAfterLevel);
+}
+
+double autopilotFrameMs() {
+    auto& h = rt().service<PilotHolder>();
+    return h.pilot ? h.pilot->thinkMs : 0;
 }
 
 } // namespace game

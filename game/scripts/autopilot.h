@@ -10,4 +10,8 @@ namespace game {
 // `quitAfterLevel` the run ends after the first level's line.
 void startAutopilot(std::ostream& out, bool quitAfterLevel);
 
+// The wall time the autopilot spent on the last frame (0 when none drives the run): it stands in for
+// a player's hand and eyes, so benchmarks of the game's own frame take it out and show it apart.
+double autopilotFrameMs();
+
 } // namespace game

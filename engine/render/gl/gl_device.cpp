@@ -1,10 +1,39 @@
 #include "engine/render/gl/gl_device.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
 
 namespace engine::gl {
 namespace {
+
+// A CPU rasteriser draws a frame on its own threads while the game's main thread works out the
+// next one. At the same priority they share the cores evenly, so an update that meets a busy
+// rasteriser waits a whole time slice (5-9 ms on four cores). A little less priority for the
+// rasteriser's threads lets the update run at once and costs the drawing nothing while the main
+// thread is idle. Raising a thread's nice needs no rights; the driver names its threads.
+void yieldCpuDriverThreads(const char* prefix) {
+    constexpr int kNicer = 5;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind(prefix, 0) != 0) continue;
+        int tid = 0;
+        try {
+            tid = std::stoi(task.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        errno = 0;
+        int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+        if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(tid), std::min(19, nice + kNicer));
+    }
+}
 
 // Pixels in, clip space out: position * scale.xy + scale.zw.
 const char* kVertexBody = R"(
@@ -168,6 +197,7 @@ bool Device::open(SDL_Window* window, Flavour flavour, std::string& error) {
     laysOnCpu_ = core_ && renderer &&
                  (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                   std::strstr(renderer, "swrast"));
+    if (laysOnCpu_ && std::strstr(renderer, "llvmpipe")) yieldCpuDriverThreads("llvmpipe");
     gl_.GenBuffers(1, &vbo_);
     gl_.GenBuffers(1, &ibo_);
     gl_.GenBuffers(1, &pointVbo_);
