@@ -182,10 +182,11 @@ void Audio::update() {
             end(ch, true);
     }
     // Callbacks may play, stop or load; anything they end is delivered on the next frame.
-    auto due = std::move(completions_);
-    completions_.clear();
-    for (auto& [fn, event] : due)
+    // The two lists trade places, so both keep their room from frame to frame.
+    due_.swap(completions_);
+    for (auto& [fn, event] : due_)
         fn(event);
+    due_.clear();
 }
 
 } // namespace engine

@@ -130,7 +130,7 @@ class Audio : public Service {
     Channel channels_[kChannels + 1];
     int reserved_ = 0;
     std::vector<std::weak_ptr<Sound>> loaded_;
-    std::vector<std::pair<std::function<void(const AudioCompletion&)>, AudioCompletion>> completions_;
+    std::vector<std::pair<std::function<void(const AudioCompletion&)>, AudioCompletion>> completions_, due_;
     Scope scope_;
 };
 

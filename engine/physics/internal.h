@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <memory_resource>
 #include <unordered_map>
 #include <variant>
 
@@ -93,7 +94,10 @@ class World::Contacts : public b2ContactListener {
     void touch(b2Contact* contact, int delta);
 
     World& world_;
-    std::unordered_map<PairKey, int, PairHash> touching_;
+    // Pairs begin and end touching all through play: their nodes come from a pool that keeps what
+    // ended for the next, so a frame of contacts allocates nothing once play has warmed up.
+    std::pmr::unsynchronized_pool_resource pairRoom_;
+    std::pmr::unordered_map<PairKey, int, PairHash> touching_{&pairRoom_};
 };
 
 } // namespace engine::physics

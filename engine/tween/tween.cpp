@@ -16,6 +16,10 @@ TweenPtr TweenManager::to(const ObjectPtr& obj, TweenOptions opt) {
     opt.time = std::max(0.0, opt.time);
     opt.delay = std::max(0.0, opt.delay);
     t->opt_ = std::move(opt);
+    // The room its start is read into, now while the tween is being made: a chain's next leg then
+    // starts on a later frame without allocating.
+    t->start_.reserve(t->opt_.to.size());
+    t->end_.reserve(t->opt_.to.size());
     t->born_ = now_;
     t->scene_ = stamp_;
     t->begin_ = now_ + t->opt_.delay;
@@ -131,8 +135,9 @@ void TweenManager::step(const TweenPtr& t, double nowMs) {
         t->started_ = true;
         t->state_ = TweenState::Running;
         if (!t->opt_.from) capture(*t, *obj);
-        // Called from a copy: the callback may end its own tween (and so clear its options).
-        if (auto start = t->opt_.onStart) start(*obj);
+        // Called once, so it is taken out of the options rather than copied: the callback may end
+        // its own tween (and so clear its options) while it runs.
+        if (auto start = std::exchange(t->opt_.onStart, nullptr)) start(*obj);
         if (t->isDone() || !obj->isLive()) return;
     }
     const TweenOptions& o = t->opt_;

@@ -50,8 +50,10 @@ TEST(FlightAllocations, MostFramesOfFlightUnderTheAutopilotAllocateNothing) {
         t_counting = false;
         quiet += g_news == 0;
     }
-    // Before the runtime kept its copies' room and the autopilot its own, every frame allocated.
-    EXPECT_GE(quiet * 4, frames * 3) << quiet << " of " << frames << " frames allocated nothing";
+    // Before the runtime kept its copies' room and the autopilot its own, every frame allocated;
+    // before the contacts' pairs, the sounds' completions and the tweens' starts kept theirs, one
+    // in six still did.
+    EXPECT_GE(quiet * 10, frames * 9) << quiet << " of " << frames << " frames allocated nothing";
     EXPECT_GT(std::abs(g->centroid().x - c.x), 200); // the flock did fly
 }
 

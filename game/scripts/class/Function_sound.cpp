@@ -1,4 +1,7 @@
 // The sound functions: the player's settings over the audio library's channel rules.
+#include <map>
+#include <string>
+
 #include "engine/device/device.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Function.h"
@@ -24,13 +27,24 @@ engine::TimerPtr timedCompletion(const engine::SoundHandle& sound, int channel,
     });
 }
 
+// The timer list's key of a channel's completion, made once per channel: a wing beat plays every
+// few frames and should not build a text each time.
+const std::string& completionKey(std::optional<int> channel) {
+    static const std::string none = "playsound_channel_none";
+    static std::map<int, std::string> keys;
+    if (!channel) return none;
+    auto it = keys.find(*channel);
+    if (it == keys.end()) it = keys.emplace(*channel, "playsound_channel_" + std::to_string(*channel)).first;
+    return it->second;
+}
+
 } // namespace
 
 std::optional<int> playSound(const engine::SoundHandle& sound,
                              const std::optional<libAudio::PlayOptions>& options, bool force) {
     auto& g = game::global();
     std::optional<int> channel = options ? options->channel : std::nullopt;
-    std::string key = "playsound_channel_" + (channel ? std::to_string(*channel) : std::string("none"));
+    const std::string& key = completionKey(channel);
     if (force) libFunction::removeTimer(g.timer.get(key));
     if (g.setting.isSound && sound) {
         auto played = libAudio::playAudio(sound, options, force);
