@@ -409,15 +409,18 @@ class Pilot {
     }
 
     // Cells with less room than `least` are shunned, but near `start` they may be crossed at a high
-    // cost, so that a flock that starts or revives in a tight spot can still get out.
+    // cost, so that a flock that starts or revives in a tight spot can still get out, through places
+    // no tighter than a squeeze or than where it is: never on into the rock, which at that one cost
+    // would be no dearer than an actor's reach beside it.
     route::ClearanceGrid::CellCost costFor(double least, engine::Point start) const {
-        return [this, least, start](int c) -> std::optional<double> {
+        double floor = std::min(kTight, double(flockRoom_[size_t(grid_->cellOf(start.x, start.y))]));
+        return [this, least, start, floor](int c) -> std::optional<double> {
             double r = flockRoom_[size_t(c)];
             uint8_t reach = reach_.empty() ? 0 : reach_[size_t(c)];
             if (r >= least && reach < 2)
                 return (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
             auto p = grid_->centreOf(c);
-            if (std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
+            if (r >= floor && std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
             // A squeeze, taken only where the cave has no roomier way on.
             if (r >= kTight && reach < 2) return kTightCost;
             return std::nullopt;

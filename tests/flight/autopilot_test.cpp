@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "libraries/runtime/runtime.h"
 #include "scripts/autopilot.h"
+#include "scripts/class/Game_flight.h"
 #include "support/game/bot_run.h"
 
 namespace {
@@ -57,6 +59,24 @@ TEST(AutopilotRun, TheRouteTouchesNoRock) {
             << line;
         EXPECT_EQ(hits - predators - hazards, 0) << line;
     }
+}
+
+// A flock that plans afresh in a tight place may leave it through places no tighter than where it
+// is, never on through the rock round it: in cave 8 it cut past the teeth of the wheel by the fallen
+// stone, and past the corner of the cross above, each for a life.
+TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
+    // Past the wheel, the stone and the blade by it, as far as the sword thruster before the door:
+    // the lives lost on the way.
+    constexpr double kPast = 3100;
+    int hits = -1;
+    testing_support::runBot(8, 100000, [&](engine::Runtime& rt, std::ostream& out) {
+        game::startAutopilot(out, true);
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
+            auto g = Game::inPlay<Game::FlightGame>(rt);
+            if (hits < 0 && g && g->playInput && g->centroid().x <= kPast) hits = g->hits.total();
+        });
+    });
+    EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
 }
 
 } // namespace
