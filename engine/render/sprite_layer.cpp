@@ -4,29 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <sched.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
-
-// x / 255, rounded, for x up to 255 * 255.
-inline uint32_t div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// Four bytes at once as two lanes (bytes 0 and 2, then 1 and 3, each widened to 16 bits).
-constexpr uint32_t kLanes = 0x00ff00ff;
-
-// a * (256 - w) + b * w, per lane, back to 8 bits: the texture filter between two texels.
-inline uint32_t mixLanes(uint32_t a, uint32_t b, uint32_t w) {
-    return ((a * (256 - w) + b * w) >> 8) & kLanes;
-}
-
-// x * k / 255 for each lane (k up to 255), rounded.
-inline uint32_t scaleLanes(uint32_t x, uint32_t k) {
-    x = x * k + 0x00800080;
-    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
-}
 
 // floor and ceil without a call into the maths library (the baseline instruction set has none).
 inline int floorInt(double x) {
@@ -63,6 +46,63 @@ struct Edge {
     }
 };
 
+// Eight 16-bit lanes: two texels' channels, widened for the filter's sums. The compiler's own
+// vector types give SIMD on every CPU it builds for; where SSE2 is known, its widening, narrowing and
+// spreading instructions are named outright (the compiler's own forms of them cost several more).
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+
+// x / 255, rounded, per lane, for x up to 255 * 255 (the sums stay below 65536).
+inline U16x8 div255(U16x8 x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+#if defined(__SSE2__)
+inline U16x8 widen(uint64_t two) {
+    return reinterpret_cast<U16x8>(
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(two)), _mm_setzero_si128()));
+}
+// The low four lanes as bytes (each below 256).
+inline uint32_t narrow(U16x8 v) {
+    const __m128i m = reinterpret_cast<__m128i>(v);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(m, m)));
+}
+inline U16x8 spread(uint16_t k) {
+    return reinterpret_cast<U16x8>(_mm_set1_epi16(static_cast<short>(k)));
+}
+#else
+using U8x8 = uint8_t __attribute__((vector_size(8)));
+inline U16x8 widen(uint64_t two) {
+    U8x8 b;
+    std::memcpy(&b, &two, 8);
+    return __builtin_convertvector(b, U16x8);
+}
+inline uint32_t narrow(U16x8 v) {
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i)
+        out |= uint32_t(v[i]) << (8 * i);
+    return out;
+}
+inline U16x8 spread(uint16_t k) {
+    return U16x8{} + k;
+}
+#endif
+
+// Each half's lanes with the other half's added: the filter's two texels summed.
+inline U16x8 halvesAdded(U16x8 m) {
+    return m + __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3);
+}
+
+// The filter's weights for a pair: 256 - w in the low half (the first texel), w in the high half.
+inline U16x8 pairWeights(uint16_t w) {
+    constexpr U16x8 kFirst = {256, 256, 256, 256, 0, 0, 0, 0};
+    constexpr U16x8 kFirstToSecond = {0xffff, 0xffff, 0xffff, 0xffff, 1, 1, 1, 1}; // -1 and 1
+    return kFirst + spread(w) * kFirstToSecond;
+}
+
+// Texels come from a padded window (one texel of its edge repeated all round it, so that a pair
+// never needs clamping) or from a page read with clamping.
+template <bool Padded>
 void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& win, const LayerPixels& layer,
                int row0, int row1) {
     const double det = double(s.ax) * s.by - double(s.ay) * s.bx;
@@ -81,12 +121,18 @@ void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& 
     const double uAt = s.u0 * double(page.w) + du - 0.5, vAt = s.v0 * double(page.h) + dv - 0.5;
     const auto fixed = [](double v) { return static_cast<int32_t>(v * 65536 + (v < 0 ? -0.5 : 0.5)); };
     const int32_t stepU = fixed(sx * du), stepV = fixed(tx * dv);
-    const uint32_t tr = s.rgba & 0xff, tg = s.rgba >> 8 & 0xff, tb = s.rgba >> 16 & 0xff, ta = s.rgba >> 24;
+    // A premultiplied colour has no channel above its alpha: the sums below then stay within a byte.
+    const uint16_t ta = s.rgba >> 24;
+    const auto channel = [&](int shift) { return std::min<uint16_t>(s.rgba >> shift & 0xff, ta); };
+    const U16x8 tint = {channel(0), channel(8), channel(16), ta, channel(0), channel(8), channel(16), ta};
+    constexpr U16x8 kColour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+    constexpr U16x8 kOpaque = {0, 0, 0, 255, 0, 0, 0, 255};
     const int maxX = win.w - 1, maxY = win.h - 1;
+    const size_t pitch = static_cast<size_t>(win.pitch) * 4;
     auto texel = [&](int x, int y) {
         uint32_t t;
-        std::memcpy(&t, win.rgba + (static_cast<size_t>(y) * win.pitch + x) * 4, 4);
-        return t;
+        std::memcpy(&t, win.rgba + y * pitch + static_cast<size_t>(x) * 4, 4);
+        return uint64_t{t};
     };
     for (int r = r0; r <= r1; ++r) {
         const double dy = layer.y + r + 0.5 - s.y;
@@ -104,30 +150,44 @@ void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& 
         int32_t v = fixed(vAt - win.y0 + (t0 + tx * dx) * dv);
         uint8_t* out = layer.rgba + (static_cast<size_t>(r) * layer.w + c0) * 4;
         for (int c = c0; c <= c1; ++c, u += stepU, v += stepV, out += 4) {
-            const int x0 = u >> 16, y0 = v >> 16;
-            const uint32_t wx = (u >> 8) & 0xff, wy = (v >> 8) & 0xff;
-            const int xa = std::clamp(x0, 0, maxX), xb = std::clamp(x0 + 1, 0, maxX);
-            const int ya = std::clamp(y0, 0, maxY), yb = std::clamp(y0 + 1, 0, maxY);
-            const uint32_t p00 = texel(xa, ya), p01 = texel(xb, ya), p10 = texel(xa, yb), p11 = texel(xb, yb);
-            if (((p00 | p01 | p10 | p11) >> 24) == 0) continue; // nothing shows here
-            const uint32_t rb = mixLanes(mixLanes(p00 & kLanes, p01 & kLanes, wx),
-                                         mixLanes(p10 & kLanes, p11 & kLanes, wx), wy);
-            const uint32_t ga = mixLanes(mixLanes(p00 >> 8 & kLanes, p01 >> 8 & kLanes, wx),
-                                         mixLanes(p10 >> 8 & kLanes, p11 >> 8 & kLanes, wx), wy);
-            const uint32_t alpha = ga >> 16;
-            const uint32_t a = div255(alpha * ta);
-            if (a == 0) continue; // the colour is premultiplied: nothing shows without alpha
+            U16x8 top, bottom;
+            if constexpr (Padded) {
+                // Clamped so that both texels of a pair lie in the window or its padding: they are
+                // then the texels a clamped read of each would give.
+                const int x0 = std::clamp(u >> 16, -1, maxX), y0 = std::clamp(v >> 16, -1, maxY);
+                const uint8_t* p = win.rgba + static_cast<ptrdiff_t>(y0) * static_cast<ptrdiff_t>(pitch) +
+                                   static_cast<ptrdiff_t>(x0) * 4;
+                uint64_t a, b;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + pitch, 8);
+                if (((a | b) & 0xff000000ff000000u) == 0) continue; // nothing shows here
+                top = widen(a), bottom = widen(b);
+            } else {
+                const int x0 = u >> 16, y0 = v >> 16;
+                const int xa = std::clamp(x0, 0, maxX), xb = std::clamp(x0 + 1, 0, maxX);
+                const int ya = std::clamp(y0, 0, maxY), yb = std::clamp(y0 + 1, 0, maxY);
+                const uint64_t a = texel(xa, ya) | texel(xb, ya) << 32, b = texel(xa, yb) | texel(xb, yb)
+                                                                                                << 32;
+                if (((a | b) & 0xff000000ff000000u) == 0) continue;
+                top = widen(a), bottom = widen(b);
+            }
+            const uint16_t wx = (u >> 8) & 0xff, wy = (v >> 8) & 0xff;
+            // The filter: across each row (texel a * (256 - wx) + texel b * wx), then down.
+            // The filter: across each row, then down between the two rows' results.
+            const U16x8 weights = pairWeights(wx);
+            const U16x8 rows =
+                __builtin_shufflevector(halvesAdded(top * weights) >> 8, halvesAdded(bottom * weights) >> 8,
+                                        0, 1, 2, 3, 8, 9, 10, 11);
+            const U16x8 colour = halvesAdded(rows * pairWeights(wy)) >> 8;
             // The texel's colour times its alpha times the picture's colour, then laid over.
-            const uint32_t sr = div255((rb & 0xff) * div255(alpha * tr));
-            const uint32_t sb = div255((rb >> 16) * div255(alpha * tb));
-            const uint32_t sg = div255((ga & 0xff) * div255(alpha * tg));
+            const U16x8 k = div255(__builtin_shufflevector(colour, colour, 3, 3, 3, 3, 4, 5, 6, 7) * tint);
+            const uint16_t a = k[3];
+            if (a == 0) continue; // the colour is premultiplied: nothing shows without alpha
             uint32_t dst;
             std::memcpy(&dst, out, 4);
-            const uint32_t keep = 255 - a;
-            const uint32_t outRb = (sr | sb << 16) + scaleLanes(dst & kLanes, keep);
-            const uint32_t outGa = (sg | a << 16) + scaleLanes(dst >> 8 & kLanes, keep);
-            dst = outRb | outGa << 8;
-            std::memcpy(out, &dst, 4);
+            const uint32_t bytes = narrow(div255(((colour & kColour) | kOpaque) * k) +
+                                          div255(widen(dst) * spread(static_cast<uint16_t>(255 - a))));
+            std::memcpy(out, &bytes, 4);
         }
     }
 }
@@ -139,14 +199,24 @@ void layRows(const PointSprite* sprites, const uint32_t* which, size_t n, const 
              int row1) {
     std::memset(layer.rgba + static_cast<size_t>(row0) * layer.w * 4, 0,
                 static_cast<size_t>(row1 - row0) * layer.w * 4);
+    // A strip's sprites lie far apart in the list: each is fetched a few sprites ahead of its turn.
+    constexpr size_t kAhead = 6;
     for (size_t i = 0; i < n; ++i) {
         size_t k = which ? which[i] : i;
-        laySprite(sprites[k], page, windows[windowOf ? windowOf[k] : 0], layer, row0, row1);
+        if (which && i + kAhead < n) {
+            __builtin_prefetch(&sprites[which[i + kAhead]]);
+            if (windowOf) __builtin_prefetch(&windowOf[which[i + kAhead]]);
+        }
+        const TexelWindow& win = windows[windowOf ? windowOf[k] : 0];
+        if (win.padded)
+            laySprite<true>(sprites[k], page, win, layer, row0, row1);
+        else
+            laySprite<false>(sprites[k], page, win, layer, row0, row1);
     }
 }
 
 TexelWindow wholePage(const PagePixels& page) {
-    return {page.rgba, page.w, 0, 0, page.w, page.h};
+    return {page.rgba, page.w, 0, 0, page.w, page.h, false};
 }
 
 // The rows a sprite may touch, within the layer.
@@ -186,6 +256,7 @@ LayerWorkers::LayerWorkers() {
 }
 
 LayerWorkers::~LayerWorkers() {
+    finish();
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -197,6 +268,13 @@ LayerWorkers::~LayerWorkers() {
 
 void LayerWorkers::lay(const PointSprite* sprites, size_t n, const PagePixels& page,
                        const LayerPixels& layer) {
+    begin(sprites, n, page, layer);
+    finish();
+}
+
+void LayerWorkers::begin(const PointSprite* sprites, size_t n, const PagePixels& page,
+                         const LayerPixels& layer) {
+    finish();
     if (!page.rgba || page.w <= 0 || page.h <= 0 || layer.w <= 0 || layer.h <= 0) return;
     // Each strip of rows gets the sprites that reach it, in order: a strip's pixels stay in the
     // cache while its sprites are laid.
@@ -218,7 +296,13 @@ void LayerWorkers::lay(const PointSprite* sprites, size_t n, const PagePixels& p
         running_ = static_cast<int>(threads_.size());
         ++generation_;
     }
+    begun_ = true;
     start_.notify_all();
+}
+
+void LayerWorkers::finish() {
+    if (!begun_) return;
+    begun_ = false;
     work(job_);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return running_ == 0; });
@@ -250,15 +334,23 @@ void LayerWorkers::findWindows(const PointSprite* sprites, size_t n, const PageP
                 int x1 = std::min(page.w, ceilInt(std::max(r.u0, r.u1) * double(page.w)) + 1);
                 int y1 = std::min(page.h, ceilInt(std::max(r.v0, r.v1) * double(page.h)) + 1);
                 if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) <= kLargest && rects.size() < kMostWindows) {
-                    windows_.push_back({nullptr, x1 - x0, x0, y0, x1 - x0, y1 - y0});
+                    // The copy has one texel of padding all round: its edge texels repeated.
+                    const int w = x1 - x0, h = y1 - y0, pitch = w + 2;
+                    windows_.push_back({nullptr, pitch, x0, y0, w, h, true});
                     rects.push_back(r);
                     last = rects.size() - 1;
-                    at.emplace_back(last, copies_.size());
-                    size_t base = copies_.size(), row = static_cast<size_t>(x1 - x0) * 4;
-                    copies_.resize(base + row * (y1 - y0));
-                    for (int y = y0; y < y1; ++y)
-                        std::memcpy(copies_.data() + base + row * (y - y0),
-                                    page.rgba + (static_cast<size_t>(y) * page.w + x0) * 4, row);
+                    size_t base = copies_.size(), row = static_cast<size_t>(pitch) * 4;
+                    at.emplace_back(last, base + row + 4);
+                    copies_.resize(base + row * (h + 2));
+                    for (int y = -1; y <= h; ++y) {
+                        const uint8_t* from =
+                            page.rgba + (static_cast<size_t>(y0 + std::clamp(y, 0, h - 1)) * page.w + x0) * 4;
+                        uint8_t* to = copies_.data() + base + row * (y + 1);
+                        std::memcpy(to, from, 4);
+                        std::memcpy(to + 4, from, static_cast<size_t>(w) * 4);
+                        std::memcpy(to + 4 + static_cast<size_t>(w) * 4,
+                                    from + static_cast<size_t>(w - 1) * 4, 4);
+                    }
                 }
             }
         }

@@ -33,6 +33,9 @@ struct TexelWindow {
     const uint8_t* rgba = nullptr;
     int pitch = 0; // texels
     int x0 = 0, y0 = 0, w = 0, h = 0;
+    // The texels one step outside the window (x0 - 1 and x0 + w, y0 - 1 and y0 + h) may be read too:
+    // they repeat its edge.
+    bool padded = false;
 };
 
 // A premultiplied RGBA layer of w x h pixels (rows w * 4 bytes) whose first pixel is target pixel
@@ -58,6 +61,11 @@ class LayerWorkers {
     LayerWorkers& operator=(const LayerWorkers&) = delete;
 
     void lay(const PointSprite* sprites, size_t n, const PagePixels& page, const LayerPixels& layer);
+    // lay() in two halves: begin() sets the threads of its own laying and returns at once; finish()
+    // lays what is left on the calling thread and waits for the rest. Until finish() returns, the
+    // sprites, page and layer must stay as they are. Another begin() or lay() finishes one begun.
+    void begin(const PointSprite* sprites, size_t n, const PagePixels& page, const LayerPixels& layer);
+    void finish();
     int threads() const { return static_cast<int>(threads_.size()) + 1; }
 
   private:
@@ -88,6 +96,7 @@ class LayerWorkers {
     Job job_;
     uint64_t generation_ = 0;
     int running_ = 0;
+    bool begun_ = false;
     bool quit_ = false;
     std::vector<std::thread> threads_;
 };

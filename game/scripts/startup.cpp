@@ -31,8 +31,7 @@ namespace game {
 namespace {
 
 void registerFonts() {
-    for (const auto& f : libBmf::shippedFonts())
-        libBmf::loadFont(f.name, f.path);
+    libBmf::loadFonts(libBmf::shippedFonts());
 }
 
 void fillScreenGlobals() {

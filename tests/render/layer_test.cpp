@@ -113,4 +113,12 @@ TEST(CpuLayerTest, LaysInOrderPremultipliedAndAnyThreadsAlike) {
     LayerWorkers workers;
     workers.lay(sprites.data(), sprites.size(), page, {many.data(), 0, 0, 12, 12});
     EXPECT_EQ(one, many);
+    // Begun ahead and finished later, or begun twice (the first is finished first): the same layer.
+    std::vector<uint8_t> ahead(12 * 12 * 4, 5), twice(12 * 12 * 4, 3);
+    workers.begin(sprites.data(), sprites.size(), page, {twice.data(), 0, 0, 12, 12});
+    workers.begin(sprites.data(), sprites.size(), page, {ahead.data(), 0, 0, 12, 12});
+    workers.finish();
+    workers.finish();
+    EXPECT_EQ(one, ahead);
+    EXPECT_EQ(one, twice);
 }

@@ -254,6 +254,7 @@ void Device::warmUp(SDL_Window* window) {
 }
 
 void Device::close() {
+    dropPrepared();
     if (!context_) return;
     SDL_GL_MakeCurrent(window_, context_);
     for (auto& s : slots_) {
@@ -477,6 +478,7 @@ void Device::applyState(const DrawState& s) {
 }
 
 void Device::play(const FrameList& list, int w, int h) {
+    if (preparedList_ != &list) dropPrepared();
     if (!context_) return;
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
@@ -570,21 +572,67 @@ void Device::play(const FrameList& list, int w, int h) {
     gl_.Flush();
 }
 
-void Device::layOnCpu(const Command& c, const FrameList& list) {
-    Slot* page = slot(c.state.texture);
-    Slot* into = slot(c.texture);
-    if (!laysOnCpu_ || !page || !into || c.w <= 0 || c.h <= 0 || c.w > into->w || c.h > into->h) return;
-    if (page->cpu.empty()) {
-        // Read once; uploads keep the copy current from then on.
-        page->cpu.resize(static_cast<size_t>(page->w) * page->h * 4);
-        gl_.BindTexture(GL_TEXTURE_2D, page->tex);
-        boundTexture_ = c.state.texture;
-        gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page->cpu.data());
+bool Device::layerSlots(const Command& c, Slot*& page, Slot*& into) {
+    page = slot(c.state.texture);
+    into = slot(c.texture);
+    return laysOnCpu_ && page && into && c.w > 0 && c.h > 0 && c.w <= into->w && c.h <= into->h;
+}
+
+void Device::prepare(const FrameList& list) {
+    dropPrepared();
+    if (!laysOnCpu_) return;
+    for (const Command& c : list.commands()) {
+        switch (c.type) {
+        case Command::Type::Layer: {
+            Slot *page = nullptr, *into = nullptr;
+            // A page not read back yet is read on the GL thread, in play().
+            if (!layerSlots(c, page, into) || page->cpu.empty()) return;
+            layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
+            if (!workers_) workers_ = std::make_unique<LayerWorkers>();
+            workers_->begin(list.layerSprites().data() + c.first, c.count,
+                            {page->cpu.data(), page->w, page->h}, {layer_.data(), c.x, c.y, c.w, c.h});
+            prepared_ = &c;
+            preparedList_ = &list;
+            return;
+        }
+        case Command::Type::CreateTexture:
+        case Command::Type::CreateTarget:
+        case Command::Type::UploadTexture:
+        case Command::Type::DestroyTexture:
+            return; // texels or slots change first: the layer is laid in play()
+        default:
+            break;
+        }
     }
-    layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
-    if (!workers_) workers_ = std::make_unique<LayerWorkers>();
-    workers_->lay(list.layerSprites().data() + c.first, c.count, {page->cpu.data(), page->w, page->h},
-                  {layer_.data(), c.x, c.y, c.w, c.h});
+}
+
+void Device::dropPrepared() {
+    if (workers_) workers_->finish();
+    prepared_ = nullptr;
+    preparedList_ = nullptr;
+}
+
+void Device::layOnCpu(const Command& c, const FrameList& list) {
+    Slot *page = nullptr, *into = nullptr;
+    if (prepared_ == &c && preparedList_ == &list) {
+        workers_->finish();
+        prepared_ = nullptr;
+        preparedList_ = nullptr;
+        if (!layerSlots(c, page, into)) return;
+    } else {
+        if (!layerSlots(c, page, into)) return;
+        if (page->cpu.empty()) {
+            // Read once; uploads keep the copy current from then on.
+            page->cpu.resize(static_cast<size_t>(page->w) * page->h * 4);
+            gl_.BindTexture(GL_TEXTURE_2D, page->tex);
+            boundTexture_ = c.state.texture;
+            gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page->cpu.data());
+        }
+        layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
+        if (!workers_) workers_ = std::make_unique<LayerWorkers>();
+        workers_->lay(list.layerSprites().data() + c.first, c.count, {page->cpu.data(), page->w, page->h},
+                      {layer_.data(), c.x, c.y, c.w, c.h});
+    }
     gl_.BindTexture(GL_TEXTURE_2D, into->tex);
     boundTexture_ = c.texture;
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, c.w, c.h, GL_RGBA, GL_UNSIGNED_BYTE, layer_.data());

@@ -46,6 +46,10 @@ class Device {
 
     // Plays a list into the window's drawable of size w x h (or into the targets it names).
     void play(const FrameList& list, int w, int h);
+    // Starts laying the list's first layer on the layer's own threads, ahead of play(list), which
+    // is the next list played (the caller holds the device meanwhile; the GL context is not used).
+    // Only when nothing in the list changes texels before that layer.
+    void prepare(const FrameList& list);
     // Shows the drawn frame (windowed), or waits until it is drawn (offscreen: nothing shows it).
     void present(bool swap);
     // The window's drawable, top row first, RGBA.
@@ -81,6 +85,10 @@ class Device {
     void applyScissor(const Scissor& s);
     void uploadScale();
     void layOnCpu(const Command& c, const FrameList& list);
+    // The page a layer command reads and the texture it fills, when both are there to be laid.
+    bool layerSlots(const Command& c, Slot*& page, Slot*& into);
+    // Waits for a laying begun by prepare() and forgets it.
+    void dropPrepared();
 
     Api gl_;
     SDL_Window* window_ = nullptr;
@@ -103,6 +111,9 @@ class Device {
     bool scaleDirty_ = true;
     bool laysOnCpu_ = false;
     std::unique_ptr<LayerWorkers> workers_;
+    // The layer command prepare() began laying, and its list.
+    const Command* prepared_ = nullptr;
+    const FrameList* preparedList_ = nullptr;
     std::vector<uint8_t> layer_;
 };
 

@@ -30,7 +30,7 @@ RenderThread::RenderThread(Device& device, std::function<bool()> start, std::fun
 RenderThread::~RenderThread() {
     {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return ready_ && !pending_; });
+        cv_.wait(lock, [this] { return ready_ && !pending_ && !busy_; });
         quit_ = true;
     }
     cv_.notify_all();
@@ -46,17 +46,20 @@ bool RenderThread::started() {
 
 void RenderThread::run(const Job& job) {
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return ready_ && !pending_; });
+    cv_.wait(lock, [this] { return ready_ && !pending_ && !playing_; });
     if (!started_) return;
     job_ = job;
     pending_ = true;
+    // The thread plays nothing until it has taken this job, which the lock holds back: the device's
+    // layer is free to begin (the thread may be showing the frame before, which leaves it alone).
+    if (job.list) device_.prepare(*job.list);
     lock.unlock();
     cv_.notify_all();
 }
 
 void RenderThread::wait() {
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return ready_ && !pending_; });
+    cv_.wait(lock, [this] { return ready_ && !pending_ && !busy_; });
 }
 
 double RenderThread::lastJobMs() {
@@ -87,9 +90,16 @@ void RenderThread::loop() {
             cv_.wait(lock, [this] { return pending_ || quit_; });
             if (quit_ && !pending_) break;
             job = job_;
+            pending_ = false;
+            busy_ = playing_ = true;
         }
         double t0 = threadCpuMs();
         if (job.list) device_.play(*job.list, job.w, job.h);
+        {
+            std::lock_guard lock(mutex_);
+            playing_ = false;
+        }
+        cv_.notify_all();
         if (job.read) {
             bool ok = device_.readPixels(job.w, job.h, *job.read);
             if (job.readOk) *job.readOk = ok;
@@ -99,7 +109,7 @@ void RenderThread::loop() {
         {
             std::lock_guard lock(mutex_);
             lastJobMs_ = spent;
-            pending_ = false;
+            busy_ = false;
         }
         cv_.notify_all();
     }

@@ -42,7 +42,9 @@ class RenderThread {
     // Waits until the thread has taken over, or made, the context; false when that failed (then
     // nothing runs there).
     bool started();
+    // Hands the job over once the job before has played its list (which is then free again).
     void run(const Job& job);
+    // Waits until every job handed over is done.
     void wait();
     // CPU time the last finished job took on this thread, in ms.
     double lastJobMs();
@@ -56,7 +58,9 @@ class RenderThread {
     std::mutex mutex_;
     std::condition_variable cv_;
     Job job_;
-    bool pending_ = false, quit_ = false, started_ = false, ready_ = false;
+    // pending_: a job handed over and not taken yet; busy_: a job taken and not done; playing_: its
+    // list is still being played.
+    bool pending_ = false, busy_ = false, playing_ = false, quit_ = false, started_ = false, ready_ = false;
     bool giveBack_ = false; // the context returns to the thread that made this
     double lastJobMs_ = 0;
     std::thread thread_;

@@ -7,9 +7,11 @@
 // A frame may carry the trim of a packed sheet (sourceX, sourceY, sourceWidth, sourceHeight).
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/files/files.h"
@@ -142,6 +144,32 @@ const std::vector<ShippedFont>& shippedFonts() {
         {"UVN ButLong2", "bitfont/uvn_butlong2"},
     };
     return fonts;
+}
+
+void loadFonts(const std::vector<ShippedFont>& fonts) {
+    Registry& reg = registry();
+    // The texts are read here; decoding and parsing them need nothing of the runtime.
+    std::vector<std::optional<std::string>> texts;
+    std::vector<std::shared_ptr<const Descriptor>> parsed(fonts.size());
+    for (const auto& f : fonts)
+        texts.push_back(reg.descriptors.count(f.path)
+                            ? std::nullopt
+                            : rt().service<engine::Files>().readText(std::string(f.path) + ".json",
+                                                                     engine::Folder::Resource));
+    std::vector<std::thread> decoders;
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (texts[i])
+            decoders.emplace_back([&, i] {
+                std::string error;
+                if (auto doc = engine::decodeJson(*texts[i])) parsed[i] = parseDescriptor(*doc, error);
+            });
+    for (auto& t : decoders)
+        t.join();
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (parsed[i]) reg.descriptors.emplace(fonts[i].path, parsed[i]);
+    // What failed is read again, and said, by loadFont.
+    for (const auto& f : fonts)
+        loadFont(f.name, f.path);
 }
 
 FontPtr FontRef::resolve() const {

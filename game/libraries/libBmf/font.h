@@ -50,6 +50,9 @@ struct ShippedFont {
     const char* path;
 };
 const std::vector<ShippedFont>& shippedFonts();
+// loadFont for each, in order. The descriptors are decoded side by side on threads of their own
+// first: decoding them one after another was the longest part of the start-up.
+void loadFonts(const std::vector<ShippedFont>& fonts);
 
 // The glyph key of a character: the decimal values of its UTF-8 bytes, one after another
 // ("A" -> "65", "ă" -> "196131").
