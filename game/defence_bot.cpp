@@ -13,6 +13,7 @@
 
 #include "boot.h"
 #include "engine/files/files.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "libraries/libRoute/clearance.h"
@@ -28,13 +29,17 @@ using Game::DefenceGame;
 constexpr double kActEvery = 100;   // ms between two looks at the arena
 constexpr double kCell = 10;        // px of the grid of what a bird keeps off
 constexpr double kBirdRoom = 44;    // px a bird's centre keeps from rock: its radius and a margin
+constexpr double kPeckRoom = 35;    // px from rock's outline enough for a bird that pecks, holding still
 constexpr double kBirdSpeed = 3;    // px per ms, a bird's flight
 constexpr double kBirdRadius = 32;  // px, a bird's body
 constexpr double kStoneMargin = 70; // px beside a falling stone's picture a bird keeps clear
+constexpr double kStoneSlack = 15;  // px more room from a stone a passing bird keeps
 constexpr double kGridEvery = 500;  // ms between two looks at the rock while the win's pieces sink
 constexpr double kSinkLook = 90;    // px below an idle, sinking bird that must be clear of rock
 constexpr double kParkClear = 400;  // px from the win's falling pieces that is far enough
 constexpr double kNearRock = 70;    // px more room a moving predator needs to be chased
+constexpr double kHolds = -5000;    // a predator's urgency while it holds what the birds guard
+constexpr double kClimbLook = 60;   // px a hanging predator may climb while a bird flies to it
 
 std::shared_ptr<DefenceGame> currentArena(engine::Runtime& rt) {
     return Game::inPlay<DefenceGame>(rt);
@@ -62,6 +67,7 @@ struct Bot {
     double gridAt = -1e9;
     void buildGrid(DefenceGame& g) {
         grid = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
+        rock.clear();
         std::vector<engine::Bounds> skip;
         for (const auto& [i, w] : g.walls)
             if (w) skip.push_back(w->contentBounds());
@@ -76,6 +82,7 @@ struct Bot {
                 auto c = into.contentToLocal(s.centre.x, s.centre.y);
                 auto e = into.contentToLocal(s.centre.x + s.radius, s.centre.y);
                 grid->fillDisc(c, std::hypot(e.x - c.x, e.y - c.y));
+                rock.push_back({{c}, std::hypot(e.x - c.x, e.y - c.y)});
                 continue;
             }
             bool ours = std::any_of(skip.begin(), skip.end(), [&](const engine::Bounds& b) {
@@ -86,6 +93,7 @@ struct Bot {
             for (const auto& q : s.points)
                 p.push_back(into.contentToLocal(q.x, q.y));
             grid->fillConvex(p);
+            rock.push_back({std::move(p), 0});
         }
         grid->measure();
         // A way round rock keeps the bird's room, and keeps well off it where it can.
@@ -102,11 +110,44 @@ struct Bot {
         routes.clear();
     }
     route::ClearanceGrid::CostTable roomCost;
+    // The same rock as outlines (a convex polygon, or a disc: one point and its radius), for the
+    // exact room where the grid's cells are too coarse.
+    struct Outline {
+        std::vector<engine::Point> points;
+        double radius = 0;
+    };
+    std::vector<Outline> rock;
+    double exactRoom(engine::Point a) const {
+        double least = 1e9;
+        for (const auto& o : rock) {
+            if (o.points.size() == 1) {
+                least = std::min(least, std::hypot(a.x - o.points[0].x, a.y - o.points[0].y) - o.radius);
+                continue;
+            }
+            bool positive = false, negative = false;
+            for (size_t i = 0; i < o.points.size(); ++i) {
+                auto p = o.points[i], q = o.points[(i + 1) % o.points.size()];
+                double ex = q.x - p.x, ey = q.y - p.y, len2 = ex * ex + ey * ey;
+                double t = len2 > 0 ? std::clamp(((a.x - p.x) * ex + (a.y - p.y) * ey) / len2, 0.0, 1.0) : 0;
+                least = std::min(least, std::hypot(a.x - p.x - ex * t, a.y - p.y - ey * t));
+                double cross = ex * (a.y - p.y) - ey * (a.x - p.x);
+                positive |= cross > 0, negative |= cross < 0;
+            }
+            if (!(positive && negative)) return 0; // inside
+        }
+        return std::max(0.0, least);
+    }
 
     // A point a bird's body may pass: room from rock, no piece come down, no stone above it.
     bool safe(DefenceGame& g, engine::Point a) const { return clearOfRock(g, a) && !underStone(g, a); }
-    bool clearOfRock(DefenceGame& g, engine::Point a) const {
-        if (grid && grid->roomAt(a.x, a.y) < kBirdRoom) return false;
+    // Where a bird pecks it holds still: the rock's own outline may come nearer than the grid
+    // allows a flying bird.
+    bool peckSafe(DefenceGame& g, engine::Point a) const {
+        if (!grid || grid->roomAt(a.x, a.y) >= kBirdRoom) return safe(g, a);
+        return exactRoom(a) >= kPeckRoom && clearOfRock(g, a, 0) && !underStone(g, a);
+    }
+    bool clearOfRock(DefenceGame& g, engine::Point a, double room = kBirdRoom) const {
+        if (grid && grid->roomAt(a.x, a.y) < room) return false;
         for (const auto& h : g.obstructions) {
             auto* o = dynamic_cast<Objects::Obstruction*>(h.get());
             if (!o || o->isGone() || !o->isDrop) continue;
@@ -126,6 +167,59 @@ struct Bot {
                 return true;
         return false;
     }
+    // A falling stone that is where the bird passes the point, `t` ms from now: stones fall far
+    // slower than a bird flies, so a flight may cross beneath one that is still high above.
+    static bool stoneMeets(DefenceGame& g, engine::Point a, double t) {
+        for (const auto& s : g.groupStone->children()) {
+            if (!s->isLive()) continue;
+            double reach = std::hypot(s->width(), s->height()) / 2 + kBirdRadius + kStoneSlack;
+            if (std::abs(s->x - a.x) > reach) continue;
+            double vy = 0, fall = 0;
+            if (auto body = engine::physics::World::bodyOf(*s)) {
+                vy = body->linearVelocity().y / 1000;
+                fall =
+                    engine::physics::kGravity * engine::physics::kPixelsPerMetre * body->gravityScale() / 1e6;
+            }
+            // Over the time the bird may take to get there, a touch's lag early or late.
+            for (double when : {t - kActEvery, t, t + kActEvery}) {
+                when = std::max(0.0, when);
+                double y = s->y + vy * when + fall * when * when / 2;
+                if (std::abs(y - a.y) < reach) return true;
+            }
+            // Or it passes the point's height in between.
+            double early = s->y + vy * std::max(0.0, t - kActEvery),
+                   late = s->y + vy * (t + kActEvery) + fall * (t + kActEvery) * (t + kActEvery) / 2;
+            if (early < a.y && late > a.y) return true;
+        }
+        return false;
+    }
+    // The x of the stone coming down on the point (the nearest above it).
+    static double stoneAbove(DefenceGame& g, engine::Point a) {
+        double best = a.x, bestD = 1e18;
+        for (const auto& s : g.groupStone->children())
+            if (s->isLive() && s->y < a.y + 60 && std::abs(s->x - a.x) < bestD)
+                bestD = std::abs(s->x - a.x), best = s->x;
+        return best;
+    }
+    // A little way up or aside, off rock and out of the stones' way for a while: where a bird that
+    // has no way on now waits instead of sinking onto rock.
+    std::optional<engine::Point> hop(DefenceGame& g, engine::Point from) const {
+        for (auto [dx, dy] : {std::pair{0.0, -60.0},
+                              {-100.0, -50.0},
+                              {100.0, -50.0},
+                              {0.0, -30.0},
+                              {-200.0, -40.0},
+                              {200.0, -40.0}}) {
+            engine::Point to{std::clamp(from.x + dx, 60.0, g.W - 60), from.y + dy};
+            bool hit = !endsClear(g, from, to);
+            for (double t = 0.1; t <= 1 && !hit; t += 0.1)
+                hit = !clearOfRock(g, {from.x + dx * t, from.y + dy * t});
+            for (double t = 0; t <= 1500 && !hit; t += kActEvery)
+                hit = stoneMeets(g, to, t);
+            if (!hit) return to;
+        }
+        return std::nullopt;
+    }
     // Nothing but ground below the point: an idle bird sinks there.
     bool columnClear(DefenceGame& g, engine::Point a) const {
         for (double y = a.y + kSinkLook; y < g.H - Game::Arena::kBottomPadding; y += 20)
@@ -140,7 +234,8 @@ struct Bot {
         for (int i = 1; i <= steps; ++i) {
             double t = double(i) / steps;
             engine::Point p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-            if (!clearOfRock(g, p) || (!fromStone && i % 4 == 0 && underStone(g, p))) return false;
+            if (!clearOfRock(g, p) || (!fromStone && i % 4 == 0 && stoneMeets(g, p, d * t / kBirdSpeed)))
+                return false;
         }
         return safe(g, to);
     }
@@ -171,7 +266,7 @@ struct Bot {
             if (std::abs(to.x - body.x) > kBirdRadius + p->_widthShape / 2 + 6 ||
                 std::abs(to.y - body.y) > kBirdRadius + p->_heightShape / 2 + 6)
                 continue;
-            if (!safe(g, peckPlace(*p, body, peckSide(from, to)))) return false;
+            if (!peckSafe(g, peckPlace(*p, body, peckSide(from, to)))) return false;
         }
         return true;
     }
@@ -265,7 +360,7 @@ struct Bot {
                     best = std::hypot(o->x - q->x, o->y - q->y), holder = q.get();
             if (holder == &p) holds = true;
         }
-        return holds ? nearest - 5000 : nearest;
+        return holds ? nearest + kHolds : nearest;
     }
 
     // The mate goes back to the nest, straight, when the next wave is an odd one: while the last
@@ -280,13 +375,44 @@ struct Bot {
     }
 
     std::map<const Objects::DefenceBird*, std::pair<const void*, double>> sentAt; // bird -> predator, until
+    std::map<const Objects::DefenceBird*, engine::Point> heading; // where each bird was last sent
 
-    // A drag from the bird to the point sends that very bird there.
-    void sendBird(DefenceGame& g, const Objects::DefenceBird& b, engine::Point at) {
-        auto from = b.localToContent(0, 0), to = g.groupGameView->localToContent(at.x, at.y);
-        rt.input().touch("began", from.x, from.y);
-        rt.input().touch("moved", to.x, to.y);
-        rt.input().touch("ended", to.x, to.y);
+    // A drag from the bird to the point sends that very bird there; false when the touch would
+    // reach another bird first (the birds are on one spot).
+    bool sendBird(DefenceGame& g, const Objects::DefenceBird& b, engine::Point at) {
+        auto to = g.groupGameView->localToContent(at.x, at.y);
+        if (!drag(g, b, to)) return false;
+        heading[&b] = at;
+        return true;
+    }
+    // The drag starts on the bird where nothing in front of it (the other bird, what the birds
+    // guard) takes the touch instead. Where the other bird covers it wholly, a tap where nothing
+    // is sends the bird the game picks for a tap, if that is this one.
+    bool drag(DefenceGame& g, const Objects::DefenceBird& b, engine::Point to) {
+        auto frontOn = [this](engine::Point p) -> engine::DisplayObject* {
+            std::vector<engine::ObjectPtr> hits;
+            engine::collectHits(rt.stage(), p.x, p.y, "touch", hits);
+            return hits.empty() ? nullptr : hits.front().get();
+        };
+        for (auto [dx, dy] : {std::pair{0.0, 0.0},
+                              {0.0, -20.0},
+                              {-20.0, 0.0},
+                              {20.0, 0.0},
+                              {0.0, 20.0},
+                              {-20.0, -20.0},
+                              {20.0, -20.0},
+                              {-20.0, 20.0},
+                              {20.0, 20.0}}) {
+            auto from = b.localToContent(dx, dy);
+            if (frontOn(from) != &b) continue;
+            rt.input().touch("began", from.x, from.y);
+            rt.input().touch("moved", to.x, to.y);
+            rt.input().touch("ended", to.x, to.y);
+            return true;
+        }
+        if (g.chooseBird() != &b || frontOn(to)) return false;
+        tap(to);
+        return true;
     }
 
     void act(DefenceGame& g) {
@@ -353,8 +479,21 @@ struct Bot {
         if (!leg || (!bird.isAttack && !bird.isDrag && clearance(fs, bird.x) >= bestClear - 20 &&
                      columnClear(g, from)))
             return false;
-        sendBird(g, bird, *leg);
-        return true;
+        return sendBird(g, bird, *leg);
+    }
+
+    // A predator of the wave that lets itself down from above on a thread and, with nothing it
+    // could take within reach of its silk, soon climbs back up.
+    static bool mayClimb(DefenceGame& g, const Objects::DefencePredator& p) {
+        if (g.wave < 1 || g.wave > static_cast<int>(g.data.battles.size())) return false;
+        const auto& entries = g.data.battles[size_t(g.wave - 1)].boots;
+        bool spider = false;
+        for (size_t i = 0; i < g.boots.size() && i < entries.size(); ++i)
+            if (g.boots[i].get() == &p) spider = entries[i].name == "spider";
+        if (!spider || urgency(g, p) < kHolds / 2) return false;
+        return std::none_of(g.egg.begin(), g.egg.end(), [&](const auto& o) {
+            return o && !o->isGone() && o->isCollide && !o->isDrag && std::abs(o->x - p.x) <= screen().W / 3;
+        });
     }
 
     // The way to peck a predator whose body is at `at`: the bird's flight must end on its body,
@@ -364,13 +503,29 @@ struct Bot {
     std::optional<engine::Point> approach(DefenceGame& g, const Objects::DefenceBird& bird,
                                           const Objects::DefencePredator& p, engine::Point at) const {
         engine::Point from{bird.x, bird.y};
-        double reach = kBirdRadius + p._heightShape / 2 - 12; // a flight ending this far off still touches
+        // A flight ending this far off the body's centre still touches it.
+        double reach = kBirdRadius + p._heightShape / 2 - 12, reachX = kBirdRadius + p._widthShape / 2 - 12;
         double here = peckSide(from, at);
+        engine::Point body{p.x - p._xShape * p.signDirection, p.y};
+        // One that may climb can start while the bird is on its way: the bird then pecks it
+        // higher up.
+        double climb = mayClimb(g, p) ? kClimbLook : 0;
         for (double side : {here, -here}) {
             auto peck = peckPlace(p, at, side);
-            if (!safe(g, peck) || (nestBound(g, bird) && !nestWayClear(g, peck))) continue;
-            for (double dy : {0.0, reach / 2, -reach / 2, reach, -reach}) {
-                engine::Point aim{at.x, at.y + dy};
+            // One that moves may be met on its way from where it is now to where it is aimed at.
+            auto mid = peckPlace(p, {(at.x + body.x) / 2, (at.y + body.y) / 2}, side);
+            if (!peckSafe(g, peck) || (climb > 0 && !peckSafe(g, {peck.x, peck.y - climb})) ||
+                !peckSafe(g, peckPlace(p, body, side)) || !peckSafe(g, mid) ||
+                (nestBound(g, bird) && !nestWayClear(g, peck)))
+                continue;
+            for (auto [dx, dy] : {std::pair{0.0, 0.0},
+                                  {0.0, reach / 2},
+                                  {0.0, -reach / 2},
+                                  {0.0, reach},
+                                  {0.0, -reach},
+                                  {reachX / 2, 0.0},
+                                  {reachX, 0.0}}) {
+                engine::Point aim{at.x + side * dx, at.y + dy};
                 if (aim.y > g.H - Game::Arena::kBottomPadding || !clearOfRock(g, aim)) continue;
                 if (side == here) {
                     if (auto leg = firstLeg(g, from, aim)) return leg;
@@ -391,28 +546,39 @@ struct Bot {
     bool command(DefenceGame& g, Objects::DefenceBird& bird) {
         engine::Point from{bird.x, bird.y};
         // A stone coming down on it: away to the side, pecking or not.
-        if (underStone(g, from)) {
-            for (double dx : {260.0, -260.0, 420.0, -420.0}) {
+        // A bird already on its way out is left to go: sent again mid-flight it may turn back
+        // under the stone.
+        auto sent = heading.find(&bird);
+        bool leaving = bird.isMove && sent != heading.end() && !underStone(g, sent->second);
+        if (!leaving && underStone(g, from)) {
+            double away = bird.x >= stoneAbove(g, from) ? 1 : -1;
+            for (double dx : {260.0 * away, -260.0 * away, 420.0 * away, -420.0 * away}) {
                 engine::Point to{std::clamp(bird.x + dx, 60.0, g.W - 60), std::min(bird.y, g.H - 130)};
                 if (!safePath(g, from, to, true) || !endsClear(g, from, to)) continue;
-                sendBird(g, bird, to);
-                return true;
+                return sendBird(g, bird, to);
             }
         }
         // The win: a fetch is dropped too, since the pieces may come down on the way home.
         if (g.isComplete && (!bird.isMove || bird.isDrag) && park(g, bird)) return true;
         if (bird.isAttack || bird.isDrag || bird.isMove) return false;
-        // An idle bird sinks: not onto rock, and not where no ground holds it.
+        // An idle bird sinks: not onto rock, and not where no ground holds it. One on its way to a
+        // predator goes on from there; else it comes down to the nest, or waits a little higher.
         auto [groundLeft, groundRight] = g.groundEdges();
         bool overGround = bird.x > groundLeft + 40 && bird.x < groundRight - 40;
         if (!overGround || (nestBound(g, bird) && !nestWayClear(g, from)) || !columnClear(g, from)) {
+            if (!g.isComplete && chase(g, bird)) return true;
             engine::Point nest{g.NX, g.H - Game::Arena::kBottomPadding - 20};
-            if (auto leg = firstLeg(g, from, nest)) {
-                sendBird(g, bird, *leg);
-                return true;
-            }
+            auto leg = firstLeg(g, from, nest);
+            if (!leg) leg = hop(g, from);
+            if (leg) return sendBird(g, bird, *leg);
+            return !g.isComplete && fetch(g, bird);
         }
-        if (g.isComplete) return false;
+        return !g.isComplete && (chase(g, bird) || fetch(g, bird));
+    }
+
+    // The most urgent predator the bird can reach safely, pecked.
+    bool chase(DefenceGame& g, Objects::DefenceBird& bird) {
+        engine::Point from{bird.x, bird.y};
         struct Target {
             double urgency;
             const Objects::DefencePredator* p;
@@ -430,29 +596,37 @@ struct Bot {
             bool taken = std::any_of(sentAt.begin(), sentAt.end(), [&](const auto& s) {
                 return s.first != &bird && s.second.first == t.p;
             });
-            if (taken && t.urgency > -1000) continue;
+            if (taken && t.urgency > kHolds / 2) continue;
+            // One already pecked is pecked enough (it lets go of what it holds): a second bird
+            // pecking it goes on pecking a moment after it falls, when the mate may be on her way
+            // home, and that peck sends her down through the ground.
+            bool pecked = std::any_of(g.birds.begin(), g.birds.end(), [&](const auto& b) {
+                return b.get() != &bird && b->isAttack && b->bootCollide.lock().get() == t.p;
+            });
+            if (pecked) continue;
             auto at = aimAt(g, *t.p, from);
             // One that moves may be met anywhere near where it is aimed at: not close to rock.
             if (moving(*t.p) && grid && grid->roomAt(at.x, at.y) < kBirdRoom + kNearRock) continue;
             auto leg = approach(g, bird, *t.p, at);
             if (!leg) continue;
-            sendBird(g, bird, *leg);
+            if (!sendBird(g, bird, *leg)) return false;
             double flight = std::max(150.0, std::hypot(leg->x - from.x, leg->y - from.y) / kBirdSpeed);
             sentAt[&bird] = {t.p, now + flight + 400};
             return true;
         }
-        // Nothing to chase: what was carried away from home is fetched.
+        return false;
+    }
+
+    // What was carried away from home, fetched.
+    bool fetch(DefenceGame& g, Objects::DefenceBird& bird) {
+        engine::Point from{bird.x, bird.y};
         for (const auto& o : g.egg) {
             if (!o || o->isGone() || o->isDrag2 || std::abs(o->x - o->dx) < 8) continue;
             engine::Point at{o->x, std::min(o->y, g.H - Game::Arena::kBottomPadding)};
             // The bird takes it from just above it.
             engine::Point above{o->x, o->y - o->_heightShape / 2 - kBirdRadius + 10};
             if (!safePath(g, from, at) || !safe(g, above)) continue;
-            auto b = bird.localToContent(0, 0), to = o->localToContent(0, 0);
-            rt.input().touch("began", b.x, b.y);
-            rt.input().touch("moved", to.x, to.y);
-            rt.input().touch("ended", to.x, to.y);
-            return true;
+            return drag(g, bird, o->localToContent(0, 0));
         }
         return false;
     }
