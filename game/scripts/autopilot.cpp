@@ -135,9 +135,39 @@ class Pilot {
     double plannedAt_ = 0;
     // How each actor moves, as far as seen: its top speed, since when it has stood still, and the
     // shortest while it stood still before moving again (a spider up on its thread waits so long).
+    // An actor going to and fro may rest longer at one end than the other, and leave each at its
+    // own speed (a blade slides out slowly and snaps back): each end of its travel is kept apart.
     struct Rhythm {
         double fastest = 0, stillSince = -1, shortestStill = 0;
+        int end = -1;                  // the end it stands at now (-1: between, or not still)
+        double restAt[2] = {0, 0};     // shortest rest at the low and the high end
+        double leaveSpeed[2] = {0, 0}; // fastest speed going away from each end
     };
+    // Which end of its seen travel an actor's box is at (-1: neither, or it travels too little):
+    // along the axis it travels most, the side of the seen box its own centre lies on.
+    int endOf(const Objects::Danger& d) const {
+        auto s = seenBox_.find(d.actor);
+        if (s == seenBox_.end()) return -1;
+        const auto& b = s->second;
+        double tx = (b.xMax - b.xMin) - (d.box.xMax - d.box.xMin),
+               ty = (b.yMax - b.yMin) - (d.box.yMax - d.box.yMin);
+        double travel = std::max(tx, ty);
+        if (travel < 2 * kCell) return -1;
+        double at = tx >= ty ? d.box.xMin - b.xMin : d.box.yMin - b.yMin;
+        if (at < travel * 0.25) return 0;
+        if (at > travel * 0.75) return 1;
+        return -1;
+    }
+    // Which end a velocity leaves: moving up the axis it travels most leaves the low end.
+    int leaves(const Objects::Danger& d) const {
+        auto s = seenBox_.find(d.actor);
+        if (s == seenBox_.end()) return -1;
+        const auto& b = s->second;
+        bool alongX =
+            (b.xMax - b.xMin) - (d.box.xMax - d.box.xMin) >= (b.yMax - b.yMin) - (d.box.yMax - d.box.yMin);
+        double v = alongX ? d.velocity.x : d.velocity.y;
+        return v > 0 ? 0 : 1;
+    }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     engine::Point lastCentroid_;
     double lastAt_ = -1, speed_ = 0; // the flock's speed, px per ms
@@ -166,10 +196,17 @@ class Pilot {
                 if (r.stillSince >= 0 && r.fastest > 0) {
                     double was = now - r.stillSince;
                     r.shortestStill = r.shortestStill > 0 ? std::min(r.shortestStill, was) : was;
+                    if (r.end >= 0) {
+                        auto& rest = r.restAt[r.end];
+                        rest = rest > 0 ? std::min(rest, was) : was;
+                    }
                 }
+                if (int e = leaves(d); e >= 0) r.leaveSpeed[e] = std::max(r.leaveSpeed[e], v);
                 r.stillSince = -1;
+                r.end = -1;
             } else if (r.stillSince < 0) {
                 r.stillSince = now;
+                r.end = endOf(d);
             }
         }
         moving_.clear();
@@ -231,8 +268,14 @@ class Pilot {
         auto r = rhythm_.find(d.actor);
         if (!still(d) || r == rhythm_.end() || r->second.fastest <= kStill)
             return Objects::meets(std::span(&d, 1), b, half, ms);
-        double waits = std::max(0.0, r->second.shortestStill - (rt().now() - r->second.stillSince));
-        double grow = r->second.fastest * std::max(0.0, ms - waits);
+        const auto& rh = r->second;
+        // At an end whose rest and way out were both seen, it keeps to them; elsewhere it may set
+        // off at its top speed after its shortest rest.
+        bool known = rh.end >= 0 && rh.restAt[rh.end] > 0 && rh.leaveSpeed[rh.end] > kStill;
+        double rest = known ? rh.restAt[rh.end] : rh.shortestStill;
+        double speed = known ? rh.leaveSpeed[rh.end] : rh.fastest;
+        double waits = std::max(0.0, rest - (rt().now() - rh.stillSince));
+        double grow = speed * std::max(0.0, ms - waits);
         engine::Bounds at{d.box.xMin - grow, d.box.yMin - grow, d.box.xMax + grow, d.box.yMax + grow};
         // It goes nowhere it was never seen.
         if (auto s = seenBox_.find(d.actor); s != seenBox_.end())
@@ -371,6 +414,14 @@ class Pilot {
             }
             if (reach > 0) grid_->fillDisc(d.pivot, reach);
         }
+        // A piece standing still is rock out to its picture: its body may reach past the shapes
+        // the world shows, and a flock that kept its room to those shapes alone was hit by one.
+        for (const auto& d : dangers_)
+            if (d.stands)
+                grid_->fillConvex({{d.box.xMin, d.box.yMin},
+                                   {d.box.xMax, d.box.yMin},
+                                   {d.box.xMax, d.box.yMax},
+                                   {d.box.xMin, d.box.yMax}});
         for (const auto& s : shapes) {
             if (s.isSensor) continue;
             bool moves = s.type == engine::physics::BodyType::Dynamic;

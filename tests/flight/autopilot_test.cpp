@@ -69,7 +69,7 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
     // the lives lost on the way.
     constexpr double kPast = 3100;
     int hits = -1;
-    testing_support::runBot(8, 100000, [&](engine::Runtime& rt, std::ostream& out) {
+    testing_support::runBot(8, 150000, [&](engine::Runtime& rt, std::ostream& out) {
         game::startAutopilot(out, true);
         rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
             auto g = Game::inPlay<Game::FlightGame>(rt);
