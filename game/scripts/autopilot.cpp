@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 
@@ -143,30 +144,35 @@ class Pilot {
         double restAt[2] = {0, 0};     // shortest rest at the low and the high end
         double leaveSpeed[2] = {0, 0}; // fastest speed going away from each end
     };
-    // Which end of its seen travel an actor's box is at (-1: neither, or it travels too little):
-    // along the axis it travels most, the side of the seen box its own centre lies on.
-    int endOf(const Objects::Danger& d) const {
+    // How far an actor's box travels within everywhere it was seen, along the axis it travels most.
+    struct Travel {
+        bool alongX;
+        double length;
+        const engine::Bounds* seen;
+    };
+    std::optional<Travel> travelOf(const Objects::Danger& d) const {
         auto s = seenBox_.find(d.actor);
-        if (s == seenBox_.end()) return -1;
+        if (s == seenBox_.end()) return std::nullopt;
         const auto& b = s->second;
         double tx = (b.xMax - b.xMin) - (d.box.xMax - d.box.xMin),
                ty = (b.yMax - b.yMin) - (d.box.yMax - d.box.yMin);
-        double travel = std::max(tx, ty);
-        if (travel < 2 * kCell) return -1;
-        double at = tx >= ty ? d.box.xMin - b.xMin : d.box.yMin - b.yMin;
-        if (at < travel * 0.25) return 0;
-        if (at > travel * 0.75) return 1;
+        return Travel{tx >= ty, std::max(tx, ty), &b};
+    }
+    // Which end of its seen travel an actor's box is at (-1: neither, or it travels too little):
+    // the side of the seen box its own box lies on.
+    int endOf(const Objects::Danger& d) const {
+        auto t = travelOf(d);
+        if (!t || t->length < 2 * kCell) return -1;
+        double at = t->alongX ? d.box.xMin - t->seen->xMin : d.box.yMin - t->seen->yMin;
+        if (at < t->length * 0.25) return 0;
+        if (at > t->length * 0.75) return 1;
         return -1;
     }
     // Which end a velocity leaves: moving up the axis it travels most leaves the low end.
     int leaves(const Objects::Danger& d) const {
-        auto s = seenBox_.find(d.actor);
-        if (s == seenBox_.end()) return -1;
-        const auto& b = s->second;
-        bool alongX =
-            (b.xMax - b.xMin) - (d.box.xMax - d.box.xMin) >= (b.yMax - b.yMin) - (d.box.yMax - d.box.yMin);
-        double v = alongX ? d.velocity.x : d.velocity.y;
-        return v > 0 ? 0 : 1;
+        auto t = travelOf(d);
+        if (!t) return -1;
+        return (t->alongX ? d.velocity.x : d.velocity.y) > 0 ? 0 : 1;
     }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     engine::Point lastCentroid_;
