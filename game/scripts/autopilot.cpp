@@ -52,6 +52,13 @@ constexpr double kStoneWaitMs = 4000, kBackMs = 1500;
 constexpr double kPokeAfterMs = 1200, kPoke = 90;
 // Within kNear px of an actor, the flock heads for the route kKeepTo px ahead.
 constexpr double kNear = 300, kKeepTo = 40;
+// An actor going to and fro that leaves one end this many times slower than the other comes
+// back there fast and rests there most of its round: that end is its home.
+constexpr double kHomeSlower = 4;
+// How near its picture's edge a piece's shapes come to count as reaching it.
+constexpr double kShapeSlack = 4;
+// How near an actor's home the flock hurries through its reach.
+constexpr double kNearHome = 150;
 
 // The box that holds both.
 engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
@@ -173,6 +180,44 @@ class Pilot {
         auto t = travelOf(d);
         if (!t) return -1;
         return (t->alongX ? d.velocity.x : d.velocity.y) > 0 ? 0 : 1;
+    }
+    // Where an actor going to and fro is at home, once it has been seen to leave both ends (so to
+    // come back): the end it leaves slowly and comes back to fast, as a blade slides out and snaps
+    // back into its sheath. That box is never free for long, so the route takes it as rock and goes
+    // round it rather than waiting for it to clear.
+    std::optional<engine::Bounds> homeOf(const Objects::Danger& d) const {
+        auto r = rhythm_.find(d.actor);
+        auto t = travelOf(d);
+        if (r == rhythm_.end() || !t || t->length < 2 * kCell) return std::nullopt;
+        // Only one that slides straight sideways, as a blade thrust from the rock: the box of one
+        // going aslant holds far more than the actor and would close ways it leaves open, and one
+        // going up and down on a thread drops away from where it rests rather than snapping back.
+        const auto& s = *t->seen;
+        if (!t->alongX || (s.yMax - s.yMin) - (d.box.yMax - d.box.yMin) > kCell) return std::nullopt;
+        double l0 = r->second.leaveSpeed[0], l1 = r->second.leaveSpeed[1];
+        if (l0 <= kStill || l1 <= kStill) return std::nullopt;
+        int home = l0 * kHomeSlower < l1 ? 0 : l1 * kHomeSlower < l0 ? 1 : -1;
+        if (home < 0) return std::nullopt;
+        // Its box at that end, less the side it leaves free soon after it sets off: the flock may
+        // pass there while it goes.
+        engine::Bounds b = s;
+        double w = d.box.xMax - d.box.xMin, soon = std::min(l0, l1) * kThroughMs;
+        if (home == 0)
+            b.xMax = b.xMin + w, b.xMin += soon;
+        else
+            b.xMin = b.xMax - w, b.xMax -= soon;
+        return b;
+    }
+    int knownHomes() const {
+        return int(std::count_if(dangers_.begin(), dangers_.end(),
+                                 [this](const auto& d) { return !d.hangs && !d.fell && homeOf(d); }));
+    }
+    int homes_ = 0; // homes known at the last drawing of the grid
+    std::vector<engine::Bounds> homeBoxes_;
+    bool nearHome(engine::Point c) const {
+        return std::any_of(homeBoxes_.begin(), homeBoxes_.end(), [&](const engine::Bounds& b) {
+            return std::max({b.xMin - c.x, c.x - b.xMax, b.yMin - c.y, c.y - b.yMax}) < kNearHome;
+        });
     }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     engine::Point lastCentroid_;
@@ -311,6 +356,25 @@ class Pilot {
         return Clear::Yes;
     }
 
+    // Whether an actor at rest stands where the flock about centroid p would meet it now.
+    bool restsOn(engine::Point p) const {
+        return std::any_of(moving_.begin(), moving_.end(), [&](const Objects::Danger& d) {
+            return still(d) && std::any_of(shape_.begin(), shape_.end(), [&](const Member& m) {
+                       return Objects::meets(std::span(&d, 1), {p.x + m.dx, p.y + m.dy},
+                                             m.radius + kActorRoom, 0);
+                   });
+        });
+    }
+
+    // Whether the route a look ahead of route point `from` runs into an actor at rest that the
+    // flock about c is not yet beside.
+    bool restsAhead(engine::Point c, size_t from) const {
+        if (restsOn(c)) return false;
+        for (size_t k = from; k < path_.size() && along_[k] <= along_[at_] + kLookAhead; ++k)
+            if (restsOn(path_[k])) return true;
+        return false;
+    }
+
     static Game::FlightGamePtr current() { return Game::inPlay<Game::FlightGame>(rt()); }
 
     void frame() {
@@ -327,7 +391,7 @@ class Pilot {
             fellAt_.clear();
             seenBox_.clear();
             rhythm_.clear();
-            lying_ = 0;
+            lying_ = homes_ = 0;
             heldSince_ = backUntil_ = -1;
         }
         if (!g) {
@@ -357,8 +421,9 @@ class Pilot {
             return;
         }
         if (!grid_) buildGrid(*g);
-        // A stone come to rest is rock from now on: plan around it.
-        if (lyingStones() != lying_) {
+        // A stone come to rest is rock from now on, and so is an actor's home once known: plan
+        // around them.
+        if (lyingStones() != lying_ || knownHomes() != homes_) {
             // Drawn again: where it hung is open now, and where it lies is rock.
             buildGrid(*g);
             planned_ = false;
@@ -413,7 +478,7 @@ class Pilot {
                         p.push_back(into.contentToLocal(q.x, q.y));
                 }
                 if (!std::all_of(p.begin(), p.end(),
-                                 [&](const engine::Point& q) { return within(d.box, q, 4); }))
+                                 [&](const engine::Point& q) { return within(d.box, q, kShapeSlack); }))
                     continue;
                 for (const auto& q : p)
                     reach = std::max(reach, std::hypot(q.x - d.pivot.x, q.y - d.pivot.y));
@@ -422,12 +487,37 @@ class Pilot {
         }
         // A piece standing still is rock out to its picture: its body may reach past the shapes
         // the world shows, and a flock that kept its room to those shapes alone was hit by one.
+        // Where its shapes reach its picture's edges on every side they are its whole body, and
+        // the room between them (between a row of spikes' tips) stays open.
+        auto fillBox = [this](const engine::Bounds& b) {
+            grid_->fillConvex({{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}});
+        };
+        auto shownWhole = [&](const engine::Bounds& box) {
+            std::optional<engine::Bounds> reach;
+            for (const auto& s : shapes) {
+                if (s.isSensor || s.type == engine::physics::BodyType::Dynamic || s.points.empty()) continue;
+                engine::Bounds b{1e18, 1e18, -1e18, -1e18};
+                bool inside = true;
+                for (const auto& q : s.points) {
+                    auto p = into.contentToLocal(q.x, q.y);
+                    inside = inside && within(box, p, kShapeSlack);
+                    b = unite(b, {p.x, p.y, p.x, p.y});
+                }
+                if (inside) reach = reach ? unite(*reach, b) : b;
+            }
+            return reach && reach->xMin < box.xMin + kShapeSlack && reach->yMin < box.yMin + kShapeSlack &&
+                   reach->xMax > box.xMax - kShapeSlack && reach->yMax > box.yMax - kShapeSlack;
+        };
+        homes_ = 0;
+        homeBoxes_.clear();
         for (const auto& d : dangers_)
-            if (d.stands)
-                grid_->fillConvex({{d.box.xMin, d.box.yMin},
-                                   {d.box.xMax, d.box.yMin},
-                                   {d.box.xMax, d.box.yMax},
-                                   {d.box.xMin, d.box.yMax}});
+            if (d.stands) {
+                if (!shownWhole(d.box)) fillBox(d.box);
+            } else if (auto home = d.hangs || d.fell ? std::nullopt : homeOf(d)) {
+                fillBox(*home);
+                homeBoxes_.push_back(*home);
+                ++homes_;
+            }
         for (const auto& s : shapes) {
             if (s.isSensor) continue;
             bool moves = s.type == engine::physics::BodyType::Dynamic;
@@ -478,8 +568,9 @@ class Pilot {
                 return (1 + kMiddle / (std::max(r, 0.0) + 10)) * (reach ? kReachCost : 1);
             auto p = grid_->centreOf(c);
             if (r >= floor && std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
-            // A squeeze, taken only where the cave has no roomier way on.
-            if (r >= kTight && reach < 2) return kTightCost;
+            // A squeeze, taken only where the cave has no roomier way on, and through its middle.
+            if (r >= kTight && reach < 2)
+                return nearHome(p) ? kTightCost * (1 + kMiddle / (r + 10)) : kTightCost;
             return std::nullopt;
         };
     }
@@ -616,8 +707,11 @@ class Pilot {
                 ++k;
             return path_[k];
         }
-        // Inside an actor's reach with nothing coming yet: better through than waiting there.
-        if (here == Clear::Yes && blocked == Clear::Actor && inReach(c)) return path_[i];
+        // Inside an actor's reach with nothing coming yet: better through than waiting there, but
+        // not on into one at rest on the way, which the flock is not yet beside.
+        if (here == Clear::Yes && blocked == Clear::Actor && inReach(c) &&
+            !(nearHome(c) && restsAhead(c, safe)))
+            return path_[i];
         if (here == Clear::Actor) {
             if (clearAt(path_[i], kStayMs) == Clear::Yes) return path_[i];
             auto back = backFrom(kBackOff);
@@ -638,7 +732,10 @@ class Pilot {
             if (!inReach(path_[j])) return j <= at_ && k <= at_ ? c : path_[std::min(j, i)];
             if (j == 0 || along_[j] < along_[at_] - kOutOfReach) break;
         }
-        return k <= at_ ? c : path_[std::min(k, i)];
+        // By an actor's home the flock holds on its route, where it keeps clear of the actor's
+        // way back, rather than sagging wherever it is.
+        if (k <= at_) return nearHome(c) ? path_[at_] : c;
+        return path_[std::min(k, i)];
     }
 
     // Whether the flock has room all the way from a to b.
@@ -688,7 +785,9 @@ class Pilot {
         }
         last = next_ < stops_.size() ? stops_[next_].index : path_.size() - 1;
         double room = grid_->contains(c.x, c.y) ? flockRoom_[size_t(grid_->cellOf(c.x, c.y))] : 0;
-        double ahead = std::clamp(room * 2.5, 40.0, 220.0);
+        // By an actor's home, in its reach, the flock does not crawl however tight the way: it
+        // heads far along the route (kept to below, near the actor) and is soon through.
+        double ahead = inReach(c) && nearHome(c) ? 220.0 : std::clamp(room * 2.5, 40.0, 220.0);
         size_t i = at_;
         while (i < last && along_[i] < along_[at_] + ahead)
             ++i;

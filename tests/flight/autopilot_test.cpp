@@ -63,20 +63,30 @@ TEST(AutopilotRun, TheRouteTouchesNoRock) {
 
 // A flock that plans afresh in a tight place may leave it through places no tighter than where it
 // is, never on through the rock round it: in cave 8 it cut past the teeth of the wheel by the fallen
-// stone, and past the corner of the cross above, each for a life.
+// stone, and past the corner of the cross above, each for a life. Further on, the sword thruster
+// before the door never leaves its place at home free for long: the flock takes that place as rock
+// and goes up over the sword's tip, where it once waited low beside its base until time ran out.
 TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
-    // Past the wheel, the stone and the blade by it, as far as the sword thruster before the door:
-    // the lives lost on the way.
-    constexpr double kPast = 3100;
-    int hits = -1;
+    struct Mark {
+        const char* what;
+        double x, above; // the flock's centroid left of x and above `above` (level px)
+        int hits = -1;   // the lives lost when it first got there
+    };
+    // Past the wheel, the stone and the blade by it, as far as the sword; then over the sword's
+    // tip (at y 1052 when home), under the ceiling spikes beside it.
+    Mark marks[] = {{"as far as the sword", 3100, 1e9}, {"over the sword's tip", 2800, 1040}};
     testing_support::runBot(8, 150000, [&](engine::Runtime& rt, std::ostream& out) {
         game::startAutopilot(out, true);
-        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &marks] {
             auto g = Game::inPlay<Game::FlightGame>(rt);
-            if (hits < 0 && g && g->playInput && g->centroid().x <= kPast) hits = g->hits.total();
+            if (!g || !g->playInput) return;
+            auto c = g->centroid();
+            for (auto& m : marks)
+                if (m.hits < 0 && c.x <= m.x && c.y < m.above) m.hits = g->hits.total();
         });
     });
-    EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
+    for (const auto& m : marks)
+        EXPECT_EQ(m.hits, 0) << m.what << " (-1: the flock never got there)";
 }
 
 } // namespace
