@@ -79,4 +79,20 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
     EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
 }
 
+// In cave 6 a boulder let go from the valley's floor lands on the slope beyond it and rolls back
+// down into the valley: the flock backs out of its way until it lies still and then flies over it.
+// Every stone of the cave up to it is passed with no life lost.
+TEST(AutopilotRun, GetsOutOfTheWayOfAStoneRollingBack) {
+    constexpr double kPast = 6300; // beyond where the boulder comes to rest
+    int hits = -1;
+    testing_support::runBot(6, 120000, [&](engine::Runtime& rt, std::ostream& out) {
+        game::startAutopilot(out, true);
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
+            auto g = Game::inPlay<Game::FlightGame>(rt);
+            if (hits < 0 && g && g->playInput && g->centroid().x >= kPast) hits = g->hits.total();
+        });
+    });
+    EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
+}
+
 } // namespace
