@@ -116,6 +116,8 @@ constexpr double kOutlineArea = 32 * 32;
 constexpr double kLayerReach = 12;
 constexpr size_t kLayerLeast = 64;
 constexpr double kLayerPixels = 1024;
+// The layer is shown tile by tile, only where something was laid.
+constexpr int kLayerTile = 32;
 
 // What the destination keeps where a mask is drawn over it: dst *= mask alpha, colour and alpha alike.
 const BlendState kMaskBlend{F::Zero, F::SrcAlpha, F::Zero, F::SrcAlpha};
@@ -180,6 +182,17 @@ Transform leafTransform(const Transform& p, const DisplayObject& o) {
 
 // ---- batching ----
 
+namespace {
+
+// A run is taken out before it is drawn: what draws it goes through list() again, which would end
+// the run once more.
+template <class T> void takeOut(std::vector<T>& run, std::vector<T>& replay) {
+    replay.swap(run);
+    run.clear();
+}
+
+} // namespace
+
 DrawState Renderer::stateFor(TextureId tex, const BlendState& blend, Shading shading, bool points) const {
     DrawState s{.texture = tex, .blend = blend, .shading = shading, .points = points};
     if (clip_.on) s.scissor = {true, clip_.r.x, clip_.r.y, clip_.r.w, clip_.r.h};
@@ -234,14 +247,12 @@ bool Renderer::gather(const Transform& t, double x0, double y0, double x1, doubl
     // Off the target: nothing to draw, as a point would have found.
     if (centre.x + rx <= 0 || centre.x - rx >= outW_ || centre.y + ry <= 0 || centre.y - ry >= outH_)
         return true;
-    if (!runSprites_.empty() && runTex_ != tex) endRun();
+    if (!runShapes_.empty() || (!runSprites_.empty() && runTex_ != tex)) endRun();
     if (runSprites_.empty()) {
         runTex_ = tex;
-        runX0_ = runY0_ = 1e30;
-        runX1_ = runY1_ = -1e30;
+        startRun();
     }
-    runX0_ = std::min(runX0_, centre.x - rx), runX1_ = std::max(runX1_, centre.x + rx);
-    runY0_ = std::min(runY0_, centre.y - ry), runY1_ = std::max(runY1_, centre.y + ry);
+    widenRun(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
     runSprites_.push_back({static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(ax),
                            static_cast<float>(ay), static_cast<float>(bx), static_cast<float>(by), u0, v0, u1,
                            v1, c});
@@ -249,32 +260,88 @@ bool Renderer::gather(const Transform& t, double x0, double y0, double x1, doubl
     return true;
 }
 
-void Renderer::endRun() {
-    // The run is taken out first: what follows draws through list() again.
-    replaySprites_.swap(runSprites_);
-    replayPlaces_.swap(runPlaces_);
-    runSprites_.clear();
-    runPlaces_.clear();
-    const size_t n = replaySprites_.size();
-    int x0 = std::max(0, static_cast<int>(std::floor(runX0_))),
-        y0 = std::max(0, static_cast<int>(std::floor(runY0_)));
-    int x1 = std::min(outW_, static_cast<int>(std::ceil(runX1_))),
-        y1 = std::min(outH_, static_cast<int>(std::ceil(runY1_)));
-    double area = double(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
-    if (n >= kLayerLeast && area > 0 && area <= kLayerPixels * n) {
-        if (layersUsed_ == layers_.size()) layers_.push_back({});
-        Target& layer = layers_[layersUsed_++];
-        if (layer.id && (layer.w != outW_ || layer.h != outH_)) {
-            destroyTexture(layer.id);
-            layer = {};
+const Renderer::Target* Renderer::layerFor(size_t n, SDL_Rect& r) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(runX0_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(runY0_)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(runX1_)));
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(runY1_)));
+    r = {x0, y0, x1 - x0, y1 - y0};
+    double area = double(std::max(0, r.w)) * std::max(0, r.h);
+    if (n < kLayerLeast || area <= 0 || area > kLayerPixels * n) return nullptr;
+    if (layersUsed_ == layers_.size()) layers_.push_back({});
+    Target& layer = layers_[layersUsed_++];
+    if (layer.id && (layer.w != outW_ || layer.h != outH_)) {
+        destroyTexture(layer.id);
+        layer = {};
+    }
+    if (!layer.id) layer = {createTexture(outW_, outH_), outW_, outH_};
+    return &layer;
+}
+
+void Renderer::startRun() {
+    runX0_ = runY0_ = 1e30;
+    runX1_ = runY1_ = -1e30;
+    tilesX_ = (outW_ + kLayerTile - 1) / kLayerTile;
+    runTiles_.assign(static_cast<size_t>(tilesX_) * ((outH_ + kLayerTile - 1) / kLayerTile), 0);
+}
+
+void Renderer::widenRun(double x0, double y0, double x1, double y1) {
+    runX0_ = std::min(runX0_, x0), runX1_ = std::max(runX1_, x1);
+    runY0_ = std::min(runY0_, y0), runY1_ = std::max(runY1_, y1);
+    // A picture of a run is no larger than a tile: its corners' tiles are all it reaches.
+    static_assert(2 * kLayerReach <= kLayerTile);
+    const int rows = static_cast<int>(runTiles_.size()) / std::max(1, tilesX_);
+    const auto column = [&](double x) {
+        return std::clamp(static_cast<int>(x) / kLayerTile, 0, tilesX_ - 1);
+    };
+    const auto row = [&](double y) { return std::clamp(static_cast<int>(y) / kLayerTile, 0, rows - 1); };
+    const size_t top = static_cast<size_t>(row(y0)) * tilesX_,
+                 bottom = static_cast<size_t>(row(y1)) * tilesX_;
+    const int left = column(x0), right = column(x1);
+    runTiles_[top + left] = runTiles_[top + right] = runTiles_[bottom + left] = runTiles_[bottom + right] = 1;
+}
+
+void Renderer::showLayer(const Target& layer, const SDL_Rect& r) {
+    const int x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    use(layer.id, kPremultiplied, Shading::Premultiplied, true);
+    // Only the tiles something was laid in: the rest of the layer is transparent, and laying it over
+    // the target would cost the driver its pixels for nothing. Each row of tiles is drawn as the
+    // runs of tiles in it.
+    const float ku = 1.0f / static_cast<float>(layer.w), kv = 1.0f / static_cast<float>(layer.h);
+    const int rows = static_cast<int>(runTiles_.size()) / std::max(1, tilesX_);
+    for (int ty = 0; ty < rows; ++ty) {
+        const int py0 = std::max(y0, ty * kLayerTile), py1 = std::min(y1, (ty + 1) * kLayerTile);
+        if (py0 >= py1) continue;
+        for (int tx = 0; tx < tilesX_;) {
+            if (!runTiles_[static_cast<size_t>(ty) * tilesX_ + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX_ && runTiles_[static_cast<size_t>(ty) * tilesX_ + end])
+                ++end;
+            const int px0 = std::max(x0, tx * kLayerTile), px1 = std::min(x1, end * kLayerTile);
+            if (px0 < px1)
+                quad(Transform{}, px0, py0, px1, py1, static_cast<float>(px0 - x0) * ku,
+                     static_cast<float>(py0 - y0) * kv, static_cast<float>(px1 - x0) * ku,
+                     static_cast<float>(py1 - y0) * kv, 0xffffffffu);
+            tx = end;
         }
-        if (!layer.id) layer = {createTexture(outW_, outH_), outW_, outH_};
-        FrameList& l = list();
-        l.layer(layer.id, runTex_, x0, y0, x1 - x0, y1 - y0, replaySprites_.data(), n);
-        // The layer's texels stand pixel for pixel over the pixels they were laid for.
-        use(layer.id, kPremultiplied, Shading::Premultiplied, true);
-        quad(Transform{}, x0, y0, x1, y1, 0, 0, static_cast<float>(x1 - x0) / layer.w,
-             static_cast<float>(y1 - y0) / layer.h, 0xffffffffu);
+    }
+}
+
+void Renderer::endRun() {
+    if (!runShapes_.empty()) {
+        endShapeRun();
+        return;
+    }
+    takeOut(runSprites_, replaySprites_);
+    takeOut(runPlaces_, replayPlaces_);
+    const size_t n = replaySprites_.size();
+    SDL_Rect r;
+    if (const Target* layer = layerFor(n, r)) {
+        list().layer(layer->id, runTex_, r.x, r.y, r.w, r.h, replaySprites_.data(), n);
+        showLayer(*layer, r);
     } else {
         const Look look{};
         for (size_t i = 0; i < n; ++i) {
@@ -288,6 +355,52 @@ void Renderer::endRun() {
     }
     replaySprites_.clear();
     replayPlaces_.clear();
+}
+
+bool Renderer::gatherShape(const std::vector<Point>& outline, const Transform& t, uint32_t c) {
+    if (!layersNow_ || clip_.on || maskDepth_ > 0 || currentTarget_ != 0 || outline.size() < 3) return false;
+    // The corners go to the target as fillOutline() would send them to the driver.
+    shapeCorners_.clear();
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (Point q : outline) {
+        Point p = t.apply(q.x, q.y);
+        LayerCorner k{static_cast<float>(p.x), static_cast<float>(p.y)};
+        x0 = std::min(x0, double(k.x)), x1 = std::max(x1, double(k.x));
+        y0 = std::min(y0, double(k.y)), y1 = std::max(y1, double(k.y));
+        shapeCorners_.push_back(k);
+    }
+    if (std::max(x1 - x0, y1 - y0) > 2 * kLayerReach) return false;
+    // Nothing shows: nothing to draw, as fillOutline() finds.
+    if ((c >> 24) == 0 || x1 <= 0 || x0 >= outW_ || y1 <= 0 || y0 >= outH_) return true;
+    if (!runSprites_.empty()) endRun();
+    if (runShapes_.empty()) startRun();
+    widenRun(x0, y0, x1, y1);
+    runShapes_.push_back(
+        {static_cast<uint32_t>(runCorners_.size()), static_cast<uint32_t>(shapeCorners_.size()), c});
+    runCorners_.insert(runCorners_.end(), shapeCorners_.begin(), shapeCorners_.end());
+    return true;
+}
+
+void Renderer::endShapeRun() {
+    takeOut(runShapes_, replayShapes_);
+    takeOut(runCorners_, replayCorners_);
+    SDL_Rect r;
+    if (const Target* layer = layerFor(replayShapes_.size(), r)) {
+        list().layerShapes(layer->id, r.x, r.y, r.w, r.h, replayShapes_.data(), replayShapes_.size(),
+                           replayCorners_.data(), replayCorners_.size());
+        showLayer(*layer, r);
+    } else {
+        // Drawn as they would have been: their corners are on the target already.
+        for (const LayerShape& s : replayShapes_) {
+            useShapes(BlendMode::Normal);
+            replayOutline_.clear();
+            for (uint32_t i = 0; i < s.count; ++i)
+                replayOutline_.push_back({replayCorners_[s.first + i].x, replayCorners_[s.first + i].y});
+            fillOutline(replayOutline_, true, Transform{}, s.rgba);
+        }
+    }
+    replayShapes_.clear();
+    replayCorners_.clear();
 }
 
 void Renderer::useShapes(BlendMode mode) {
@@ -387,9 +500,18 @@ void Renderer::drawObject(const DisplayObject& o, const Transform& parent, doubl
 }
 
 void Renderer::drawChildren(const Group& g, const Transform& t, double alpha) {
-    // A group anchored by its content has that offset in its own transform already.
-    for (const auto& c : g.children())
-        drawObject(*c, t, alpha);
+    // A group anchored by its content has that offset in its own transform already. Children lie
+    // apart in memory: each is fetched a few turns ahead, the fields the walk reads with it.
+    constexpr size_t kAhead = 3, kLines = 8;
+    const auto& children = g.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i + kAhead < children.size()) {
+            const char* next = reinterpret_cast<const char*>(children[i + kAhead].get());
+            for (size_t line = 0; line < kLines; ++line)
+                __builtin_prefetch(next + 64 * line);
+        }
+        drawObject(*children[i], t, alpha);
+    }
 }
 
 void Renderer::drawContent(const DisplayObject& o, const Transform& t, double alpha) {
@@ -424,7 +546,6 @@ void Renderer::drawContent(const DisplayObject& o, const Transform& t, double al
     }
     case Kind::RoundedRect:
     case Kind::Circle: {
-        useShapes(o.blendMode);
         Bounds b = o.localBounds();
         scratch_.clear();
         double sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
@@ -437,6 +558,11 @@ void Renderer::drawContent(const DisplayObject& o, const Transform& t, double al
             tess::roundedRectOutline(b.xMin, b.yMin, b.xMax, b.yMax, r,
                                      std::max(2, tess::segmentsFor(r * std::max(sx, sy)) / 4), scratch_);
         }
+        // A small filled shape laid over what is there may join a run laid on the CPU.
+        if (o.strokeWidth <= 0 && o.blendMode == BlendMode::Normal &&
+            gatherShape(scratch_, t, pack(filtered(o, o.fill), alpha, false)))
+            return;
+        useShapes(o.blendMode);
         fillOutline(scratch_, true, t, shapeColour(o.fill));
         if (o.strokeWidth > 0) strokeOutline(scratch_, true, o.strokeWidth, t, shapeColour(o.stroke));
         return;

@@ -19,6 +19,8 @@ void FrameList::clear() {
     indices_.clear();
     points_.clear();
     layerSprites_.clear();
+    layerShapes_.clear();
+    layerCorners_.clear();
     commands_.clear();
     bytes_.clear();
     state_ = {};
@@ -94,6 +96,24 @@ void FrameList::layer(TextureId texture, TextureId page, int x, int y, int w, in
     c.first = static_cast<uint32_t>(layerSprites_.size());
     c.count = static_cast<uint32_t>(n);
     layerSprites_.insert(layerSprites_.end(), sprites, sprites + n);
+    push(c);
+}
+
+void FrameList::layerShapes(TextureId texture, int x, int y, int w, int h, const LayerShape* shapes, size_t n,
+                            const LayerCorner* corners, size_t cornerCount) {
+    Command c;
+    c.type = Command::Type::Layer;
+    c.texture = texture;
+    c.x = x, c.y = y, c.w = w, c.h = h;
+    c.first = static_cast<uint32_t>(layerShapes_.size());
+    c.count = static_cast<uint32_t>(n);
+    const auto base = static_cast<uint32_t>(layerCorners_.size());
+    layerCorners_.insert(layerCorners_.end(), corners, corners + cornerCount);
+    for (size_t i = 0; i < n; ++i) {
+        LayerShape s = shapes[i];
+        s.first += base;
+        layerShapes_.push_back(s);
+    }
     push(c);
 }
 

@@ -30,6 +30,17 @@ struct PointSprite {
     uint32_t rgba;
 };
 
+// A convex polygon of one colour, laid on the CPU into a layer with no page: its corners are
+// layerCorners() [first, first + count), in target pixels, in order around it either way; its colour
+// is as in Vertex. A pixel belongs to it when its centre lies in it, as the GL driver decides.
+struct LayerCorner {
+    float x, y;
+};
+struct LayerShape {
+    uint32_t first = 0, count = 0;
+    uint32_t rgba = 0;
+};
+
 // The back end's name for a texture; 0 names none.
 using TextureId = uint32_t;
 
@@ -91,7 +102,8 @@ struct Command {
         Layer,          // texture, x, y, w, h, state.texture, first, count: the layer sprites
                         // [first, first + count) of the page state.texture laid on the CPU into
                         // texels (0, 0)..(w, h) of texture, which stand for target pixels (x, y)..
-                        // (see sprite_layer.h); the draw that shows the layer follows
+                        // (see sprite_layer.h); the draw that shows the layer follows. With no
+                        // page (state.texture 0), the layer shapes [first, first + count) instead
     };
     Type type = Type::Draw;
     DrawState state;
@@ -146,6 +158,10 @@ class FrameList {
     // Sprites of one page to be laid into a layer texture (Command::Type::Layer), in order.
     void layer(TextureId texture, TextureId page, int x, int y, int w, int h, const PointSprite* sprites,
                size_t n);
+    // Shapes laid into a layer texture, in order: corners holds the shapes' corners, their first
+    // counted from corners.
+    void layerShapes(TextureId texture, int x, int y, int w, int h, const LayerShape* shapes, size_t n,
+                     const LayerCorner* corners, size_t cornerCount);
 
     // Closes the open draw; the list is then complete up to here.
     void closeDraw();
@@ -154,6 +170,8 @@ class FrameList {
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<PointSprite>& points() const { return points_; }
     const std::vector<PointSprite>& layerSprites() const { return layerSprites_; }
+    const std::vector<LayerShape>& layerShapes() const { return layerShapes_; }
+    const std::vector<LayerCorner>& layerCorners() const { return layerCorners_; }
     const std::vector<Command>& commands() const { return commands_; }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     size_t drawCount() const;
@@ -169,6 +187,8 @@ class FrameList {
     std::vector<uint32_t> indices_;
     std::vector<PointSprite> points_;
     std::vector<PointSprite> layerSprites_;
+    std::vector<LayerShape> layerShapes_;
+    std::vector<LayerCorner> layerCorners_;
     std::vector<Command> commands_;
     std::vector<uint8_t> bytes_;
     DrawState state_;

@@ -250,7 +250,7 @@ void Renderer::walk() {
     // Physics outlines over everything while the debug switch is on (never making a world).
     if (auto* world = rt_.findService<physics::World>(); world && world->debugDraw())
         drawPhysicsDebug(*world, screen);
-    if (!runSprites_.empty()) endRun();
+    if (running()) endRun();
     l.closeDraw();
 }
 
@@ -263,7 +263,7 @@ void Renderer::submit(bool show, std::vector<uint8_t>* read, bool* readOk) {
         return;
     }
     stats_ = {l.drawCount(), l.indices().size() / 3, l.vertices().size(), l.points().size(),
-              l.layerSprites().size()};
+              l.layerSprites().size() + l.layerShapes().size()};
     gl::RenderThread::Job job{&l, outW_, outH_, show, windowed_, read, readOk};
     if (thread_) {
         // Waits for the list before this one; that list is then free to build the next frame in.

@@ -105,9 +105,10 @@ class Renderer : public Service, public TextureSink {
     void measure();
     // The list being built. Anything else drawn ends the run of small pictures being gathered first.
     FrameList& list() {
-        if (!runSprites_.empty()) endRun();
+        if (running()) endRun();
         return lists_[building_];
     }
+    bool running() const { return !runSprites_.empty() || !runShapes_.empty(); }
     void walk();
     void submit(bool show, std::vector<uint8_t>* read, bool* readOk);
 
@@ -145,7 +146,10 @@ class Renderer : public Service, public TextureSink {
     // been.
     bool gather(const Transform& t, double x0, double y0, double x1, double y1, TextureId tex, float u0,
                 float v0, float u1, float v1, uint32_t c, const Look& look);
+    // Small shapes of one colour (a convex outline in own units under t) join a run of their own.
+    bool gatherShape(const std::vector<Point>& outline, const Transform& t, uint32_t c);
     void endRun();
+    void endShapeRun();
 
     Runtime& rt_;
     SDL_Window* window_ = nullptr;
@@ -196,10 +200,24 @@ class Renderer : public Service, public TextureSink {
     std::vector<PointSprite> runSprites_, replaySprites_;
     std::vector<Placed> runPlaces_, replayPlaces_;
     TextureId runTex_ = 0;
+    // A run of shapes: each shape's corners on the target, in the shapes' order.
+    std::vector<LayerShape> runShapes_, replayShapes_;
+    std::vector<LayerCorner> runCorners_, replayCorners_, shapeCorners_;
+    std::vector<Point> replayOutline_;
     double runX0_ = 0, runY0_ = 0, runX1_ = 0, runY1_ = 0;
+    // The tiles (kLayerTile pixels square, tilesX_ to a row) the run's pictures reach.
+    std::vector<uint8_t> runTiles_;
+    int tilesX_ = 0;
+    void startRun();
+    void widenRun(double x0, double y0, double x1, double y1);
     // The layer textures (window-sized), one per run laid in a frame.
     std::vector<Target> layers_;
     size_t layersUsed_ = 0;
+    // The run's rectangle r on the target and, when the run of n is long and dense enough to be
+    // laid, the window-sized texture this frame's next layer is laid into (else none); and the draw
+    // that shows the layer's rectangle pixel for pixel over the pixels it was laid for.
+    const Target* layerFor(size_t n, SDL_Rect& r);
+    void showLayer(const Target& layer, const SDL_Rect& r);
 };
 
 } // namespace engine

@@ -172,13 +172,10 @@ void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& 
                 top = widen(a), bottom = widen(b);
             }
             const uint16_t wx = (u >> 8) & 0xff, wy = (v >> 8) & 0xff;
-            // The filter: across each row (texel a * (256 - wx) + texel b * wx), then down.
-            // The filter: across each row, then down between the two rows' results.
-            const U16x8 weights = pairWeights(wx);
-            const U16x8 rows =
-                __builtin_shufflevector(halvesAdded(top * weights) >> 8, halvesAdded(bottom * weights) >> 8,
-                                        0, 1, 2, 3, 8, 9, 10, 11);
-            const U16x8 colour = halvesAdded(rows * pairWeights(wy)) >> 8;
+            // The filter: down each of the two columns at once (top * (256 - wy) + bottom * wy),
+            // then across between the two columns' results.
+            const U16x8 down = (top * spread(static_cast<uint16_t>(256 - wy)) + bottom * spread(wy)) >> 8;
+            const U16x8 colour = halvesAdded(down * pairWeights(wx)) >> 8;
             // The texel's colour times its alpha times the picture's colour, then laid over.
             const U16x8 k = div255(__builtin_shufflevector(colour, colour, 3, 3, 3, 3, 4, 5, 6, 7) * tint);
             const uint16_t a = k[3];
@@ -219,14 +216,97 @@ TexelWindow wholePage(const PagePixels& page) {
     return {page.rgba, page.w, 0, 0, page.w, page.h, false};
 }
 
-// The rows a sprite may touch, within the layer.
+// The rows a sprite may touch, within the layer: those laySprite() may lay.
 void rowsOf(const PointSprite& s, const LayerPixels& layer, int& from, int& to) {
     const double reachY = std::abs(s.ay) + std::abs(s.by);
-    from = std::max(0, floorInt(s.y - reachY - layer.y) - 1);
-    to = std::min(layer.h - 1, ceilInt(s.y + reachY - layer.y) + 1);
+    from = std::max(0, ceilInt(s.y - reachY - 0.5 - layer.y));
+    to = std::min(layer.h - 1, floorInt(s.y + reachY - 0.5 - layer.y));
+}
+
+// The rows a shape may touch, within the layer.
+void rowsOf(const LayerShape& s, const LayerCorner* corners, const LayerPixels& layer, int& from, int& to) {
+    if (s.count == 0) {
+        from = 1, to = 0;
+        return;
+    }
+    float y0 = corners[s.first].y, y1 = y0;
+    for (uint32_t i = 1; i < s.count; ++i)
+        y0 = std::min(y0, corners[s.first + i].y), y1 = std::max(y1, corners[s.first + i].y);
+    from = std::max(0, floorInt(y0 - layer.y) - 1);
+    to = std::min(layer.h - 1, ceilInt(y1 - layer.y) + 1);
+}
+
+// A convex shape of one colour laid over rows [row0, row1): the pixels whose centres lie inside
+// every edge (on an edge counts as inside).
+void layShape(const LayerShape& s, const LayerCorner* pts, const LayerPixels& layer, int row0, int row1) {
+    const uint32_t n = s.count;
+    if (n < 3) return;
+    pts += s.first;
+    double twiceArea = 0;
+    float yMin = pts[0].y, yMax = pts[0].y;
+    for (uint32_t i = 0; i < n; ++i) {
+        const LayerCorner &p = pts[i], &q = pts[(i + 1) % n];
+        twiceArea += double(p.x) * q.y - double(q.x) * p.y;
+        yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
+    }
+    if (twiceArea == 0) return;
+    const double turn = twiceArea > 0 ? 1 : -1;
+    const int r0 = std::max(row0, ceilInt(yMin - 0.5 - layer.y));
+    const int r1 = std::min(row1 - 1, floorInt(yMax - 0.5 - layer.y));
+    // A premultiplied colour has no channel above its alpha: the sums below then stay within a byte.
+    const uint16_t a = s.rgba >> 24;
+    if (a == 0) return;
+    const auto channel = [&](int shift) { return std::min<uint16_t>(s.rgba >> shift & 0xff, a); };
+    const U16x8 colour = {channel(0), channel(8), channel(16), a, 0, 0, 0, 0};
+    const U16x8 keep = spread(static_cast<uint16_t>(255 - a));
+    for (int r = r0; r <= r1; ++r) {
+        const double yc = layer.y + r + 0.5;
+        double from = -1e30, to = 1e30;
+        // Inside the edge p -> q: turn * ((q - p) x (centre - p)) >= 0, a bound on x along the row.
+        for (uint32_t i = 0; i < n && from <= to; ++i) {
+            const LayerCorner &p = pts[i], &q = pts[(i + 1) % n];
+            const double ex = double(q.x) - p.x, ey = double(q.y) - p.y;
+            const double k = turn * ey, rest = turn * ex * (yc - p.y);
+            if (k == 0) {
+                if (rest < 0) from = 1, to = 0;
+            } else if (k > 0) {
+                to = std::min(to, p.x + rest / k);
+            } else {
+                from = std::max(from, p.x + rest / k);
+            }
+        }
+        if (from > to) continue;
+        const int c0 = std::max(0, ceilInt(from - 0.5 - layer.x));
+        const int c1 = std::min(layer.w - 1, floorInt(to - 0.5 - layer.x));
+        uint8_t* out = layer.rgba + (static_cast<size_t>(r) * layer.w + c0) * 4;
+        for (int c = c0; c <= c1; ++c, out += 4) {
+            uint32_t dst;
+            std::memcpy(&dst, out, 4);
+            const uint32_t bytes = a == 255 ? narrow(colour) : narrow(colour + div255(widen(dst) * keep));
+            std::memcpy(out, &bytes, 4);
+        }
+    }
+}
+
+// Clears rows [row0, row1) (within the layer) and lays the shapes named by `which` (all, with none)
+// over them.
+void layShapeRows(const LayerShape* shapes, const uint32_t* which, size_t n, const LayerCorner* corners,
+                  const LayerPixels& layer, int row0, int row1) {
+    std::memset(layer.rgba + static_cast<size_t>(row0) * layer.w * 4, 0,
+                static_cast<size_t>(row1 - row0) * layer.w * 4);
+    for (size_t i = 0; i < n; ++i)
+        layShape(shapes[which ? which[i] : i], corners, layer, row0, row1);
 }
 
 } // namespace
+
+void layShapes(const LayerShape* shapes, size_t n, const LayerCorner* corners, const LayerPixels& layer,
+               int row0, int row1) {
+    row0 = std::max(row0, 0);
+    row1 = std::min(row1, layer.h);
+    if (row0 >= row1) return;
+    layShapeRows(shapes, nullptr, n, corners, layer, row0, row1);
+}
 
 void laySprites(const PointSprite* sprites, size_t n, const PagePixels& page, const LayerPixels& layer,
                 int row0, int row1) {
@@ -276,22 +356,48 @@ void LayerWorkers::begin(const PointSprite* sprites, size_t n, const PagePixels&
                          const LayerPixels& layer) {
     finish();
     if (!page.rgba || page.w <= 0 || page.h <= 0 || layer.w <= 0 || layer.h <= 0) return;
-    // Each strip of rows gets the sprites that reach it, in order: a strip's pixels stay in the
-    // cache while its sprites are laid.
-    const int strips = (layer.h + kStripRows - 1) / kStripRows;
+    findWindows(sprites, n, page);
+    Job job;
+    job.sprites = sprites;
+    job.page = page;
+    job.layer = layer;
+    start(job, n, [&](size_t i, int& from, int& to) { rowsOf(sprites[i], layer, from, to); });
+}
+
+void LayerWorkers::lay(const LayerShape* shapes, size_t n, const LayerCorner* corners,
+                       const LayerPixels& layer) {
+    begin(shapes, n, corners, layer);
+    finish();
+}
+
+void LayerWorkers::begin(const LayerShape* shapes, size_t n, const LayerCorner* corners,
+                         const LayerPixels& layer) {
+    finish();
+    if (layer.w <= 0 || layer.h <= 0) return;
+    Job job;
+    job.shapes = shapes;
+    job.corners = corners;
+    job.layer = layer;
+    start(job, n, [&](size_t i, int& from, int& to) { rowsOf(shapes[i], corners, layer, from, to); });
+}
+
+template <class RowsOf> void LayerWorkers::start(const Job& job, size_t n, RowsOf rowsOf) {
+    // Each strip of rows gets the items that reach it, in order: a strip's pixels stay in the cache
+    // while its items are laid.
+    const int strips = (job.layer.h + kStripRows - 1) / kStripRows;
     if (static_cast<int>(bins_.size()) < strips) bins_.resize(strips);
     for (int i = 0; i < strips; ++i)
         bins_[i].clear();
-    findWindows(sprites, n, page);
     for (size_t i = 0; i < n; ++i) {
         int from = 0, to = 0;
-        rowsOf(sprites[i], layer, from, to);
+        rowsOf(i, from, to);
         for (int b = from / kStripRows; b <= to / kStripRows && from <= to; ++b)
             bins_[b].push_back(static_cast<uint32_t>(i));
     }
     {
         std::lock_guard lock(mutex_);
-        job_ = {sprites, page, layer, strips};
+        job_ = job;
+        job_.strips = strips;
         next_ = 0;
         running_ = static_cast<int>(threads_.size());
         ++generation_;
@@ -364,8 +470,12 @@ void LayerWorkers::findWindows(const PointSprite* sprites, size_t n, const PageP
 void LayerWorkers::work(const Job& job) {
     for (int b; (b = next_.fetch_add(1)) < job.strips;) {
         const auto& bin = bins_[b];
-        layRows(job.sprites, bin.data(), bin.size(), job.page, windows_.data(), windowOf_.data(), job.layer,
-                b * kStripRows, std::min(job.layer.h, (b + 1) * kStripRows));
+        const int row0 = b * kStripRows, row1 = std::min(job.layer.h, (b + 1) * kStripRows);
+        if (job.shapes)
+            layShapeRows(job.shapes, bin.data(), bin.size(), job.corners, job.layer, row0, row1);
+        else
+            layRows(job.sprites, bin.data(), bin.size(), job.page, windows_.data(), windowOf_.data(),
+                    job.layer, row0, row1);
     }
 }
 

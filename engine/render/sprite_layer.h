@@ -50,6 +50,11 @@ struct LayerPixels {
 void laySprites(const PointSprite* sprites, size_t n, const PagePixels& page, const LayerPixels& layer,
                 int row0, int row1);
 
+// Clears the layer's rows [row0, row1) and lays shapes [0, n) (corners as in LayerShape) over them in
+// order.
+void layShapes(const LayerShape* shapes, size_t n, const LayerCorner* corners, const LayerPixels& layer,
+               int row0, int row1);
+
 // Lays layers in strips of rows on threads of its own and the calling one, one thread per CPU the
 // process may run on (at most eight). Each strip is laid whole by one thread, from the sprites that
 // reach it, in order: the strips need no locking, and the result does not depend on the threads.
@@ -65,19 +70,27 @@ class LayerWorkers {
     // lays what is left on the calling thread and waits for the rest. Until finish() returns, the
     // sprites, page and layer must stay as they are. Another begin() or lay() finishes one begun.
     void begin(const PointSprite* sprites, size_t n, const PagePixels& page, const LayerPixels& layer);
+    // The same for a layer of shapes.
+    void lay(const LayerShape* shapes, size_t n, const LayerCorner* corners, const LayerPixels& layer);
+    void begin(const LayerShape* shapes, size_t n, const LayerCorner* corners, const LayerPixels& layer);
     void finish();
     int threads() const { return static_cast<int>(threads_.size()) + 1; }
 
   private:
-    static constexpr int kStripRows = 16;
+    static constexpr int kStripRows = 32;
     struct Job {
-        const PointSprite* sprites = nullptr;
+        const PointSprite* sprites = nullptr; // a layer of pictures of the page,
+        const LayerShape* shapes = nullptr;   // or of shapes
+        const LayerCorner* corners = nullptr;
         PagePixels page;
         LayerPixels layer;
         int strips = 0;
     };
     void loop();
     void work(const Job& job);
+    // Bins items [0, n) by the strips they reach (rowsOf gives an item's rows) and sets the threads on
+    // the job.
+    template <class RowsOf> void start(const Job& job, size_t n, RowsOf rowsOf);
     // Copies out of the page the pictures the sprites show (windowOf_ says which each shows).
     void findWindows(const PointSprite* sprites, size_t n, const PagePixels& page);
 

@@ -50,6 +50,19 @@ constexpr double kStill = 0.02, kSettleMs = 800;
 constexpr double kStoneWaitMs = 4000, kBackMs = 1500;
 // Held this long before a stone that has not fallen, the flock reaches this far in under it.
 constexpr double kPokeAfterMs = 1200, kPoke = 90;
+// A stone at least kBoulder px wide that has come down rolls on where it moves sideways faster than
+// kRolls (px per ms), or where the ground under its two sides differs by more than kSlope of its
+// width (a smaller one comes to rest where it lands).
+constexpr double kBoulder = 200;
+constexpr double kRolls = 0.1, kSlope = 0.25;
+// It rolls on down a slope no further than kRollFar of its widths, and stops where the ground
+// rises kRise above the lowest it has come to.
+constexpr double kRollFar = 4, kRise = 20;
+// How far past its picture an actor's body may reach.
+constexpr double kOwnReach = 40;
+// Where the flock has been is kept every kTrailStep px, as far back as kTrailLength points.
+constexpr double kTrailStep = 20;
+constexpr size_t kTrailLength = 200;
 // Within kNear px of an actor, the flock heads for the route kKeepTo px ahead.
 constexpr double kNear = 300, kKeepTo = 40;
 // An actor going to and fro that leaves one end this many times slower than the other comes
@@ -118,6 +131,7 @@ class Pilot {
     engine::Scope scope_;
     std::weak_ptr<Game::FlightGame> game_;
     std::unique_ptr<route::ClearanceGrid> grid_;
+    std::unique_ptr<route::ClearanceGrid> ground_; // the cave's fixed rock alone
     std::vector<float> flockRoom_;
     std::vector<Member> shape_;
     std::vector<engine::Point> path_;
@@ -133,6 +147,8 @@ class Pilot {
     double playStart_ = -1;
     Objects::DangerWatch watch_;
     std::vector<Objects::Danger> dangers_, moving_, hanging_;
+    std::vector<engine::Bounds> rolling_; // where boulders come down on a slope or rolling may go
+    bool boulderMoves_ = false;           // one that came down still moves
     std::vector<std::shared_ptr<Objects::GameObject>> actors_; // looked at this frame, room kept
     std::vector<uint8_t> reach_; // cells where a centroid would put a bird in an actor's reach
     int lying_ = 0;              // stones lying still where they fell, at the last plan
@@ -221,6 +237,10 @@ class Pilot {
     }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     engine::Point lastCentroid_;
+    // Where the flock has been since it last revived, oldest first: a point each kTrailStep px of
+    // new ground, as far back as kTrailLength points.
+    std::vector<engine::Point> trail_;
+    bool backing_ = false;           // going back along it: the way back stays as it was
     double lastAt_ = -1, speed_ = 0; // the flock's speed, px per ms
 
     // What the flock sees of the actors this frame, and how fast it goes itself.
@@ -267,11 +287,25 @@ class Pilot {
                 hanging_.push_back(d);
             else if (!lying(d) && !d.turns && !d.stands) // wheels and still pieces are rock in the grid
                 moving_.push_back(d);
+        rolling_.clear();
+        boulderMoves_ = false;
+        if (grid_)
+            for (const auto& d : moving_)
+                if (d.fell && d.box.xMax - d.box.xMin >= kBoulder) {
+                    boulderMoves_ = true;
+                    if (auto z = rollZone(d)) rolling_.push_back(*z);
+                }
         auto c = g.centroid();
         if (lastAt_ >= 0 && now > lastAt_)
             speed_ = 0.8 * speed_ +
                      0.2 * std::hypot(c.x - lastCentroid_.x, c.y - lastCentroid_.y) / (now - lastAt_);
         lastCentroid_ = c, lastAt_ = now;
+        if (!backing_ && std::none_of(trail_.begin(), trail_.end(), [&](const engine::Point& t) {
+                return std::hypot(c.x - t.x, c.y - t.y) < kTrailStep;
+            })) {
+            if (trail_.size() >= kTrailLength) trail_.erase(trail_.begin());
+            trail_.push_back(c);
+        }
     }
 
     static bool still(const Objects::Danger& d) { return std::hypot(d.velocity.x, d.velocity.y) < kStill; }
@@ -335,17 +369,52 @@ class Pilot {
         return b.x + half > at.xMin && b.x - half < at.xMax && b.y + half > at.yMin && b.y - half < at.yMax;
     }
 
+    // The cave's own ground straight below a point (the grid's foot where there is none): a stone
+    // comes down through the wheels and pieces the route keeps clear of.
+    double groundBelow(double x, double y) const {
+        for (; y < ground_->ny() * kCell; y += kCell)
+            if (ground_->contains(x, y) && ground_->solid(ground_->cellOf(x, y))) return y;
+        return y;
+    }
+
+    // Where a stone that has come down and does not lie still yet may roll: on downhill from where
+    // it is, the way it rolls or the way the ground under it falls, to the foot of the slope, where
+    // it comes to rest with its far side half its width beyond (none: it falls straight onto the
+    // level).
+    std::optional<engine::Bounds> rollZone(const Objects::Danger& d) const {
+        double w = d.box.xMax - d.box.xMin, top = d.box.yMin;
+        double left = groundBelow(d.box.xMin + kCell, top), right = groundBelow(d.box.xMax - kCell, top);
+        int side = 0; // -1: it rolls left, 1: right
+        if (std::abs(d.velocity.x) > kRolls)
+            side = d.velocity.x < 0 ? -1 : 1;
+        else if (std::abs(left - right) > kSlope * w)
+            side = left > right ? -1 : 1;
+        if (side == 0) return std::nullopt;
+        // Down the slope from its middle to the lowest ground before the ground rises again.
+        double mid = (d.box.xMin + d.box.xMax) / 2, foot = mid, lowest = groundBelow(mid, top);
+        for (double x = mid + side * kCell; std::abs(x - mid) < kRollFar * w; x += side * kCell) {
+            double y = groundBelow(x, top);
+            if (y > lowest) lowest = y, foot = x;
+            if (y < lowest - kRise) break;
+        }
+        double reach = foot + side * w / 2;
+        return engine::Bounds{std::min(d.box.xMin, reach), top, std::max(d.box.xMax, reach),
+                              std::max({d.box.yMax, d.fallsTo, lowest})};
+    }
+
     bool inReach(engine::Point p) const {
         return !reach_.empty() && grid_->contains(p.x, p.y) && reach_[size_t(grid_->cellOf(p.x, p.y))] == 1;
     }
 
-    enum class Clear { Yes, Actor, Stone };
+    enum class Clear { Yes, Actor, Stone, Rolling };
     // Whether the flock about centroid p stays clear of every actor for the next ms: none would
     // meet a bird, and no bird is under a stone that still hangs.
     Clear clearAt(engine::Point p, double ms) const {
         for (const auto& m : shape_) {
             engine::Point b{p.x + m.dx, p.y + m.dy};
             double half = m.radius + kActorRoom;
+            for (const auto& z : rolling_)
+                if (within(z, b, half)) return Clear::Rolling;
             for (const auto& d : moving_)
                 if (meetsSoon(d, b, half, ms)) return Clear::Actor;
             for (const auto& d : hanging_)
@@ -393,6 +462,7 @@ class Pilot {
             rhythm_.clear();
             lying_ = homes_ = 0;
             heldSince_ = backUntil_ = -1;
+            trail_.clear();
         }
         if (!g) {
             // Asked for one level that is not a flight level, or not in the table: nothing to fly.
@@ -418,6 +488,7 @@ class Pilot {
         if (!g->playInput) {
             lift();
             planned_ = false; // a revival puts the flock back: plan again from there
+            trail_.clear();
             return;
         }
         if (!grid_) buildGrid(*g);
@@ -459,6 +530,7 @@ class Pilot {
     // where they stand now), in level units.
     void buildGrid(const Game::FlightGame& g) {
         grid_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
+        ground_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
         const auto& into = *g.groupPhysics;
         auto shapes = rt().service<engine::physics::World>().debugShapes();
         // A wheel is rock out to the furthest point of its body from its pivot, however it turns.
@@ -532,6 +604,7 @@ class Pilot {
             for (const auto& q : s.points)
                 p.push_back(into.contentToLocal(q.x, q.y));
             if (!moves || ofLyingStone(p)) grid_->fillConvex(p);
+            if (!moves && !ofActor(p)) ground_->fillConvex(p);
         }
         grid_->measure();
         shape_ = flockShape(g);
@@ -543,6 +616,15 @@ class Pilot {
                 least = std::min(least, grid_->roomAt(p.x + m.dx, p.y + m.dy) - float(m.radius));
             flockRoom_[size_t(c)] = least;
         }
+    }
+
+    // Whether a shape (level units) is part of an actor: all of it in or about the actor's box (its
+    // body may reach a little past its picture).
+    bool ofActor(const std::vector<engine::Point>& p) const {
+        return std::any_of(dangers_.begin(), dangers_.end(), [&](const Objects::Danger& d) {
+            return std::all_of(p.begin(), p.end(),
+                               [&](const engine::Point& q) { return within(d.box, q, kOwnReach); });
+        });
     }
 
     // Whether a shape (level units) is part of a stone lying where it fell: all of it in its box.
@@ -672,14 +754,35 @@ class Pilot {
     // and back along the route if the actors come to where it is.
     engine::Point opening(engine::Point c, size_t i) {
         double now = rt().now(), v = std::max(speed_, kSlowest);
+        backing_ = false;
         auto backFrom = [&](double by) {
             size_t k = at_;
             while (k > 0 && along_[k] > along_[at_] - by)
                 --k;
+            // A route planned from about here has no way behind: out of a boulder's way, back the
+            // way the flock came.
+            if (boulderMoves_ && along_[at_] - along_[k] < by / 2) {
+                backing_ = true;
+                return trailBack(c, by);
+            }
             return path_[k];
         };
         if (now < backUntil_) return backFrom(kBackOff);
         Clear here = clearAt(c, kStayMs);
+        if (here == Clear::Rolling) {
+            // Back out of where it may roll, the nearest way that meets no actor: straight back, or
+            // above or below the way back, out of every actor's reach where there is such a place.
+            for (bool outOfReach : {true, false})
+                for (double by : {kBackOff, 2 * kBackOff, 3 * kBackOff}) {
+                    auto base = backFrom(by);
+                    for (double dy : {0.0, -kDodge, -2 * kDodge, -3 * kDodge, kDodge}) {
+                        engine::Point p{base.x, base.y + dy};
+                        if (outOfReach && inReach(p)) continue;
+                        if (roomAlong(c, p) && clearAt(p, kStayMs) == Clear::Yes) return p;
+                    }
+                }
+            return backFrom(kBackOff);
+        }
         size_t safe = at_;
         Clear blocked = here;
         for (size_t k = at_; here == Clear::Yes && k < path_.size() && along_[k] <= along_[at_] + kLookAhead;
@@ -736,6 +839,19 @@ class Pilot {
         // way back, rather than sagging wherever it is.
         if (k <= at_) return nearHome(c) ? path_[at_] : c;
         return path_[std::min(k, i)];
+    }
+
+    // The place `by` px back along the way the flock came from the trail point nearest c (c itself
+    // with no trail).
+    engine::Point trailBack(engine::Point c, double by) const {
+        if (trail_.empty()) return c;
+        size_t k = trail_.size() - 1;
+        double best = 1e18;
+        for (size_t j = 0; j < trail_.size(); ++j)
+            if (double d = std::hypot(trail_[j].x - c.x, trail_[j].y - c.y); d < best) best = d, k = j;
+        for (double back = 0; k > 0 && back < by; --k)
+            back += std::hypot(trail_[k].x - trail_[k - 1].x, trail_[k].y - trail_[k - 1].y);
+        return trail_[k];
     }
 
     // Whether the flock has room all the way from a to b.

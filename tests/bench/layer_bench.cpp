@@ -1,5 +1,6 @@
 // Laying a crowd of small turned pictures into one layer on the CPU: the render bench's crowd of
-// 20 000 pictures of 4 to 12 pixels over a 1280x720 layer, on one thread and on the layer's workers.
+// 20 000 pictures of 4 to 12 pixels over a 1280x720 layer, on one thread and on the layer's workers;
+// and its 1000 falling dots (12-cornered, 8 px across the middle) on the workers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,5 +59,26 @@ void BM_LayCrowdWorkers(benchmark::State& state) {
     state.counters["threads"] = workers.threads();
 }
 BENCHMARK(BM_LayCrowdWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LayDotsWorkers(benchmark::State& state) {
+    std::vector<uint8_t> layer(1280 * 720 * 4);
+    std::vector<LayerShape> dots;
+    std::vector<LayerCorner> corners;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> ux(20, 1260), uy(0, 700);
+    for (int i = 0; i < 1000; ++i) {
+        double x = ux(rng), y = uy(rng);
+        dots.push_back({static_cast<uint32_t>(corners.size()), 12, 0xff33ccffu});
+        for (int k = 0; k < 12; ++k)
+            corners.push_back({static_cast<float>(x + 8 * std::cos(k * M_PI / 6)),
+                               static_cast<float>(y + 8 * std::sin(k * M_PI / 6))});
+    }
+    LayerWorkers workers;
+    for (auto _ : state) {
+        workers.lay(dots.data(), dots.size(), corners.data(), {layer.data(), 0, 0, 1280, 720});
+        benchmark::DoNotOptimize(layer.data());
+    }
+}
+BENCHMARK(BM_LayDotsWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

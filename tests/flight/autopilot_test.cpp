@@ -22,7 +22,7 @@ class Autopilot : public testing::TestWithParam<int> {};
 TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
     int n = GetParam();
     game::LevelProgress saved;
-    std::string line = fly(n, 90000, &saved);
+    std::string line = fly(n, 180000, &saved);
     ASSERT_EQ(line.rfind("autopilot: level " + std::to_string(n) + " won score ", 0), 0u) << line;
     EXPECT_GE(saved.star, 1);
     EXPECT_EQ(
@@ -31,12 +31,11 @@ TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
         << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2, 10),
+INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2, 6, 10),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
-// Caves 6 and 8 are not yet won among their live predators and hazards (their pendulums, hanging
-// spiders and patrolling bats need a plan in time as well as in space); they run with
-// --gtest_also_run_disabled_tests until the autopilot wins them.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CavesNotYetWon, Autopilot, testing::Values(6, 8),
+// Cave 8 is not yet won among its live hazards (its blades, swords and wheels need a plan in time
+// as well as in space); it runs with --gtest_also_run_disabled_tests until the autopilot wins it.
+INSTANTIATE_TEST_SUITE_P(DISABLED_CavesNotYetWon, Autopilot, testing::Values(8),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
@@ -48,8 +47,8 @@ TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
 TEST(AutopilotRun, TheRouteTouchesNoRock) {
     // Cave 8's narrow passages join this once the autopilot finishes that cave (see above).
     // Cave 10 flies close round its spiked wheels.
-    for (int n : {1, 2, 10}) {
-        std::string line = fly(n, 90000);
+    for (int n : {1, 2, 6, 10}) {
+        std::string line = fly(n, 180000);
         int hits = -1, predators = -1, hazards = -1;
         auto at = line.find(" hits ");
         ASSERT_NE(at, std::string::npos) << line;
@@ -87,6 +86,22 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
     });
     for (const auto& m : marks)
         EXPECT_EQ(m.hits, 0) << m.what << " (-1: the flock never got there)";
+}
+
+// In cave 6 a boulder let go from the valley's floor lands on the slope beyond it and rolls back
+// down into the valley: the flock backs out of its way until it lies still and then flies over it.
+// Every stone of the cave up to it is passed with no life lost.
+TEST(AutopilotRun, GetsOutOfTheWayOfAStoneRollingBack) {
+    constexpr double kPast = 6300; // beyond where the boulder comes to rest
+    int hits = -1;
+    testing_support::runBot(6, 120000, [&](engine::Runtime& rt, std::ostream& out) {
+        game::startAutopilot(out, true);
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
+            auto g = Game::inPlay<Game::FlightGame>(rt);
+            if (hits < 0 && g && g->playInput && g->centroid().x >= kPast) hits = g->hits.total();
+        });
+    });
+    EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
 }
 
 } // namespace

@@ -15,7 +15,9 @@ using testing_support::Frame;
 namespace {
 
 // A crowd of small turned, tinted and faded pictures, dense enough to be laid and over the screen's
-// corner, with a shape in the middle of it (two runs), a clipped part and an added part (neither laid).
+// corner, with a shape in the middle of it (two runs), a clipped part and an added part (neither laid),
+// and over it a crowd of small dots and rounded boxes (two runs of shapes, either side of a ringed dot
+// that is not laid).
 void buildCrowd(Runtime& rt, const GroupPtr& world) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> ux(-10, 640), uy(-10, 360), us(0.06, 0.2), ur(0, 360), uc(0.3, 1);
@@ -31,7 +33,29 @@ void buildCrowd(Runtime& rt, const GroupPtr& world) {
             into->insert(s);
         }
     };
+    auto dots = [&](int n) {
+        // Close together (over the crowd's middle), so that each run is dense enough to be laid.
+        std::uniform_real_distribution<double> ur(1.5, 8), dx(150, 400), dy(100, 300);
+        for (int i = 0; i < n; ++i) {
+            ObjectPtr d;
+            if (i % 5 == 0)
+                d = std::make_shared<RoundedRect>(ur(rng) * 2, ur(rng) * 2, 2);
+            else
+                d = std::make_shared<Circle>(ur(rng));
+            d->x = dx(rng), d->y = dy(rng);
+            d->rotation = ur(rng) * 40;
+            d->alpha = uc(rng);
+            d->setFillColor(uc(rng), uc(rng), uc(rng));
+            world->insert(d);
+        }
+    };
     crowd(world, 700, BlendMode::Normal);
+    dots(150);
+    auto ringed = std::make_shared<Circle>(6);
+    ringed->x = 200, ringed->y = 200;
+    ringed->strokeWidth = 2;
+    world->insert(ringed);
+    dots(150);
     auto box = std::make_shared<Rect>(300, 200);
     box->x = 640, box->y = 360;
     box->setFillColor(0.9, 0.5, 0.2, 0.7);
@@ -71,10 +95,10 @@ TEST(CpuLayerTest, CrowdLooksAsTheDriverDrawsIt) {
     Drawn laid = drawCrowd(true), drawn = drawCrowd(false);
     ASSERT_FALSE(laid.frame.empty());
     ASSERT_EQ(laid.frame.rgba.size(), drawn.frame.rgba.size());
-    // The two runs of the plain crowd are laid (but for those wholly off the screen); the clipped
-    // and the added pictures are not.
-    EXPECT_GT(laid.stats.layered, 1100u);
-    EXPECT_LE(laid.stats.layered, 1200u);
+    // The two runs of the plain crowd and the two of dots are laid (but for those wholly off the
+    // screen); the clipped and the added pictures and the ringed dot are not.
+    EXPECT_GT(laid.stats.layered, 1100u + 280u);
+    EXPECT_LE(laid.stats.layered, 1200u + 300u);
     EXPECT_EQ(drawn.stats.layered, 0u);
     size_t differ = 0, worst = 0;
     for (size_t i = 0; i < laid.frame.rgba.size(); i += 4) {
@@ -121,4 +145,33 @@ TEST(CpuLayerTest, LaysInOrderPremultipliedAndAnyThreadsAlike) {
     workers.finish();
     EXPECT_EQ(one, ahead);
     EXPECT_EQ(one, twice);
+}
+
+TEST(CpuLayerTest, ShapesCoverThePixelsWhoseCentresTheyHoldInOrder) {
+    // A 4x4 square of half red, a triangle of opaque green wound the other way over part of it, and
+    // shapes that cover nothing (a line, two corners).
+    const std::vector<LayerCorner> corners = {{2, 2},  {6, 2}, {6, 6}, {2, 6}, {4, 4}, {4, 11},
+                                              {11, 4}, {1, 9}, {3, 9}, {3, 9}, {8, 8}, {9, 9}};
+    const std::vector<LayerShape> shapes = {
+        {0, 4, 0x80000080u}, {4, 3, 0xff00ff00u}, {7, 3, 0xffffffffu}, {10, 2, 0xffffffffu}};
+    std::vector<uint8_t> one(12 * 12 * 4, 7), many(12 * 12 * 4, 9);
+    layShapes(shapes.data(), shapes.size(), corners.data(), {one.data(), 0, 0, 12, 12}, 0, 12);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &one[(y * 12 + x) * 4];
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const std::array<int, 4> none{0, 0, 0, 0}, red{128, 0, 0, 128}, green{0, 255, 0, 255};
+    EXPECT_EQ(at(2, 2), red);
+    EXPECT_EQ(at(5, 3), red);
+    EXPECT_EQ(at(6, 3), none); // centre 6.5 lies right of the square
+    EXPECT_EQ(at(1, 3), none);
+    EXPECT_EQ(at(3, 6), none);
+    EXPECT_EQ(at(4, 4), green); // green over red
+    EXPECT_EQ(at(5, 5), green);
+    EXPECT_EQ(at(8, 4), green);
+    EXPECT_EQ(at(8, 8), none); // past the triangle's long edge
+    EXPECT_EQ(at(2, 8), none);
+    LayerWorkers workers;
+    workers.lay(shapes.data(), shapes.size(), corners.data(), {many.data(), 0, 0, 12, 12});
+    EXPECT_EQ(one, many);
 }

@@ -573,9 +573,22 @@ void Device::play(const FrameList& list, int w, int h) {
 }
 
 bool Device::layerSlots(const Command& c, Slot*& page, Slot*& into) {
-    page = slot(c.state.texture);
+    // A layer of shapes reads no page.
+    page = c.state.texture ? slot(c.state.texture) : nullptr;
     into = slot(c.texture);
-    return laysOnCpu_ && page && into && c.w > 0 && c.h > 0 && c.w <= into->w && c.h <= into->h;
+    return laysOnCpu_ && (page || !c.state.texture) && into && c.w > 0 && c.h > 0 && c.w <= into->w &&
+           c.h <= into->h;
+}
+
+void Device::beginLayer(const Command& c, const FrameList& list, const Slot* page) {
+    layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
+    if (!workers_) workers_ = std::make_unique<LayerWorkers>();
+    const LayerPixels into{layer_.data(), c.x, c.y, c.w, c.h};
+    if (page)
+        workers_->begin(list.layerSprites().data() + c.first, c.count, {page->cpu.data(), page->w, page->h},
+                        into);
+    else
+        workers_->begin(list.layerShapes().data() + c.first, c.count, list.layerCorners().data(), into);
 }
 
 void Device::prepare(const FrameList& list) {
@@ -586,11 +599,8 @@ void Device::prepare(const FrameList& list) {
         case Command::Type::Layer: {
             Slot *page = nullptr, *into = nullptr;
             // A page not read back yet is read on the GL thread, in play().
-            if (!layerSlots(c, page, into) || page->cpu.empty()) return;
-            layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
-            if (!workers_) workers_ = std::make_unique<LayerWorkers>();
-            workers_->begin(list.layerSprites().data() + c.first, c.count,
-                            {page->cpu.data(), page->w, page->h}, {layer_.data(), c.x, c.y, c.w, c.h});
+            if (!layerSlots(c, page, into) || (page && page->cpu.empty())) return;
+            beginLayer(c, list, page);
             prepared_ = &c;
             preparedList_ = &list;
             return;
@@ -621,17 +631,15 @@ void Device::layOnCpu(const Command& c, const FrameList& list) {
         if (!layerSlots(c, page, into)) return;
     } else {
         if (!layerSlots(c, page, into)) return;
-        if (page->cpu.empty()) {
+        if (page && page->cpu.empty()) {
             // Read once; uploads keep the copy current from then on.
             page->cpu.resize(static_cast<size_t>(page->w) * page->h * 4);
             gl_.BindTexture(GL_TEXTURE_2D, page->tex);
             boundTexture_ = c.state.texture;
             gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page->cpu.data());
         }
-        layer_.resize(static_cast<size_t>(c.w) * c.h * 4);
-        if (!workers_) workers_ = std::make_unique<LayerWorkers>();
-        workers_->lay(list.layerSprites().data() + c.first, c.count, {page->cpu.data(), page->w, page->h},
-                      {layer_.data(), c.x, c.y, c.w, c.h});
+        beginLayer(c, list, page);
+        workers_->finish();
     }
     gl_.BindTexture(GL_TEXTURE_2D, into->tex);
     boundTexture_ = c.texture;

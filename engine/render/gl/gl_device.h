@@ -87,6 +87,8 @@ class Device {
     void layOnCpu(const Command& c, const FrameList& list);
     // The page a layer command reads and the texture it fills, when both are there to be laid.
     bool layerSlots(const Command& c, Slot*& page, Slot*& into);
+    // Sets the layer's threads on a layer command: the pictures of page, or with none the shapes.
+    void beginLayer(const Command& c, const FrameList& list, const Slot* page);
     // Waits for a laying begun by prepare() and forgets it.
     void dropPrepared();
 
