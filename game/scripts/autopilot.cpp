@@ -228,8 +228,7 @@ class Pilot {
         return int(std::count_if(dangers_.begin(), dangers_.end(),
                                  [this](const auto& d) { return !d.hangs && !d.fell && homeOf(d); }));
     }
-    int homes_ = 0; // homes known at the last drawing of the grid
-    std::vector<engine::Bounds> homeBoxes_;
+    std::vector<engine::Bounds> homeBoxes_; // actors' homes known at the last drawing of the grid
     bool nearHome(engine::Point c) const {
         return std::any_of(homeBoxes_.begin(), homeBoxes_.end(), [&](const engine::Bounds& b) {
             return std::max({b.xMin - c.x, c.x - b.xMax, b.yMin - c.y, c.y - b.yMax}) < kNearHome;
@@ -460,7 +459,8 @@ class Pilot {
             fellAt_.clear();
             seenBox_.clear();
             rhythm_.clear();
-            lying_ = homes_ = 0;
+            lying_ = 0;
+            homeBoxes_.clear();
             heldSince_ = backUntil_ = -1;
             trail_.clear();
         }
@@ -494,7 +494,7 @@ class Pilot {
         if (!grid_) buildGrid(*g);
         // A stone come to rest is rock from now on, and so is an actor's home once known: plan
         // around them.
-        if (lyingStones() != lying_ || knownHomes() != homes_) {
+        if (lyingStones() != lying_ || size_t(knownHomes()) != homeBoxes_.size()) {
             // Drawn again: where it hung is open now, and where it lies is rock.
             buildGrid(*g);
             planned_ = false;
@@ -580,7 +580,6 @@ class Pilot {
             return reach && reach->xMin < box.xMin + kShapeSlack && reach->yMin < box.yMin + kShapeSlack &&
                    reach->xMax > box.xMax - kShapeSlack && reach->yMax > box.yMax - kShapeSlack;
         };
-        homes_ = 0;
         homeBoxes_.clear();
         for (const auto& d : dangers_)
             if (d.stands) {
@@ -588,7 +587,6 @@ class Pilot {
             } else if (auto home = d.hangs || d.fell ? std::nullopt : homeOf(d)) {
                 fillBox(*home);
                 homeBoxes_.push_back(*home);
-                ++homes_;
             }
         for (const auto& s : shapes) {
             if (s.isSensor) continue;
