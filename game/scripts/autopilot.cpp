@@ -16,6 +16,7 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/Game_flight.h"
 #include "scripts/class/Objects_danger.h"
+#include "scripts/class/Objects_predator.h"
 #include "scripts/class/global.h"
 
 namespace game {
@@ -71,8 +72,61 @@ constexpr double kNear = 300, kKeepTo = 40;
 constexpr double kHomeSlower = 4;
 // How near its picture's edge a piece's shapes come to count as reaching it.
 constexpr double kShapeSlack = 4;
+// How far above a blade's sweep a still piece may hang that the blade slides in under: the flock
+// has no room to wait beside such a blade, and passes over its tip all at once.
+constexpr double kUnderPiece = 200;
+// By such a blade's home, a squeeze costs e times more each kRidge px of room less: the way keeps
+// to the ridge of most room, all the way through.
+constexpr double kRidge = 3;
+// How far before a blade's sweep the flock may hold, where it has most room; how fast it then goes
+// through (px per ms), and how long it may take over that.
+constexpr double kSweepHold = 100, kDashSpeed = 0.3, kDashSlack = 300;
+// How far out a blade at home may have slid by the time the flock dashing past it is over its tip.
+constexpr double kSetOff = 15;
+// Past the sweep, it goes on through an actor's reach as far as this, where that takes it out of it.
+constexpr double kPastSweep = 160;
 // How near an actor's home the flock hurries through its reach.
 constexpr double kNearHome = 150;
+
+// How finely a patrol's way is followed in time (ms).
+constexpr double kTripStep = 25;
+// How far round a shape measured exactly the flock's room to it is measured: past the flock's reach.
+constexpr double kFar = 200;
+
+// The distance from a point to a convex polygon (0 inside).
+double distanceTo(const std::vector<engine::Point>& p, engine::Point q) {
+    double best = 1e18, turn = 0;
+    bool inside = p.size() >= 3;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto &a = p[i], &b = p[(i + 1) % p.size()];
+        double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+        double t = len > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / len, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy));
+        double side = dx * (q.y - a.y) - dy * (q.x - a.x);
+        if (turn == 0) turn = side;
+        if (side * turn < 0) inside = false;
+    }
+    return inside ? 0 : best;
+}
+
+// What a span [lo, hi] moving at v covers inside [from, to] between the times t0 and t1, turning
+// back wherever it meets an end.
+std::pair<double, double> roundTrip(double lo, double hi, double v, double t0, double t1, double from,
+                                    double to) {
+    double w = hi - lo, room = std::max(0.0, to - from - w), at = std::clamp(lo - from, 0.0, room);
+    auto where = [&](double t) {
+        if (room <= 0) return 0.0;
+        double u = std::fmod(at + v * t, 2 * room);
+        if (u < 0) u += 2 * room;
+        return u > room ? 2 * room - u : u;
+    };
+    double a = where(t0), b = a;
+    for (double t = t0; t < t1 + kTripStep; t += kTripStep) {
+        double u = where(std::min(t, t1));
+        a = std::min(a, u), b = std::max(b, u);
+    }
+    return {from + a, from + b + w};
+}
 
 // The box that holds both.
 engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
@@ -204,6 +258,24 @@ class Pilot {
         if (!t) return -1;
         return (t->alongX ? d.velocity.x : d.velocity.y) > 0 ? 0 : 1;
     }
+    // Which end of its travel an actor going to and fro is at home at: the end it leaves slowly
+    // and comes back to fast, once it has been seen to leave both.
+    std::optional<int> homeEnd(const Objects::Danger& d) const {
+        auto r = rhythm_.find(d.actor);
+        if (r == rhythm_.end()) return std::nullopt;
+        double l0 = r->second.leaveSpeed[0], l1 = r->second.leaveSpeed[1];
+        if (l0 <= kStill || l1 <= kStill) return std::nullopt;
+        if (l0 * kHomeSlower < l1) return 0;
+        if (l1 * kHomeSlower < l0) return 1;
+        return std::nullopt;
+    }
+    // Whether an actor with a known home is there or on its way back: the way past it is open
+    // for its rest there and the while its slow way out takes to close it again.
+    bool comesHome(const Objects::Danger& d) const {
+        auto home = d.hangs || d.fell ? std::nullopt : homeEnd(d);
+        if (!home || !homeOf(d)) return false;
+        return still(d) ? endOf(d) == *home : leaves(d) != *home;
+    }
     // Where an actor going to and fro is at home, once it has been seen to leave both ends (so to
     // come back): the end it leaves slowly and comes back to fast, as a blade slides out and snaps
     // back into its sheath. That box is never free for long, so the route takes it as rock and goes
@@ -217,15 +289,14 @@ class Pilot {
         // going up and down on a thread drops away from where it rests rather than snapping back.
         const auto& s = *t->seen;
         if (!t->alongX || (s.yMax - s.yMin) - (d.box.yMax - d.box.yMin) > kCell) return std::nullopt;
+        auto home = homeEnd(d);
+        if (!home) return std::nullopt;
         double l0 = r->second.leaveSpeed[0], l1 = r->second.leaveSpeed[1];
-        if (l0 <= kStill || l1 <= kStill) return std::nullopt;
-        int home = l0 * kHomeSlower < l1 ? 0 : l1 * kHomeSlower < l0 ? 1 : -1;
-        if (home < 0) return std::nullopt;
         // Its box at that end, less the side it leaves free soon after it sets off: the flock may
         // pass there while it goes.
         engine::Bounds b = s;
         double w = d.box.xMax - d.box.xMin, soon = std::min(l0, l1) * kThroughMs;
-        if (home == 0)
+        if (*home == 0)
             b.xMax = b.xMin + w, b.xMin += soon;
         else
             b.xMin = b.xMax - w, b.xMax -= soon;
@@ -236,6 +307,19 @@ class Pilot {
                                  [this](const auto& d) { return !d.hangs && !d.fell && homeOf(d); }));
     }
     std::vector<engine::Bounds> homeBoxes_; // actors' homes known at the last drawing of the grid
+    // Of those, the homes of blades that slide in under a still piece, and those pieces.
+    std::vector<engine::Bounds> tightHomes_, underPieces_;
+    bool tightHome(const Objects::Danger& d) const {
+        auto h = homeOf(d);
+        return h && std::any_of(tightHomes_.begin(), tightHomes_.end(), [&](const engine::Bounds& b) {
+                   return std::abs(b.xMin - h->xMin) < 1 && std::abs(b.yMin - h->yMin) < 1;
+               });
+    }
+    bool nearTightHome(engine::Point c) const {
+        return std::any_of(tightHomes_.begin(), tightHomes_.end(), [&](const engine::Bounds& b) {
+            return std::max({b.xMin - c.x, c.x - b.xMax, b.yMin - c.y, c.y - b.yMax}) < kNearHome;
+        });
+    }
     bool nearHome(engine::Point c) const {
         return std::any_of(homeBoxes_.begin(), homeBoxes_.end(), [&](const engine::Bounds& b) {
             return std::max({b.xMin - c.x, c.x - b.xMax, b.yMin - c.y, c.y - b.yMax}) < kNearHome;
@@ -248,6 +332,78 @@ class Pilot {
     // Every other one with body and picture apart, and everywhere it had been seen when last judged:
     // judged again once that grows.
     std::map<const Objects::GameObject*, engine::Bounds> judged_;
+    // A patrolling predator's body about its picture's centre, whichever way it faces: what can
+    // touch a bird, which for a bat with its wings spread is far smaller than its picture.
+    std::map<const Objects::GameObject*, engine::Bounds> bodyOf_;
+    // Those read by that body beside a blade's home, where the flock cannot wait out the picture's
+    // round: their round runs through a passage too narrow for the flock to pass their picture, but
+    // wide enough to pass their body, as a player slipping by does.
+    std::set<const Objects::GameObject*> byBodyNearBlade_;
+
+    // Learns the bodies of the patrolling predators from the world's shapes (level units).
+    void learnBodies(const std::vector<engine::physics::DebugShape>& shapes,
+                     const engine::DisplayObject& into) {
+        for (const auto& d : dangers_) {
+            if (bodyOf_.count(d.actor) || !dynamic_cast<const Objects::Boot*>(d.actor)) continue;
+            std::optional<engine::Bounds> body;
+            for (const auto& s : shapes) {
+                if (!s.isSensor || s.type != engine::physics::BodyType::Dynamic || s.points.empty()) continue;
+                std::optional<engine::Bounds> b;
+                bool inside = true;
+                for (const auto& q : s.points) {
+                    auto p = into.contentToLocal(q.x, q.y);
+                    inside = inside && within(d.box, p, kShapeSlack);
+                    b = b ? unite(*b, {p.x, p.y, p.x, p.y}) : engine::Bounds{p.x, p.y, p.x, p.y};
+                }
+                if (inside && b) body = body ? unite(*body, *b) : *b;
+            }
+            if (!body) continue;
+            double x = (d.box.xMin + d.box.xMax) / 2, y = (d.box.yMin + d.box.yMax) / 2;
+            double w = std::max(x - body->xMin, body->xMax - x);
+            bodyOf_[d.actor] = {-w, body->yMin - y, w, body->yMax - y};
+        }
+    }
+
+    // Finds the patrolling predators to read by their body: those whose round, as far as seen, runs
+    // through a passage (the open run of cells up and down from the middle of the round) too narrow
+    // for the flock, with room, to pass their picture, yet wide enough to pass their body so.
+    // Everywhere such a one was seen shrinks to where its body went.
+    void readByBodyNearBlades() {
+        double top = 0, bottom = 0;
+        for (const auto& m : shape_)
+            top = std::min(top, m.dy - m.radius), bottom = std::max(bottom, m.dy + m.radius);
+        double flock = bottom - top + kActorRoom;
+        for (const auto& d : dangers_) {
+            auto o = bodyOf_.find(d.actor);
+            auto s = seenBox_.find(d.actor);
+            if (o == bodyOf_.end() || s == seenBox_.end() || byBodyNearBlade_.count(d.actor) ||
+                byBody_.count(d.actor))
+                continue;
+            auto& seen = s->second;
+            // Only beside a blade's home, where the flock cannot wait out the picture's round.
+            if (std::none_of(tightHomes_.begin(), tightHomes_.end(), [&](const engine::Bounds& h) {
+                    return std::max({h.xMin - seen.xMax, seen.xMin - h.xMax, h.yMin - seen.yMax,
+                                     seen.yMin - h.yMax}) < kNearHome;
+                }))
+                continue;
+            double y = (seen.yMin + seen.yMax) / 2, least = std::numeric_limits<double>::infinity();
+            for (double x = seen.xMin; x <= seen.xMax; x += kCell) {
+                if (!grid_->contains(x, y) || grid_->solid(grid_->cellOf(x, y))) continue;
+                double up = y, down = y;
+                while (grid_->contains(x, up - kCell) && !grid_->solid(grid_->cellOf(x, up - kCell)))
+                    up -= kCell;
+                while (grid_->contains(x, down + kCell) && !grid_->solid(grid_->cellOf(x, down + kCell)))
+                    down += kCell;
+                least = std::min(least, down - up);
+            }
+            const auto& b = o->second;
+            if (least >= d.box.yMax - d.box.yMin + 2 * flock || least < b.yMax - b.yMin + 2 * flock) continue;
+            byBodyNearBlade_.insert(d.actor);
+            double cx = (d.box.xMin + d.box.xMax) / 2, cy = (d.box.yMin + d.box.yMax) / 2;
+            seen = {seen.xMin + (cx + b.xMin - d.box.xMin), seen.yMin + (cy + b.yMin - d.box.yMin),
+                    seen.xMax + (cx + b.xMax - d.box.xMax), seen.yMax + (cy + b.yMax - d.box.yMax)};
+        }
+    }
     engine::Point lastCentroid_;
     // Where the flock has been since it last revived, oldest first: a point each kTrailStep px of
     // new ground, as far back as kTrailLength points.
@@ -262,7 +418,13 @@ class Pilot {
         double now = rt().now();
         watch_.look(actors_, now, dangers_);
         for (auto& d : dangers_)
-            if (!d.body.empty && byBody_.count(d.actor)) d.box = d.body;
+            if (byBodyNearBlade_.count(d.actor)) {
+                const auto& o = bodyOf_[d.actor];
+                double x = (d.box.xMin + d.box.xMax) / 2, y = (d.box.yMin + d.box.yMax) / 2;
+                d.box = {x + o.xMin, y + o.yMin, x + o.xMax, y + o.yMax};
+            } else if (!d.body.empty && byBody_.count(d.actor)) {
+                d.box = d.body;
+            }
         for (const auto& d : dangers_)
             if (!d.fell)
                 fellAt_.erase(d.actor);
@@ -366,7 +528,7 @@ class Pilot {
             top = std::min(top, m.dy - m.radius), bottom = std::max(bottom, m.dy + m.radius);
         double flock = bottom - top + 2 * kActorRoom;
         for (const auto& d : dangers_) {
-            if (d.body.empty || byBody_.count(d.actor)) continue;
+            if (d.body.empty || byBody_.count(d.actor) || byBodyNearBlade_.count(d.actor)) continue;
             auto s = seenBox_.find(d.actor);
             if (s == seenBox_.end()) continue;
             auto& seen = s->second;
@@ -412,8 +574,22 @@ class Pilot {
 
     // Whether an actor would meet a bird at b within ms: one on the move as it moves now; one
     // standing still may set off at its top speed once it has stood as long as it ever did.
-    bool meetsSoon(const Objects::Danger& d, engine::Point b, double half, double ms) const {
+    // With `from` (0 or more) it looks only from then on, and one going to and fro is foretold turning.
+    bool meetsSoon(const Objects::Danger& d, engine::Point b, double half, double ms,
+                   double from = -1) const {
         auto r = rhythm_.find(d.actor);
+        if (from >= 0 && !still(d) && r != rhythm_.end() && r->second.leaveSpeed[0] > kStill &&
+            r->second.leaveSpeed[1] > kStill)
+            if (auto s = seenBox_.find(d.actor); s != seenBox_.end()) {
+                // One seen going to and fro turns back at the ends of where it was seen: it covers
+                // the way on to an end and as far back again as the time left takes it.
+                const auto& seen = s->second;
+                auto [x0, x1] =
+                    roundTrip(d.box.xMin, d.box.xMax, d.velocity.x, from, ms, seen.xMin, seen.xMax);
+                auto [y0, y1] =
+                    roundTrip(d.box.yMin, d.box.yMax, d.velocity.y, from, ms, seen.yMin, seen.yMax);
+                return b.x + half > x0 && b.x - half < x1 && b.y + half > y0 && b.y - half < y1;
+            }
         if (!still(d) || r == rhythm_.end() || r->second.fastest <= kStill)
             return Objects::meets(std::span(&d, 1), b, half, ms);
         const auto& rh = r->second;
@@ -472,14 +648,15 @@ class Pilot {
     enum class Clear { Yes, Actor, Stone, Rolling };
     // Whether the flock about centroid p stays clear of every actor for the next ms: none would
     // meet a bird, and no bird is under a stone that still hangs.
-    Clear clearAt(engine::Point p, double ms) const {
+    // With `pastHome`, actors at their home or on their way back there are left out.
+    Clear clearAt(engine::Point p, double ms, bool pastHome = false, double from = -1) const {
         for (const auto& m : shape_) {
             engine::Point b{p.x + m.dx, p.y + m.dy};
             double half = m.radius + kActorRoom;
             for (const auto& z : rolling_)
                 if (within(z, b, half)) return Clear::Rolling;
             for (const auto& d : moving_)
-                if (meetsSoon(d, b, half, ms)) return Clear::Actor;
+                if (meetsSoon(d, b, half, ms, from) && !(pastHome && comesHome(d))) return Clear::Actor;
             for (const auto& d : hanging_)
                 if (b.x + half > d.box.xMin && b.x - half < d.box.xMax && b.y + half > d.box.yMin &&
                     b.y - half < d.fallsTo)
@@ -525,6 +702,8 @@ class Pilot {
             rhythm_.clear();
             byBody_.clear();
             judged_.clear();
+            bodyOf_.clear();
+            byBodyNearBlade_.clear();
             lying_ = 0;
             homeBoxes_.clear();
             heldSince_ = backUntil_ = -1;
@@ -555,6 +734,7 @@ class Pilot {
             lift();
             planned_ = false; // a revival puts the flock back: plan again from there
             trail_.clear();
+            dashing_ = false;
             return;
         }
         if (!grid_) buildGrid(*g);
@@ -652,14 +832,35 @@ class Pilot {
             return reach && reach->xMin < box.xMin + kShapeSlack && reach->yMin < box.yMin + kShapeSlack &&
                    reach->xMax > box.xMax - kShapeSlack && reach->yMax > box.yMax - kShapeSlack;
         };
-        homeBoxes_.clear();
+        learnBodies(shapes, into);
+        std::vector<engine::Bounds> whole; // still pieces that are rock by their shapes alone
         for (const auto& d : dangers_)
-            if (d.stands) {
-                if (!shownWhole(d.box)) fillBox(d.box);
-            } else if (auto home = d.hangs || d.fell ? std::nullopt : homeOf(d)) {
+            if (d.stands && !shownWhole(d.box))
+                fillBox(d.box);
+            else if (d.stands)
+                whole.push_back(d.box);
+        // A blade that slides in under such a piece leaves the flock no room to wait beside it:
+        // the flock passes over its tip, through room measured exactly, all at once.
+        homeBoxes_.clear();
+        tightHomes_.clear();
+        underPieces_.clear();
+        exact_.clear();
+        for (const auto& d : dangers_) {
+            auto home = d.hangs || d.fell ? std::nullopt : homeOf(d);
+            if (!home) continue;
+            homeBoxes_.push_back(*home);
+            const auto& sweep = seenBox_.at(d.actor);
+            auto over = std::find_if(whole.begin(), whole.end(), [&](const engine::Bounds& w) {
+                return w.xMax > sweep.xMin && w.xMin < sweep.xMax && w.yMax <= sweep.yMin &&
+                       sweep.yMin - w.yMax < kUnderPiece;
+            });
+            if (over == whole.end() || !fillAtHome(d, shapes, into)) {
                 fillBox(*home);
-                homeBoxes_.push_back(*home);
+                continue;
             }
+            tightHomes_.push_back(*home);
+            underPieces_.push_back(*over);
+        }
         for (const auto& s : shapes) {
             if (s.isSensor) continue;
             bool moves = s.type == engine::physics::BodyType::Dynamic;
@@ -674,6 +875,11 @@ class Pilot {
             for (const auto& q : s.points)
                 p.push_back(into.contentToLocal(q.x, q.y));
             if (!moves || ofLyingStone(p)) grid_->fillConvex(p);
+            if (!moves && std::any_of(underPieces_.begin(), underPieces_.end(), [&](const engine::Bounds& b) {
+                    return std::all_of(p.begin(), p.end(),
+                                       [&](const engine::Point& q) { return within(b, q, kShapeSlack); });
+                }))
+                exact_.push_back(p);
             if (!moves && !ofActor(p)) ground_->fillConvex(p);
         }
         grid_->measure();
@@ -690,6 +896,37 @@ class Pilot {
                 least = std::min(least, grid_->roomAt(p.x + m.dx, p.y + m.dy) - float(m.radius));
             flockRoom_[size_t(c)] = least;
         }
+        measureExactly();
+    }
+
+    // Marks as rock an actor's own shapes as they lie when it is at home (false: it shows none).
+    // Its picture's box would close the room over a blade's narrow tip, where a flock can pass.
+    bool fillAtHome(const Objects::Danger& d, const std::vector<engine::physics::DebugShape>& shapes,
+                    const engine::DisplayObject& into) {
+        auto t = travelOf(d);
+        auto end = homeEnd(d);
+        if (!t || !end) return false;
+        double dx = *end == 0 ? t->seen->xMin - d.box.xMin : t->seen->xMax - d.box.xMax;
+        bool any = false;
+        for (const auto& s : shapes) {
+            if (s.points.empty() || s.type != engine::physics::BodyType::Kinematic) continue;
+            std::vector<engine::Point> p;
+            for (const auto& q : s.points)
+                p.push_back(into.contentToLocal(q.x, q.y));
+            if (!std::all_of(p.begin(), p.end(),
+                             [&](const engine::Point& q) { return within(d.box, q, kShapeSlack); }))
+                continue;
+            for (auto& q : p)
+                q.x += dx;
+            grid_->fillConvex(p);
+            exact_.push_back(p);
+            // And as it lies a little way out: by the time the flock is past its tip, it has set off.
+            for (auto& q : p)
+                q.x += *end == 0 ? kSetOff : -kSetOff;
+            exact_.push_back(p);
+            any = true;
+        }
+        return any;
     }
 
     // Whether a shape (level units) is part of an actor: all of it in or about the actor's box (its
@@ -699,6 +936,31 @@ class Pilot {
             return std::all_of(p.begin(), p.end(),
                                [&](const engine::Point& q) { return within(d.box, q, kOwnReach); });
         });
+    }
+
+    // Shapes whose room the grid measures too coarsely (a spike's tip is narrower than a cell, and
+    // the cells whose centres lie inside it stop short of its point): each bird's room to them is
+    // measured exactly.
+    std::vector<std::vector<engine::Point>> exact_;
+    void measureExactly() {
+        for (const auto& p : exact_) {
+            engine::Bounds box{1e18, 1e18, -1e18, -1e18};
+            for (const auto& q : p)
+                box = unite(box, {q.x, q.y, q.x, q.y});
+            double far = kFar;
+            int c0 = grid_->cellOf(box.xMin - far, box.yMin - far),
+                c1 = grid_->cellOf(box.xMax + far, box.yMax + far);
+            int nx = grid_->nx();
+            for (int cy = c0 / nx; cy <= c1 / nx; ++cy)
+                for (int cx = c0 % nx; cx <= c1 % nx; ++cx) {
+                    int c = cy * nx + cx;
+                    auto at = grid_->centreOf(c);
+                    for (const auto& m : shape_) {
+                        double room = distanceTo(p, {at.x + m.dx, at.y + m.dy}) - m.radius;
+                        flockRoom_[size_t(c)] = std::min(flockRoom_[size_t(c)], float(room));
+                    }
+                }
+        }
     }
 
     // Whether a shape (level units) is part of a stone lying where it fell: all of it in its box.
@@ -726,7 +988,9 @@ class Pilot {
             if (r >= floor && std::hypot(p.x - start.x, p.y - start.y) < kEscape) return kEscapeCost;
             // A squeeze, taken only where the cave has no roomier way on, and through its middle.
             if (r >= kTight && reach < 2)
-                return nearHome(p) ? kTightCost * (1 + kMiddle / (r + 10)) : kTightCost;
+                return nearTightHome(p) ? kTightCost * std::exp((kRoom - r) / kRidge)
+                       : nearHome(p)    ? kTightCost * (1 + kMiddle / (r + 10))
+                                        : kTightCost;
             return std::nullopt;
         };
     }
@@ -781,6 +1045,7 @@ class Pilot {
         int start = grid_->cellOf(c.x, c.y);
         lying_ = lyingStones();
         plannedAt_ = rt().now();
+        readByBodyNearBlades(); // first: a bat by a blade is read by the rule made for it
         readByBody();
         markReach();
         // Every search of this plan reads the same costs: worked out once.
@@ -858,6 +1123,8 @@ class Pilot {
                 }
             return backFrom(kBackOff);
         }
+        if (here != Clear::Stone)
+            if (auto p = pastSweep(c, i)) return *p;
         size_t safe = at_;
         Clear blocked = here;
         for (size_t k = at_; here == Clear::Yes && k < path_.size() && along_[k] <= along_[at_] + kLookAhead;
@@ -868,6 +1135,7 @@ class Pilot {
         }
         if (blocked == Clear::Yes) {
             heldSince_ = -1;
+            holdX_ = -1;
             return path_[i];
         }
         if (heldSince_ < 0) heldSince_ = now;
@@ -894,6 +1162,19 @@ class Pilot {
             if (clearAt(path_[i], kStayMs) == Clear::Yes) return path_[i];
             auto back = backFrom(kBackOff);
             if (clearAt(back, kStayMs) == Clear::Yes) return back;
+            // By the home of a blade sliding in under a piece, the nearest place up out of its
+            // sweep, however tight: over its tip, under the rock above. It holds where it first
+            // went up: a flock that went up wherever it had drifted to would drift on along the
+            // blade under it.
+            if (nearTightHome(c) && (holdX_ < 0 || std::abs(holdX_ - c.x) > kDodge)) holdX_ = c.x;
+            if (nearTightHome(c))
+                for (double dy = -kCell; dy >= -kDodge; dy -= kCell) {
+                    engine::Point p{holdX_, c.y + dy};
+                    if (grid_->contains(p.x, p.y) &&
+                        flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kActorRoom &&
+                        clearAt(p, kStayMs) == Clear::Yes)
+                        return p;
+                }
             // Neither way along the route: out of its path, up or down, where there is room.
             for (double dy : {-kDodge, kDodge, -2 * kDodge, 2 * kDodge}) {
                 engine::Point p{c.x, c.y + dy};
@@ -914,6 +1195,75 @@ class Pilot {
         // way back, rather than sagging wherever it is.
         if (k <= at_) return nearHome(c) ? path_[at_] : c;
         return path_[std::min(k, i)];
+    }
+
+    double holdX_ = -1;    // where the flock holds up out of a blade's sweep (-1: it does not)
+    bool dashing_ = false; // on its way past a blade's sweep, all at once
+    size_t dashEnd_ = 0;   // as far as this route point
+    // By a blade's home, where the route ahead runs into its sweep: the flock never goes in but all
+    // at once, as the blade comes home (or rests there) and the way beyond stays clear of every
+    // other actor; until then it holds on its route short of the sweep, where it has most room.
+    // None: no sweep ahead.
+    std::optional<engine::Point> pastSweep(engine::Point c, size_t i) {
+        if (tightHomes_.empty()) return std::nullopt;
+        bool in = inSweep(c);
+        if (dashing_ && (in || (inReach(c) && at_ < dashEnd_))) return path_[i];
+        dashing_ = false;
+        if (in || !overSweep(c)) return std::nullopt;
+        size_t k = at_;
+        while (k < path_.size() && along_[k] <= along_[at_] + kLookAhead && !inSweep(path_[k]))
+            ++k;
+        if (k >= path_.size() || along_[k] > along_[at_] + kLookAhead) return std::nullopt;
+        // Clear of the others until it is out of the sweep beyond, at the speed it dashes.
+        size_t e = k;
+        while (e + 1 < path_.size() && inSweep(path_[e]))
+            ++e;
+        // And on through an actor's reach beyond, where that is soon left.
+        for (size_t f = e; f + 1 < path_.size() && along_[f] - along_[e] < kPastSweep; ++f)
+            if (!inReach(path_[f])) {
+                e = f;
+                break;
+            }
+        bool clear = true;
+        for (size_t j = at_; clear && j <= e; ++j) {
+            double t = (along_[j] - along_[at_]) / kDashSpeed;
+            clear = clearAt(path_[j], t + kDashSlack, true, std::max(0.0, t - kDashSlack)) == Clear::Yes;
+        }
+        if (clear &&
+            std::any_of(moving_.begin(), moving_.end(), [this](const auto& d) { return comesHome(d); })) {
+            dashing_ = true;
+            dashEnd_ = e;
+            return path_[i];
+        }
+        size_t best = at_;
+        for (size_t j = at_; j < k; ++j)
+            if (along_[k] - along_[j] <= kSweepHold &&
+                flockRoom_[cellAt(path_[j])] > flockRoom_[cellAt(path_[best])])
+                best = j;
+        return path_[best];
+    }
+    size_t cellAt(engine::Point p) const { return size_t(grid_->cellOf(p.x, p.y)); }
+    // Whether some bird of the flock about c is in the sweep of a blade sliding in under a piece.
+    bool inSweep(engine::Point c) const { return sweeps(c) == 2; }
+    // Whether no bird of the flock about c is in such a sweep, and the flock is over one.
+    bool overSweep(engine::Point c) const { return sweeps(c) == 1; }
+    // 2: some bird is in the sweep of a blade sliding in under a piece; 1: none is, and the flock is
+    // over one (its centroid between the sweep's ends); 0: neither.
+    int sweeps(engine::Point c) const {
+        int out = 0;
+        if (tightHomes_.empty()) return out;
+        for (const auto& d : moving_) {
+            auto s = seenBox_.find(d.actor);
+            if (s == seenBox_.end() || !tightHome(d)) continue;
+            const auto& w = s->second;
+            if (c.x > w.xMin && c.x < w.xMax) out = 1;
+            for (const auto& m : shape_) {
+                double x = c.x + m.dx, y = c.y + m.dy, r = m.radius;
+                if (x + r <= w.xMin || x - r >= w.xMax) continue;
+                if (y + r + kActorRoom / 2 > w.yMin && y - r < w.yMax) return 2;
+            }
+        }
+        return out;
     }
 
     // The place `by` px back along the way the flock came from the trail point nearest c (c itself

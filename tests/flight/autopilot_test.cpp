@@ -66,6 +66,8 @@ TEST(AutopilotRun, TheRouteTouchesNoRock) {
 // stone, and past the corner of the cross above, each for a life. Further on, the sword thruster
 // before the door never leaves its place at home free for long: the flock takes that place as rock
 // and goes up over the sword's tip, where it once waited low beside its base until time ran out.
+// That sword slides in under a row of spikes: the flock waits over its tip, clear of its sweep, and
+// goes past it all at once as it comes home, down between the wheels beyond.
 TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
     struct Mark {
         const char* what;
@@ -74,7 +76,9 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
     };
     // Past the wheel, the stone and the blade by it, as far as the sword; then over the sword's
     // tip (at y 1052 when home), under the ceiling spikes beside it.
-    Mark marks[] = {{"as far as the sword", 3100, 1e9}, {"over the sword's tip", 2800, 1040}};
+    Mark marks[] = {{"as far as the sword", 3100, 1e9},
+                    {"over the sword's tip", 2800, 1040},
+                    {"past the sword, between the wheels", 2450, 1e9}};
     testing_support::runBot(8, 150000, [&](engine::Runtime& rt, std::ostream& out) {
         game::startAutopilot(out, true);
         rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &marks] {
