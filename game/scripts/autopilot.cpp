@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 
 #include "engine/physics/physics.h"
@@ -42,6 +43,13 @@ constexpr double kActorRoom = 12;
 // The way ahead is looked at this far, as reached at no more than this speed (px per ms), and a
 // place counts as safe when no actor would come there until a while after the flock is through.
 constexpr double kLookAhead = 320, kSlowest = 0.12, kThroughMs = 700;
+// A predator on patrol goes round and round, so where it will be is foretold, and a place ahead
+// is looked at only over the while the flock may be there: from when it could come at its fastest
+// until it would come at its cruising speed (px per ms), with kThroughMs either side. A patrol
+// rests no longer than kPatrolRestMs at its ends. The flock reads a patrol so, by its body and its
+// round, once patrols have held it up for kPatienceMs on end: read by its picture, and foretold to
+// fly on straight, a patrol over a narrow way leaves no opening there at all.
+constexpr double kFastest = 0.45, kCruise = 0.3, kPatrolRestMs = 150, kPatienceMs = 3000;
 // Where the flock is now must stay clear this long, or it backs away along its route.
 constexpr double kStayMs = 600, kBackOff = 160, kOutOfReach = 500, kDodge = 110;
 // A stone that has come down and moves slower than this (px per ms) lies where it is: rock.
@@ -163,9 +171,12 @@ class Pilot {
     // own speed (a blade slides out slowly and snaps back): each end of its travel is kept apart.
     struct Rhythm {
         double fastest = 0, stillSince = -1, shortestStill = 0;
-        int end = -1;                  // the end it stands at now (-1: between, or not still)
-        double restAt[2] = {0, 0};     // shortest rest at the low and the high end
-        double leaveSpeed[2] = {0, 0}; // fastest speed going away from each end
+        int end = -1;                      // the end it stands at now (-1: between, or not still)
+        double restAt[2] = {0, 0};         // shortest rest at the low and the high end
+        double leaveSpeed[2] = {0, 0};     // fastest speed going away from each end
+        int heading = 0;                   // along its axis of travel: +1 up it, -1 down it, 0 not seen
+        bool turnedAt[2] = {false, false}; // seen to turn back at the low and the high end
+        double pace = 0, lastPace = 0;     // px per ms along its axis, now and at the last look
     };
     // How far an actor's box travels within everywhere it was seen, along the axis it travels most.
     struct Travel {
@@ -248,6 +259,12 @@ class Pilot {
         actors_.insert(actors_.end(), g.obstructions.begin(), g.obstructions.end());
         double now = rt().now();
         watch_.look(actors_, now, dangers_);
+        for (auto& d : dangers_) {
+            if (!d.body) continue;
+            auto& seen = seenBody_.try_emplace(d.actor, *d.body).first->second;
+            seen = unite(seen, *d.body);
+            if (studied_.count(d.actor)) d.box = *d.body;
+        }
         for (const auto& d : dangers_)
             if (!d.fell)
                 fellAt_.erase(d.actor);
@@ -272,6 +289,15 @@ class Pilot {
                     }
                 }
                 if (int e = leaves(d); e >= 0) r.leaveSpeed[e] = std::max(r.leaveSpeed[e], v);
+                if (auto t = travelOf(d)) {
+                    double along = t->alongX ? d.velocity.x : d.velocity.y;
+                    int heading = along > 0 ? 1 : -1;
+                    // Its pace: the lesser of two looks running, as a look across a turn may jump.
+                    r.pace = r.lastPace > 0 ? std::min(r.lastPace, std::abs(along)) : std::abs(along);
+                    r.lastPace = std::abs(along);
+                    if (r.heading != 0 && heading != r.heading) r.turnedAt[r.heading > 0 ? 1 : 0] = true;
+                    r.heading = heading;
+                }
                 r.stillSince = -1;
                 r.end = -1;
             } else if (r.stillSince < 0) {
@@ -339,7 +365,10 @@ class Pilot {
         for (const auto& d : dangers_) {
             if (d.hangs || d.turns || d.stands) continue;
             if (lying(d)) continue; // rock in the grid
-            double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
+            // A patrol read closely goes nowhere but round where its body was seen.
+            bool round = patrol(d) && seenBox_.count(d.actor);
+            double ox = round ? 0 : std::abs(d.velocity.x) * kReachMs,
+                   oy = round ? 0 : std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
             if (auto it = seenBox_.find(d.actor); it != seenBox_.end()) b = unite(b, it->second);
             mark(b, 1);
@@ -401,21 +430,74 @@ class Pilot {
                               std::max({d.box.yMax, d.fallsTo, lowest})};
     }
 
+    // A predator going to and fro without a rest, seen to turn back at both ends of its travel: a
+    // patrol, whose coming and going can be foretold.
+    const Rhythm* patrols(const Objects::Danger& d) const {
+        auto r = rhythm_.find(d.actor);
+        if (!d.predator || !d.body || r == rhythm_.end() || still(d)) return nullptr;
+        const auto& rh = r->second;
+        bool rests = rh.shortestStill > kPatrolRestMs;
+        return rh.turnedAt[0] && rh.turnedAt[1] && !rests ? &rh : nullptr;
+    }
+    // The same, for a patrol the flock has learnt to read closely.
+    const Rhythm* patrol(const Objects::Danger& d) const {
+        return studied_.count(d.actor) ? patrols(d) : nullptr;
+    }
+    // Patrols read by their bodies and foretold going round, and everywhere their bodies were seen.
+    std::set<const Objects::GameObject*> studied_;
+    std::map<const Objects::GameObject*, engine::Bounds> seenBody_;
+    // Since when patrols not yet read closely have held the flock up, one after another with no
+    // opening between (none: they do not hold it now).
+    double patrolHeldSince_ = -1;
+    // Held up so for a while, the flock reads the patrol holding it closely from then on: by its
+    // body, its round foretold. What it was seen to cover is now what its body covered.
+    void studyWhatHolds(const Objects::Danger* by) {
+        if (!by || studied_.count(by->actor) || !patrols(*by)) {
+            patrolHeldSince_ = -1;
+            return;
+        }
+        if (patrolHeldSince_ < 0) patrolHeldSince_ = rt().now();
+        if (rt().now() - patrolHeldSince_ >= kPatienceMs) study(*by);
+    }
+    void study(const Objects::Danger& d) {
+        studied_.insert(d.actor);
+        planned_ = false; // its reach is now its round: plan again with it
+        if (auto b = seenBody_.find(d.actor); b != seenBody_.end()) seenBox_[d.actor] = b->second;
+        patrolHeldSince_ = -1;
+    }
+
+    // Whether a patrolling actor would meet a bird at b at some time from `from` to `to` ms from
+    // now, going on as it goes and turning back at each end of where it was seen.
+    bool patrolMeets(const Objects::Danger& d, const Rhythm& rh, engine::Point b, double half, double from,
+                     double to) const {
+        auto t = travelOf(d);
+        if (!t) return Objects::meets(std::span(&d, 1), b, half, to);
+        return Objects::meetsOnPatrol(d, {*t->seen, t->alongX, rh.pace, rh.heading}, b, half, from, to);
+    }
+
     bool inReach(engine::Point p) const {
         return !reach_.empty() && grid_->contains(p.x, p.y) && reach_[size_t(grid_->cellOf(p.x, p.y))] == 1;
     }
 
     enum class Clear { Yes, Actor, Stone, Rolling };
+    mutable const Objects::Danger* blocker_ = nullptr; // the actor the last clearAt found coming
     // Whether the flock about centroid p stays clear of every actor for the next ms: none would
-    // meet a bird, and no bird is under a stone that still hangs.
-    Clear clearAt(engine::Point p, double ms) const {
+    // meet a bird, and no bird is under a stone that still hangs. A patrol is looked at only from
+    // `from` until `patrolTo` ms (none: ms), while the flock may be there.
+    Clear clearAt(engine::Point p, double ms, double from = 0, double patrolTo = -1) const {
+        if (patrolTo < 0) patrolTo = ms;
         for (const auto& m : shape_) {
             engine::Point b{p.x + m.dx, p.y + m.dy};
             double half = m.radius + kActorRoom;
             for (const auto& z : rolling_)
                 if (within(z, b, half)) return Clear::Rolling;
-            for (const auto& d : moving_)
-                if (meetsSoon(d, b, half, ms)) return Clear::Actor;
+            for (const auto& d : moving_) {
+                const Rhythm* round = patrol(d);
+                if (round ? patrolMeets(d, *round, b, half, from, patrolTo) : meetsSoon(d, b, half, ms)) {
+                    blocker_ = &d;
+                    return Clear::Actor;
+                }
+            }
             for (const auto& d : hanging_)
                 if (b.x + half > d.box.xMin && b.x - half < d.box.xMax && b.y + half > d.box.yMin &&
                     b.y - half < d.fallsTo)
@@ -459,6 +541,9 @@ class Pilot {
             fellAt_.clear();
             seenBox_.clear();
             rhythm_.clear();
+            studied_.clear();
+            seenBody_.clear();
+            patrolHeldSince_ = -1;
             lying_ = 0;
             homeBoxes_.clear();
             heldSince_ = backUntil_ = -1;
@@ -767,6 +852,7 @@ class Pilot {
         };
         if (now < backUntil_) return backFrom(kBackOff);
         Clear here = clearAt(c, kStayMs);
+        const Objects::Danger* hereBy = here == Clear::Actor ? blocker_ : nullptr;
         if (here == Clear::Rolling) {
             // Back out of where it may roll, the nearest way that meets no actor: straight back, or
             // above or below the way back, out of every actor's reach where there is such a place.
@@ -785,10 +871,13 @@ class Pilot {
         Clear blocked = here;
         for (size_t k = at_; here == Clear::Yes && k < path_.size() && along_[k] <= along_[at_] + kLookAhead;
              ++k) {
-            blocked = clearAt(path_[k], (along_[k] - along_[at_]) / v + kThroughMs);
+            double ahead = along_[k] - along_[at_];
+            blocked = clearAt(path_[k], ahead / v + kThroughMs, std::max(0.0, ahead / kFastest - kThroughMs),
+                              ahead / std::max(v, kCruise) + kThroughMs);
             if (blocked != Clear::Yes) break;
             safe = k;
         }
+        studyWhatHolds(here == Clear::Actor ? hereBy : blocked == Clear::Actor ? blocker_ : nullptr);
         if (blocked == Clear::Yes) {
             heldSince_ = -1;
             return path_[i];
@@ -814,6 +903,18 @@ class Pilot {
             !(nearHome(c) && restsAhead(c, safe)))
             return path_[i];
         if (here == Clear::Actor) {
+            // A patrol coming over the flock: first away from it across its way, as a step on
+            // along the route may rise into it while the birds behind are still under it.
+            if (auto t = hereBy && patrol(*hereBy) ? travelOf(*hereBy) : std::nullopt) {
+                const auto& b = hereBy->box;
+                double side = t->alongX ? c.y - (b.yMin + b.yMax) / 2 : c.x - (b.xMin + b.xMax) / 2;
+                double away = side < 0 ? -kDodge : kDodge;
+                for (double k : {1, 2}) {
+                    engine::Point p =
+                        t->alongX ? engine::Point{c.x, c.y + k * away} : engine::Point{c.x + k * away, c.y};
+                    if (roomAlong(c, p) && clearAt(p, kStayMs) == Clear::Yes) return p;
+                }
+            }
             if (clearAt(path_[i], kStayMs) == Clear::Yes) return path_[i];
             auto back = backFrom(kBackOff);
             if (clearAt(back, kStayMs) == Clear::Yes) return back;

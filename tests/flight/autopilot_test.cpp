@@ -104,4 +104,26 @@ TEST(AutopilotRun, GetsOutOfTheWayOfAStoneRollingBack) {
     EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
 }
 
+// Past the boulder, bats patrol low over a fallen stone and two more, one over the other, across
+// a narrow passage: their pictures leave no way through, their bodies do. The flock reads a patrol
+// that holds it up by its body and its round, and slips past each with no life lost.
+TEST(AutopilotRun, SlipsPastThePatrolsBeyondTheBoulder) {
+    constexpr double kPast = 6300; // beyond where the boulder comes to rest
+    int before = -1;
+    std::string line = testing_support::runBot(6, 180000, [&](engine::Runtime& rt, std::ostream& out) {
+        game::startAutopilot(out, true);
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &before] {
+            auto g = Game::inPlay<Game::FlightGame>(rt);
+            if (before < 0 && g && g->playInput && g->centroid().x >= kPast) before = g->hits.total();
+        });
+    });
+    ASSERT_GE(before, 0) << "the flock never got past the boulder";
+    int hits = -1;
+    auto at = line.find(" hits ");
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + at, " hits %d", &hits), 1) << line;
+    EXPECT_EQ(line.rfind("autopilot: level 6 won ", 0), 0u) << line;
+    EXPECT_EQ(hits, before) << line;
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 #include "scripts/class/Objects_danger.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/Objects_predator.h"
+#include "scripts/class/Objects_shapes.h"
 
 namespace Objects {
 namespace {
@@ -22,7 +24,44 @@ bool turnsInPlace(const Obstruction& o) {
     return o.record.feature && o.record.feature->name == "rotate" && !o.layout.contains("move");
 }
 
+// The box round a body's fixtures, px about the object's origin (none: no fixtures).
+std::optional<engine::Bounds> boundsOf(const std::vector<engine::physics::Fixture>& fixtures) {
+    std::optional<engine::Bounds> out;
+    auto add = [&](double x, double y) {
+        if (!out) out = engine::Bounds{x, y, x, y};
+        out->xMin = std::min(out->xMin, x), out->yMin = std::min(out->yMin, y);
+        out->xMax = std::max(out->xMax, x), out->yMax = std::max(out->yMax, y);
+    };
+    for (const auto& f : fixtures) {
+        for (const auto* flat : {&f.shape, &f.outline})
+            for (size_t i = 0; i + 1 < flat->size(); i += 2)
+                add((*flat)[i], (*flat)[i + 1]);
+        if (f.box) {
+            double a = f.box->angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+            double w = std::abs(f.box->halfWidth), h = std::abs(f.box->halfHeight);
+            for (double u : {-w, w})
+                for (double v : {-h, h})
+                    add(f.box->x + u * c - v * s, f.box->y + u * s + v * c);
+        }
+        if (f.radius) {
+            add(f.offset.x - *f.radius, f.offset.y - *f.radius);
+            add(f.offset.x + *f.radius, f.offset.y + *f.radius);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::optional<engine::Bounds> bodyOutline(const Boot& b) {
+    if (!b.hasBody || !b.sprite) return std::nullopt;
+    auto fixtures = recordFixtures(b.record.physicsData, b.direction == "right" ? -1 : 1, 1);
+    auto box = boundsOf(fixtures);
+    if (!box) return std::nullopt;
+    // Placed as its body is: about the picture's centre, which the anchor moves off the position.
+    double oy = -(b.anchorY - 0.5) * b.sprite->height() * b.sy;
+    return engine::Bounds{box->xMin, box->yMin + oy, box->xMax, box->yMax + oy};
+}
 
 std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs) {
     std::vector<Danger> out;
@@ -39,6 +78,16 @@ void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, d
         Danger d;
         d.actor = a.get();
         d.box = boxInParent(a->view());
+        d.predator = dynamic_cast<const Boot*>(a.get()) != nullptr;
+        if (auto* b = dynamic_cast<const Boot*>(a.get()); b && b->sprite && !b->isMoveUpDown()) {
+            // A predator on patrol can be read closer, by its body: its picture's wings and frame
+            // reach well past what can hit a bird. The outline is worked out once for each way it
+            // faces.
+            auto& o = outlines_[{b, b->direction == "right"}];
+            if (!o.worked) o = {true, bodyOutline(*b)};
+            if (o.box)
+                d.body = {b->x + o.box->xMin, b->y + o.box->yMin, b->x + o.box->xMax, b->y + o.box->yMax};
+        }
         if (auto* b = dynamic_cast<const Boot*>(a.get()); b && b->sprite) {
             // Its outline keeps the art's size about the picture's centre: where the picture is shown
             // smaller, the box grows by half the difference each way, so that it holds the body.
@@ -80,6 +129,35 @@ bool meets(std::span<const Danger> dangers, engine::Point at, double halfSize, d
         if (at.x + halfSize > xMin && at.x - halfSize < xMax && at.y + halfSize > yMin &&
             at.y - halfSize < yMax)
             return true;
+    }
+    return false;
+}
+
+bool meetsOnPatrol(const Danger& d, const Patrol& round, engine::Point at, double halfSize, double fromMs,
+                   double toMs) {
+    constexpr double kStepMs = 40;
+    bool x = round.alongX;
+    double lo = x ? round.seen.xMin : round.seen.yMin,
+           len = x ? d.box.xMax - d.box.xMin : d.box.yMax - d.box.yMin;
+    double span = std::max(0.0, (x ? round.seen.xMax : round.seen.yMax) - len - lo);
+    // Across its way it stays where it is now.
+    double acrossMin = x ? d.box.yMin : d.box.xMin, acrossMax = x ? d.box.yMax : d.box.xMax;
+    double across = x ? at.y : at.x, along = x ? at.x : at.y;
+    if (across + halfSize <= acrossMin || across - halfSize >= acrossMax) return false;
+    double now = (x ? d.box.xMin : d.box.yMin) - lo;
+    double slack = round.pace * kStepMs; // how far it goes between two looks
+    for (double ms = fromMs; ms <= toMs; ms += kStepMs) {
+        // Its way unfolded: out over [0, span], back over [span, 2 span].
+        double u = now + round.heading * round.pace * ms;
+        if (span > 0) {
+            u = std::fmod(u, 2 * span);
+            if (u < 0) u += 2 * span;
+            if (u > span) u = 2 * span - u;
+        } else {
+            u = now;
+        }
+        double p = lo + u;
+        if (p + len + slack > along - halfSize && p - slack < along + halfSize) return true;
     }
     return false;
 }
