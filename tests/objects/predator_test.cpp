@@ -254,54 +254,54 @@ TEST_F(PredatorTest, APatrolIsSeenWithItsMotionAndItsWayAhead) {
     EXPECT_TRUE(watch.look(actors, rt.now()).empty());
 }
 
-TEST_F(PredatorTest, APatrollingPredatorCanBeReadByItsBodyWithinItsPicture) {
+// What can touch a bird is read apart from the picture: a bat's body, not its spread wings, facing
+// either way; a hanging spider, which may drop anywhere along its thread, has none read.
+TEST_F(PredatorTest, APatrolsBodyIsSeenApartFromItsPicture) {
     auto bat =
         make({{"name", "bat"}, {"x", 2000}, {"y", 500}, {"dis_right", 0}, {"dis_left", 400}, {"speed", 25}});
     std::vector<std::shared_ptr<Objects::GameObject>> actors{bat};
-    Objects::DangerWatch watch;
     bat->start();
-    for (double ms : {300.0, 2200.0}) { // facing left, then right on the way back
-        rt.advance(ms);
-        auto seen = watch.look(actors, rt.now());
+    for (double at : {100.0, 2000.0}) { // on its way left, then back right
+        rt.advance(at);
+        auto seen = Objects::DangerWatch().look(actors, rt.now());
         ASSERT_EQ(seen.size(), 1u);
-        auto body = bodyBounds(), picture = bat->contentBounds();
-        ASSERT_TRUE(seen[0].body) << bat->direction;
-        const auto& b = *seen[0].body;
-        EXPECT_NEAR(b.xMin, body.xMin, 2) << bat->direction;
-        EXPECT_NEAR(b.xMax, body.xMax, 2) << bat->direction;
-        EXPECT_NEAR(b.yMin, body.yMin, 2) << bat->direction;
-        EXPECT_NEAR(b.yMax, body.yMax, 2) << bat->direction;
-        // The wings' tips and the frame round the art reach past what can hit a bird.
-        EXPECT_LT(b.xMax - b.xMin, picture.xMax - picture.xMin - 20);
-        EXPECT_LT(b.yMax - b.yMin, picture.yMax - picture.yMin - 20);
-        // The picture's box stays the cautious read.
-        EXPECT_NEAR(seen[0].box.xMax - seen[0].box.xMin, picture.xMax - picture.xMin, 2);
+        auto body = bodyBounds(), box = seen[0].body;
+        EXPECT_NEAR(box.xMin, body.xMin, 1) << bat->direction;
+        EXPECT_NEAR(box.xMax, body.xMax, 1) << bat->direction;
+        EXPECT_NEAR(box.yMin, body.yMin, 1) << bat->direction;
+        EXPECT_NEAR(box.yMax, body.yMax, 1) << bat->direction;
+        EXPECT_LT(box.yMax - box.yMin, (seen[0].box.yMax - seen[0].box.yMin) * 0.7);
     }
-}
+    EXPECT_EQ(bat->direction, "right");
+    auto spider = make({{"name", "spider_3"}, {"x", 1000}, {"y", 500}, {"width", 100}, {"height", 532}});
+    spider->start();
+    auto seen = Objects::DangerWatch().look({spider}, rt.now());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].body.empty);
 
-TEST(PatrolForesight, APatrolIsMetWhereItsRoundBringsItBackNotOnlyAhead) {
-    // A box 100 px wide going right at 0.2 px/ms from x 1000, turning back where its box reaches 1400.
-    Objects::Danger d;
-    d.box = {1000, 500, 1100, 560};
-    d.velocity = {0.2, 0};
-    Objects::Patrol round{{1000, 500, 1400, 560}, true, 0.2, 1};
-    struct Case {
-        const char* what;
-        engine::Point at;
-        double from, to;
-        bool met;
-    } cases[] = {
-        {"ahead, before it gets there", {1350, 530}, 0, 1000, false},
-        {"ahead, once it gets there", {1350, 530}, 0, 1500, true},
-        {"where it is now", {1050, 530}, 0, 100, true},
-        {"behind it, while it is away", {1050, 530}, 400, 2500, false},
-        {"behind it, once it comes back", {1050, 530}, 400, 3000, true},
-        {"past where it turns", {1450, 530}, 0, 6000, false},
-        {"below its way", {1200, 620}, 0, 6000, false},
-        {"only looked at after it passed", {1350, 530}, 2000, 2600, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Objects::meetsOnPatrol(d, round, c.at, 10, c.from, c.to), c.met) << c.what;
-}
+    TEST(PatrolForesight, APatrolIsMetWhereItsRoundBringsItBackNotOnlyAhead) {
+        // A box 100 px wide going right at 0.2 px/ms from x 1000, turning back where its box reaches 1400.
+        Objects::Danger d;
+        d.box = {1000, 500, 1100, 560};
+        d.velocity = {0.2, 0};
+        Objects::Patrol round{{1000, 500, 1400, 560}, true, 0.2, 1};
+        struct Case {
+            const char* what;
+            engine::Point at;
+            double from, to;
+            bool met;
+        } cases[] = {
+            {"ahead, before it gets there", {1350, 530}, 0, 1000, false},
+            {"ahead, once it gets there", {1350, 530}, 0, 1500, true},
+            {"where it is now", {1050, 530}, 0, 100, true},
+            {"behind it, while it is away", {1050, 530}, 400, 2500, false},
+            {"behind it, once it comes back", {1050, 530}, 400, 3000, true},
+            {"past where it turns", {1450, 530}, 0, 6000, false},
+            {"below its way", {1200, 620}, 0, 6000, false},
+            {"only looked at after it passed", {1350, 530}, 2000, 2600, false},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(Objects::meetsOnPatrol(d, round, c.at, 10, c.from, c.to), c.met) << c.what;
+    }
 
 } // namespace

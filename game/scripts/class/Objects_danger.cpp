@@ -5,7 +5,6 @@
 
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/Objects_predator.h"
-#include "scripts/class/Objects_shapes.h"
 
 namespace Objects {
 namespace {
@@ -24,44 +23,7 @@ bool turnsInPlace(const Obstruction& o) {
     return o.record.feature && o.record.feature->name == "rotate" && !o.layout.contains("move");
 }
 
-// The box round a body's fixtures, px about the object's origin (none: no fixtures).
-std::optional<engine::Bounds> boundsOf(const std::vector<engine::physics::Fixture>& fixtures) {
-    std::optional<engine::Bounds> out;
-    auto add = [&](double x, double y) {
-        if (!out) out = engine::Bounds{x, y, x, y};
-        out->xMin = std::min(out->xMin, x), out->yMin = std::min(out->yMin, y);
-        out->xMax = std::max(out->xMax, x), out->yMax = std::max(out->yMax, y);
-    };
-    for (const auto& f : fixtures) {
-        for (const auto* flat : {&f.shape, &f.outline})
-            for (size_t i = 0; i + 1 < flat->size(); i += 2)
-                add((*flat)[i], (*flat)[i + 1]);
-        if (f.box) {
-            double a = f.box->angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
-            double w = std::abs(f.box->halfWidth), h = std::abs(f.box->halfHeight);
-            for (double u : {-w, w})
-                for (double v : {-h, h})
-                    add(f.box->x + u * c - v * s, f.box->y + u * s + v * c);
-        }
-        if (f.radius) {
-            add(f.offset.x - *f.radius, f.offset.y - *f.radius);
-            add(f.offset.x + *f.radius, f.offset.y + *f.radius);
-        }
-    }
-    return out;
-}
-
 } // namespace
-
-std::optional<engine::Bounds> bodyOutline(const Boot& b) {
-    if (!b.hasBody || !b.sprite) return std::nullopt;
-    auto fixtures = recordFixtures(b.record.physicsData, b.direction == "right" ? -1 : 1, 1);
-    auto box = boundsOf(fixtures);
-    if (!box) return std::nullopt;
-    // Placed as its body is: about the picture's centre, which the anchor moves off the position.
-    double oy = -(b.anchorY - 0.5) * b.sprite->height() * b.sy;
-    return engine::Bounds{box->xMin, box->yMin + oy, box->xMax, box->yMax + oy};
-}
 
 std::vector<Danger> DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs) {
     std::vector<Danger> out;
@@ -79,21 +41,18 @@ void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, d
         d.actor = a.get();
         d.box = boxInParent(a->view());
         d.predator = dynamic_cast<const Boot*>(a.get()) != nullptr;
-        if (auto* b = dynamic_cast<const Boot*>(a.get()); b && b->sprite && !b->isMoveUpDown()) {
-            // A predator on patrol can be read closer, by its body: its picture's wings and frame
-            // reach well past what can hit a bird. The outline is worked out once for each way it
-            // faces.
-            auto& o = outlines_[{b, b->direction == "right"}];
-            if (!o.worked) o = {true, bodyOutline(*b)};
-            if (o.box)
-                d.body = {b->x + o.box->xMin, b->y + o.box->yMin, b->x + o.box->xMax, b->y + o.box->yMax};
-        }
         if (auto* b = dynamic_cast<const Boot*>(a.get()); b && b->sprite) {
             // Its outline keeps the art's size about the picture's centre: where the picture is shown
             // smaller, the box grows by half the difference each way, so that it holds the body.
             double gx = std::max(0.0, (1 - std::abs(b->sx)) * b->sprite->width() / 2),
                    gy = std::max(0.0, (1 - std::abs(b->sy)) * b->sprite->height() / 2);
             d.box = {d.box.xMin - gx, d.box.yMin - gy, d.box.xMax + gx, d.box.yMax + gy};
+        }
+        if (auto* b = dynamic_cast<const Boot*>(a.get()); b && !b->isMoveUpDown()) {
+            // Turned as the predator is turned.
+            double r = b->rotation * M_PI / 180, c = std::cos(r), s = std::sin(r);
+            for (const auto& q : b->bodyCorners)
+                d.body.add(b->x + q.x * c - q.y * s, b->y + q.x * s + q.y * c);
         }
         if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && o->hasDrop()) {
             auto body = engine::physics::World::bodyOf(*o);
@@ -106,6 +65,8 @@ void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, d
         if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && turnsInPlace(*o)) {
             d.turns = true;
             d.pivot = {o->x, o->y}; // its turning point, in the same units as its box
+            d.turnReach = std::max(std::max(o->anchorX, 1 - o->anchorX) * o->width() * std::abs(o->xScale),
+                                   std::max(o->anchorY, 1 - o->anchorY) * o->height() * std::abs(o->yScale));
         }
         engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
         auto [it, first] = seen_.try_emplace(a.get());

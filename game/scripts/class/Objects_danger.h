@@ -4,9 +4,7 @@
 // the level by itself (the autopilot) looks through this and, like a player, waits for an opening.
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "engine/display/geometry.h"
@@ -17,7 +15,10 @@ namespace Objects {
 struct Danger {
     const GameObject* actor = nullptr; // whose danger it is, to tell looks apart
     engine::Bounds box;                // level px: the actor's picture as placed now (a chain's links apart)
-    engine::Point velocity;            // px per ms, from the last two looks
+    // A patrolling predator's body (level px; empty for the others): what can touch a bird, which
+    // for a bat is much smaller than its picture, its wings spread.
+    engine::Bounds body;
+    engine::Point velocity; // px per ms, from the last two looks
     // A stone or tree that still hangs and can come down: what lies under it is not safe until it
     // has fallen, however still it is now.
     bool hangs = false;
@@ -28,13 +29,14 @@ struct Danger {
     // its pivot (level px), so it is rock to fly round rather than something to wait for.
     bool turns = false;
     engine::Point pivot;
+    // How far its picture, unturned, reaches from the pivot to its furthest edge: its own body lies
+    // within that round it, and other bodies passing through its box (a blade thrust in, a spider
+    // on its thread) do not.
+    double turnReach = 0;
     // A piece with no motion of its own: it stands where it is, solid like the rock round it.
     bool stands = false;
     // A predator: one on patrol keeps an even pace.
     bool predator = false;
-    // The box round a patrolling predator's body (level px), well inside its picture: what can
-    // really hit a bird.
-    std::optional<engine::Bounds> body;
 };
 
 class DangerWatch {
@@ -47,11 +49,6 @@ class DangerWatch {
     void look(const std::vector<std::shared_ptr<GameObject>>& actors, double nowMs, std::vector<Danger>& out);
 
   private:
-    struct Outline {
-        bool worked = false;
-        std::optional<engine::Bounds> box;
-    };
-    std::map<std::pair<const GameObject*, bool>, Outline> outlines_; // by actor and facing right
     struct Seen {
         engine::Point centre;
         double at = 0;
@@ -60,11 +57,6 @@ class DangerWatch {
     std::map<const GameObject*, Seen> seen_;
     long looks_ = 0;
 };
-
-class Boot;
-// The box round a predator's body about its position (px, its parent's units), as it faces now;
-// none without a body.
-std::optional<engine::Bounds> bodyOutline(const Boot& b);
 
 // Whether a box of that half size about a point would meet a danger during the next ms, each
 // danger moving on as it moves now.
