@@ -92,6 +92,11 @@ bool sameBox(const engine::Bounds& a, const engine::Bounds& b) {
     return a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax;
 }
 
+// How far a point lies outside a box along the axis it is furthest out on (below 0: inside).
+double outside(const engine::Bounds& b, engine::Point p) {
+    return std::max({b.xMin - p.x, p.x - b.xMax, b.yMin - p.y, p.y - b.yMax});
+}
+
 // Whether a point lies in the box grown by `grow` on every side.
 bool within(const engine::Bounds& b, engine::Point p, double grow) {
     return p.x > b.xMin - grow && p.x < b.xMax + grow && p.y > b.yMin - grow && p.y < b.yMax + grow;
@@ -247,9 +252,8 @@ class Pilot {
     }
     std::vector<engine::Bounds> homeBoxes_; // actors' homes known at the last drawing of the grid
     bool nearHome(engine::Point c) const {
-        return std::any_of(homeBoxes_.begin(), homeBoxes_.end(), [&](const engine::Bounds& b) {
-            return std::max({b.xMin - c.x, c.x - b.xMax, b.yMin - c.y, c.y - b.yMax}) < kNearHome;
-        });
+        return std::any_of(homeBoxes_.begin(), homeBoxes_.end(),
+                           [&](const engine::Bounds& b) { return outside(b, c) < kNearHome; });
     }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     // Patrolling predators whose body goes through a passage too narrow for the flock to pass their
@@ -519,6 +523,25 @@ class Pilot {
         }
         if (patrolHeldSince_ < 0) patrolHeldSince_ = rt().now();
         if (rt().now() - patrolHeldSince_ >= kPatienceMs) study(*by);
+    }
+    // Two patrols going round one over the other, both near the flock, leave it only the room
+    // between them, far too little between their pictures: both are read closely.
+    void studyStacked(engine::Point c) {
+        auto near = [&](const engine::Bounds& b) { return outside(b, c) < kNear; };
+        for (const auto& a : dangers_) {
+            auto sa = seenBox_.find(a.actor);
+            if (sa == seenBox_.end() || !patrols(a) || !near(sa->second)) continue;
+            for (const auto& b : dangers_) {
+                auto sb = seenBox_.find(b.actor);
+                if (&a == &b || sb == seenBox_.end() || !patrols(b) || !near(sb->second)) continue;
+                const auto &up = sa->second, &down = sb->second;
+                bool stacked = up.yMax <= down.yMin && up.xMin < down.xMax && down.xMin < up.xMax;
+                if (!stacked || (studied_.count(a.actor) && studied_.count(b.actor))) continue;
+                if (!studied_.count(a.actor)) study(a);
+                if (!studied_.count(b.actor)) study(b);
+                return; // what they were seen to cover changed: look again next time
+            }
+        }
     }
     void study(const Objects::Danger& d) {
         studied_.insert(d.actor);
@@ -952,6 +975,7 @@ class Pilot {
             safe = k;
         }
         studyWhatHolds(here == Clear::Actor ? hereBy : blocked == Clear::Actor ? blocker_ : nullptr);
+        studyStacked(c);
         if (blocked == Clear::Yes) {
             heldSince_ = -1;
             return path_[i];
@@ -1038,9 +1062,8 @@ class Pilot {
     }
 
     bool nearActor(engine::Point c) const {
-        return std::any_of(moving_.begin(), moving_.end(), [&](const Objects::Danger& d) {
-            return std::max({d.box.xMin - c.x, c.x - d.box.xMax, d.box.yMin - c.y, c.y - d.box.yMax}) < kNear;
-        });
+        return std::any_of(moving_.begin(), moving_.end(),
+                           [&](const Objects::Danger& d) { return outside(d.box, c) < kNear; });
     }
 
     void steer(const Game::FlightGame& g) {
