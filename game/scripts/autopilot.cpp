@@ -80,6 +80,14 @@ constexpr double kHomeSlower = 4;
 constexpr double kShapeSlack = 4;
 // How near an actor's home the flock hurries through its reach.
 constexpr double kNearHome = 150;
+// Out of a rolling boulder's way, the flock heads kHavenLead along the shortest way to the nearest
+// place within kHavenReach where its birds are kHavenMargin clear of where the boulder may roll and
+// no actor comes while it flies there at kEscapeSpeed (px per ms) and waits. A place found stays its
+// aim for kHavenKeepMs while no new one is found; a search that finds none is made again after
+// kHavenRetryMs. Where a boulder may roll is kept kRollMargin clear.
+constexpr double kHavenReach = 700, kHavenMargin = 60, kHavenLead = 150, kHavenKeepMs = 1000,
+                 kHavenRetryMs = 100;
+constexpr double kEscapeSpeed = 0.3, kRollMargin = 50;
 
 // The box that holds both.
 engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
@@ -462,6 +470,175 @@ class Pilot {
         return b.x + half > at.xMin && b.x - half < at.xMax && b.y + half > at.yMin && b.y - half < at.yMax;
     }
 
+    // Where an actor's box may be at some time in the next ms: on as it goes, turning back at each
+    // end of where it was seen going to and fro; one standing still may set off either way at its
+    // top speed. One not seen going to and fro goes on as it goes.
+    engine::Bounds sweptBox(const Objects::Danger& d, double ms) const {
+        auto t = travelOf(d);
+        auto r = rhythm_.find(d.actor);
+        if (!t || t->length < 2 * kCell || r == rhythm_.end()) {
+            double ox = d.velocity.x * ms, oy = d.velocity.y * ms;
+            return {std::min(d.box.xMin, d.box.xMin + ox), std::min(d.box.yMin, d.box.yMin + oy),
+                    std::max(d.box.xMax, d.box.xMax + ox), std::max(d.box.yMax, d.box.yMax + oy)};
+        }
+        bool x = t->alongX;
+        double lo = x ? t->seen->xMin : t->seen->yMin,
+               len = x ? d.box.xMax - d.box.xMin : d.box.yMax - d.box.yMin;
+        double span = t->length, u = std::clamp((x ? d.box.xMin : d.box.yMin) - lo, 0.0, span);
+        double along = x ? d.velocity.x : d.velocity.y,
+               across = std::abs(x ? d.velocity.y : d.velocity.x) * ms;
+        // The least and the most its box's low side comes to, from its low end of travel.
+        double from = u, to = u;
+        double go = (still(d) ? r->second.fastest : std::abs(along)) * ms;
+        if (still(d)) {
+            from = u - go, to = u + go;
+        } else if (along > 0) {
+            if (go <= span - u)
+                to = u + go;
+            else
+                from = std::min(u, span - (go - (span - u))), to = span;
+        } else {
+            if (go <= u)
+                from = u - go;
+            else
+                from = 0, to = std::max(u, go - u);
+        }
+        from = std::max(0.0, from), to = std::min(span, to);
+        double a0 = lo + from, a1 = lo + to + len;
+        return x ? engine::Bounds{a0, d.box.yMin - across, a1, d.box.yMax + across}
+                 : engine::Bounds{d.box.xMin - across, a0, d.box.xMax + across, a1};
+    }
+
+    // Where the actors near the flock may be, at any time until the end of each while of kForeMs
+    // from now: worked out once for a search of a haven.
+    static constexpr double kForeMs = 100;
+    static constexpr int kFore = 60;
+    std::vector<engine::Bounds> foretold_; // kFore boxes for each actor near
+    std::vector<double> havenDist_;
+    std::vector<int> havenFrom_;
+    std::vector<int8_t> havenMet_; // whether an actor comes to the cell (-1: not looked at)
+    std::vector<const Objects::Danger*> hangingNear_;
+    std::vector<std::pair<double, int>> havenQueue_;
+    engine::Point haven_;
+    double havenAt_ = -1e18, noHavenAt_ = -1e18; // when a haven was last found, and last not found
+
+    // Whether the flock about p meets a foretold actor at some time until ms from now.
+    bool foretoldMeets(engine::Point p, double ms) const {
+        size_t n = foretold_.size() / kFore,
+               at = size_t(std::clamp(int(std::ceil(ms / kForeMs)) - 1, 0, kFore - 1));
+        for (const auto& m : shape_) {
+            double x = p.x + m.dx, y = p.y + m.dy, half = m.radius + kActorRoom;
+            for (size_t a = 0; a < n; ++a) {
+                const auto& box = foretold_[a * kFore + at];
+                if (x + half > box.xMin && x - half < box.xMax && y + half > box.yMin && y - half < box.yMax)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Foretells the actors near the flock about c (see kForeMs).
+    void foretell(engine::Point c) {
+        foretold_.clear();
+        for (const auto& d : moving_) {
+            if (!within(d.box, c, kHavenReach + kNear)) continue;
+            // A stone coming down comes on down to the ground under it, and one that has just let
+            // go has no speed to read yet.
+            auto f = fellAt_.find(d.actor);
+            bool falls = d.fell && d.velocity.y > kStill,
+                 justLet = f != fellAt_.end() && rt().now() - f->second < kSettleMs / 4;
+            auto e = d;
+            if (justLet) e.velocity = {0, 0};
+            for (int k = 1; k <= kFore; ++k) {
+                auto b = sweptBox(e, k * kForeMs);
+                if (falls || justLet)
+                    b.yMax = std::max(b.yMax, groundBelow((b.xMin + b.xMax) / 2, d.box.yMax));
+                foretold_.push_back(b);
+            }
+        }
+    }
+
+    // The nearest place within kHavenReach of c, by a way with room that no actor comes to while
+    // the flock flies it, where every bird is kHavenMargin clear of where boulders may roll and of
+    // the ground under a stone that hangs, and no actor comes while the flock gets there and waits:
+    // out of every actor's reach where there is such a place. The point kHavenLead along the way
+    // there (none: no such place).
+    std::optional<engine::Point> haven(engine::Point c) {
+        foretell(c);
+        int nx = grid_->nx(), ny = grid_->ny(), r = int(kHavenReach / kCell);
+        int start = grid_->cellOf(c.x, c.y), sx = start % nx, sy = start / nx;
+        int x0 = std::max(0, sx - r), x1 = std::min(nx - 1, sx + r), y0 = std::max(0, sy - r),
+            y1 = std::min(ny - 1, sy + r), w = x1 - x0 + 1;
+        auto local = [&](int cell) { return size_t((cell / nx - y0) * w + cell % nx - x0); };
+        havenDist_.assign(size_t(w * (y1 - y0 + 1)), std::numeric_limits<double>::infinity());
+        havenFrom_.assign(havenDist_.size(), -1);
+        havenMet_.assign(havenDist_.size(), -1);
+        havenQueue_.clear();
+        auto push = [&](double d, int cell, int from) {
+            havenDist_[local(cell)] = d, havenFrom_[local(cell)] = from;
+            havenQueue_.push_back({-d, cell});
+            std::push_heap(havenQueue_.begin(), havenQueue_.end());
+        };
+        push(0, start, -1);
+        double floor = std::min(kTight, double(flockRoom_[size_t(start)]));
+        hangingNear_.clear();
+        for (const auto& d : hanging_)
+            if (within(d.box, c, 2 * kHavenReach)) hangingNear_.push_back(&d);
+        auto isHaven = [&](engine::Point p, double ms) {
+            for (const auto& m : shape_) {
+                engine::Point b{p.x + m.dx, p.y + m.dy};
+                double half = m.radius + kActorRoom;
+                for (const auto& z : rolling_)
+                    if (within(z, b, half + kHavenMargin)) return false;
+                for (const auto* d : hangingNear_)
+                    if (b.x + half > d->box.xMin && b.x - half < d->box.xMax && b.y + half > d->box.yMin &&
+                        b.y - half < d->fallsTo)
+                        return false;
+            }
+            return !foretoldMeets(p, ms);
+        };
+        int found = -1, inReachToo = -1;
+        while (!havenQueue_.empty()) {
+            std::pop_heap(havenQueue_.begin(), havenQueue_.end());
+            auto [negative, cell] = havenQueue_.back();
+            havenQueue_.pop_back();
+            double d = -negative;
+            if (d > havenDist_[local(cell)]) continue;
+            auto p = grid_->centreOf(cell);
+            bool reach = inReach(p);
+            if (cell != start && (!reach || inReachToo < 0) && isHaven(p, d / kEscapeSpeed + kStayMs)) {
+                if (!reach) {
+                    found = cell;
+                    break;
+                }
+                if (inReachToo < 0) inReachToo = cell;
+            }
+            int cx = cell % nx, cy = cell / nx;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || cx + dx < x0 || cx + dx > x1 || cy + dy < y0 || cy + dy > y1)
+                        continue;
+                    int n = cell + dy * nx + dx;
+                    double nd = d + (dx && dy ? M_SQRT2 : 1) * kCell;
+                    if (nd >= havenDist_[local(n)]) continue;
+                    auto q = grid_->centreOf(n);
+                    double room = flockRoom_[size_t(n)];
+                    if (room < kRoom && !(room >= floor && std::hypot(q.x - c.x, q.y - c.y) < kEscape))
+                        continue;
+                    // Looked at once, as first reached: a way found later is hardly shorter.
+                    auto& met = havenMet_[local(n)];
+                    if (met < 0) met = foretoldMeets(q, nd / kEscapeSpeed + kThroughMs);
+                    if (met) continue;
+                    push(nd, n, cell);
+                }
+        }
+        int k = found >= 0 ? found : inReachToo;
+        if (k < 0) return std::nullopt;
+        while (havenFrom_[local(k)] != start && havenDist_[local(k)] > kHavenLead)
+            k = havenFrom_[local(k)];
+        return grid_->centreOf(k);
+    }
+
     // The cave's own ground straight below a point (the grid's foot where there is none): a stone
     // comes down through the wheels and pieces the route keeps clear of.
     double groundBelow(double x, double y) const {
@@ -490,7 +667,8 @@ class Pilot {
             if (y > lowest) lowest = y, foot = x;
             if (y < lowest - kRise) break;
         }
-        double reach = foot + side * w / 2;
+        // Turned any way as it comes to rest, its far side may lie half its diagonal beyond.
+        double reach = foot + side * std::hypot(w, d.box.yMax - d.box.yMin) / 2;
         return engine::Bounds{std::min(d.box.xMin, reach), top, std::max(d.box.xMax, reach),
                               std::max({d.box.yMax, d.fallsTo, lowest})};
     }
@@ -574,7 +752,7 @@ class Pilot {
             engine::Point b{p.x + m.dx, p.y + m.dy};
             double half = m.radius + kActorRoom;
             for (const auto& z : rolling_)
-                if (within(z, b, half)) return Clear::Rolling;
+                if (within(z, b, half + kRollMargin)) return Clear::Rolling;
             for (const auto& d : moving_) {
                 const Rhythm* round = patrol(d);
                 if (round ? patrolMeets(d, *round, b, half, from, patrolTo) : meetsSoon(d, b, half, ms)) {
@@ -633,6 +811,7 @@ class Pilot {
             lying_ = 0;
             homeBoxes_.clear();
             heldSince_ = backUntil_ = -1;
+            havenAt_ = noHavenAt_ = -1e18;
             trail_.clear();
         }
         if (!g) {
@@ -950,6 +1129,20 @@ class Pilot {
         if (now < backUntil_) return backFrom(kBackOff);
         Clear here = clearAt(c, kStayMs);
         const Objects::Danger* hereBy = here == Clear::Actor ? blocker_ : nullptr;
+        // Where a boulder may roll, or in an actor's reach beside it, the flock makes for a haven.
+        bool byRolling = std::any_of(rolling_.begin(), rolling_.end(),
+                                     [&](const engine::Bounds& z) { return within(z, c, kHavenReach); });
+        if (byRolling && (here == Clear::Rolling || inReach(c))) {
+            // A search that found nothing looked at every place near: it is made again only later.
+            if (now - noHavenAt_ >= kHavenRetryMs) {
+                if (auto p = haven(c)) {
+                    haven_ = *p, havenAt_ = now;
+                    return *p;
+                }
+                noHavenAt_ = now;
+            }
+            if (now - havenAt_ < kHavenKeepMs) return haven_;
+        }
         if (here == Clear::Rolling) {
             // Back out of where it may roll, the nearest way that meets no actor: straight back, or
             // above or below the way back, out of every actor's reach where there is such a place.
