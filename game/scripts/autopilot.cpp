@@ -44,6 +44,13 @@ constexpr double kActorRoom = 12;
 // The way ahead is looked at this far, as reached at no more than this speed (px per ms), and a
 // place counts as safe when no actor would come there until a while after the flock is through.
 constexpr double kLookAhead = 320, kSlowest = 0.12, kThroughMs = 700;
+// A predator on patrol goes round and round, so where it will be is foretold, and a place ahead
+// is looked at only over the while the flock may be there: from when it could come at its fastest
+// until it would come at its cruising speed (px per ms), with kThroughMs either side. A patrol
+// rests no longer than kPatrolRestMs at its ends. The flock reads a patrol so, by its body and its
+// round, once patrols have held it up for kPatienceMs on end: read by its picture, and foretold to
+// fly on straight, a patrol over a narrow way leaves no opening there at all.
+constexpr double kFastest = 0.45, kCruise = 0.3, kPatrolRestMs = 150, kPatienceMs = 3000;
 // Where the flock is now must stay clear this long, or it backs away along its route.
 constexpr double kStayMs = 600, kBackOff = 160, kOutOfReach = 500, kDodge = 110;
 // A stone that has come down and moves slower than this (px per ms) lies where it is: rock.
@@ -87,6 +94,14 @@ constexpr double kSetOff = 15;
 constexpr double kPastSweep = 160;
 // How near an actor's home the flock hurries through its reach.
 constexpr double kNearHome = 150;
+// Out of a rolling boulder's way, the flock heads kHavenLead along the shortest way to the nearest
+// place within kHavenReach where its birds are kHavenMargin clear of where the boulder may roll and
+// no actor comes while it flies there at kEscapeSpeed (px per ms) and waits. A place found stays its
+// aim for kHavenKeepMs while no new one is found; a search that finds none is made again after
+// kHavenRetryMs. Where a boulder may roll is kept kRollMargin clear.
+constexpr double kHavenReach = 700, kHavenMargin = 60, kHavenLead = 150, kHavenKeepMs = 1000,
+                 kHavenRetryMs = 100;
+constexpr double kEscapeSpeed = 0.3, kRollMargin = 50;
 
 // How finely a patrol's way is followed in time (ms).
 constexpr double kTripStep = 25;
@@ -137,6 +152,11 @@ engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
 // Whether two boxes are the same.
 bool sameBox(const engine::Bounds& a, const engine::Bounds& b) {
     return a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax;
+}
+
+// How far a point lies outside a box along the axis it is furthest out on (below 0: inside).
+double outside(const engine::Bounds& b, engine::Point p) {
+    return std::max({b.xMin - p.x, p.x - b.xMax, b.yMin - p.y, p.y - b.yMax});
 }
 
 // Whether a point lies in the box grown by `grow` on every side.
@@ -224,9 +244,12 @@ class Pilot {
     // own speed (a blade slides out slowly and snaps back): each end of its travel is kept apart.
     struct Rhythm {
         double fastest = 0, stillSince = -1, shortestStill = 0;
-        int end = -1;                  // the end it stands at now (-1: between, or not still)
-        double restAt[2] = {0, 0};     // shortest rest at the low and the high end
-        double leaveSpeed[2] = {0, 0}; // fastest speed going away from each end
+        int end = -1;                      // the end it stands at now (-1: between, or not still)
+        double restAt[2] = {0, 0};         // shortest rest at the low and the high end
+        double leaveSpeed[2] = {0, 0};     // fastest speed going away from each end
+        int heading = 0;                   // along its axis of travel: +1 up it, -1 down it, 0 not seen
+        bool turnedAt[2] = {false, false}; // seen to turn back at the low and the high end
+        double pace = 0, lastPace = 0;     // px per ms along its axis, now and at the last look
     };
     // How far an actor's box travels within everywhere it was seen, along the axis it travels most.
     struct Travel {
@@ -321,9 +344,8 @@ class Pilot {
         });
     }
     bool nearHome(engine::Point c) const {
-        return std::any_of(homeBoxes_.begin(), homeBoxes_.end(), [&](const engine::Bounds& b) {
-            return std::max({b.xMin - c.x, c.x - b.xMax, b.yMin - c.y, c.y - b.yMax}) < kNearHome;
-        });
+        return std::any_of(homeBoxes_.begin(), homeBoxes_.end(),
+                           [&](const engine::Bounds& b) { return outside(b, c) < kNearHome; });
     }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
     // Patrolling predators whose body goes through a passage too narrow for the flock to pass their
@@ -417,14 +439,19 @@ class Pilot {
         actors_.insert(actors_.end(), g.obstructions.begin(), g.obstructions.end());
         double now = rt().now();
         watch_.look(actors_, now, dangers_);
-        for (auto& d : dangers_)
+        for (auto& d : dangers_) {
+            if (!d.body.empty) {
+                auto& seen = seenBody_.try_emplace(d.actor, d.body).first->second;
+                seen = unite(seen, d.body);
+            }
             if (byBodyNearBlade_.count(d.actor)) {
                 const auto& o = bodyOf_[d.actor];
                 double x = (d.box.xMin + d.box.xMax) / 2, y = (d.box.yMin + d.box.yMax) / 2;
                 d.box = {x + o.xMin, y + o.yMin, x + o.xMax, y + o.yMax};
-            } else if (!d.body.empty && byBody_.count(d.actor)) {
+            } else if (!d.body.empty && (byBody_.count(d.actor) || studied_.count(d.actor))) {
                 d.box = d.body;
             }
+        }
         for (const auto& d : dangers_)
             if (!d.fell)
                 fellAt_.erase(d.actor);
@@ -449,6 +476,15 @@ class Pilot {
                     }
                 }
                 if (int e = leaves(d); e >= 0) r.leaveSpeed[e] = std::max(r.leaveSpeed[e], v);
+                if (auto t = travelOf(d)) {
+                    double along = t->alongX ? d.velocity.x : d.velocity.y;
+                    int heading = along > 0 ? 1 : -1;
+                    // Its pace: the lesser of two looks running, as a look across a turn may jump.
+                    r.pace = r.lastPace > 0 ? std::min(r.lastPace, std::abs(along)) : std::abs(along);
+                    r.lastPace = std::abs(along);
+                    if (r.heading != 0 && heading != r.heading) r.turnedAt[r.heading > 0 ? 1 : 0] = true;
+                    r.heading = heading;
+                }
                 r.stillSince = -1;
                 r.end = -1;
             } else if (r.stillSince < 0) {
@@ -565,7 +601,10 @@ class Pilot {
         for (const auto& d : dangers_) {
             if (d.hangs || d.turns || d.stands) continue;
             if (lying(d)) continue; // rock in the grid
-            double ox = std::abs(d.velocity.x) * kReachMs, oy = std::abs(d.velocity.y) * kReachMs;
+            // A patrol read closely goes nowhere but round where its body was seen.
+            bool round = patrol(d) && seenBox_.count(d.actor);
+            double ox = round ? 0 : std::abs(d.velocity.x) * kReachMs,
+                   oy = round ? 0 : std::abs(d.velocity.y) * kReachMs;
             engine::Bounds b{d.box.xMin - ox, d.box.yMin - oy, d.box.xMax + ox, d.box.yMax + oy};
             if (auto it = seenBox_.find(d.actor); it != seenBox_.end()) b = unite(b, it->second);
             mark(b, 1);
@@ -608,6 +647,175 @@ class Pilot {
         return b.x + half > at.xMin && b.x - half < at.xMax && b.y + half > at.yMin && b.y - half < at.yMax;
     }
 
+    // Where an actor's box may be at some time in the next ms: on as it goes, turning back at each
+    // end of where it was seen going to and fro; one standing still may set off either way at its
+    // top speed. One not seen going to and fro goes on as it goes.
+    engine::Bounds sweptBox(const Objects::Danger& d, double ms) const {
+        auto t = travelOf(d);
+        auto r = rhythm_.find(d.actor);
+        if (!t || t->length < 2 * kCell || r == rhythm_.end()) {
+            double ox = d.velocity.x * ms, oy = d.velocity.y * ms;
+            return {std::min(d.box.xMin, d.box.xMin + ox), std::min(d.box.yMin, d.box.yMin + oy),
+                    std::max(d.box.xMax, d.box.xMax + ox), std::max(d.box.yMax, d.box.yMax + oy)};
+        }
+        bool x = t->alongX;
+        double lo = x ? t->seen->xMin : t->seen->yMin,
+               len = x ? d.box.xMax - d.box.xMin : d.box.yMax - d.box.yMin;
+        double span = t->length, u = std::clamp((x ? d.box.xMin : d.box.yMin) - lo, 0.0, span);
+        double along = x ? d.velocity.x : d.velocity.y,
+               across = std::abs(x ? d.velocity.y : d.velocity.x) * ms;
+        // The least and the most its box's low side comes to, from its low end of travel.
+        double from = u, to = u;
+        double go = (still(d) ? r->second.fastest : std::abs(along)) * ms;
+        if (still(d)) {
+            from = u - go, to = u + go;
+        } else if (along > 0) {
+            if (go <= span - u)
+                to = u + go;
+            else
+                from = std::min(u, span - (go - (span - u))), to = span;
+        } else {
+            if (go <= u)
+                from = u - go;
+            else
+                from = 0, to = std::max(u, go - u);
+        }
+        from = std::max(0.0, from), to = std::min(span, to);
+        double a0 = lo + from, a1 = lo + to + len;
+        return x ? engine::Bounds{a0, d.box.yMin - across, a1, d.box.yMax + across}
+                 : engine::Bounds{d.box.xMin - across, a0, d.box.xMax + across, a1};
+    }
+
+    // Where the actors near the flock may be, at any time until the end of each while of kForeMs
+    // from now: worked out once for a search of a haven.
+    static constexpr double kForeMs = 100;
+    static constexpr int kFore = 60;
+    std::vector<engine::Bounds> foretold_; // kFore boxes for each actor near
+    std::vector<double> havenDist_;
+    std::vector<int> havenFrom_;
+    std::vector<int8_t> havenMet_; // whether an actor comes to the cell (-1: not looked at)
+    std::vector<const Objects::Danger*> hangingNear_;
+    std::vector<std::pair<double, int>> havenQueue_;
+    engine::Point haven_;
+    double havenAt_ = -1e18, noHavenAt_ = -1e18; // when a haven was last found, and last not found
+
+    // Whether the flock about p meets a foretold actor at some time until ms from now.
+    bool foretoldMeets(engine::Point p, double ms) const {
+        size_t n = foretold_.size() / kFore,
+               at = size_t(std::clamp(int(std::ceil(ms / kForeMs)) - 1, 0, kFore - 1));
+        for (const auto& m : shape_) {
+            double x = p.x + m.dx, y = p.y + m.dy, half = m.radius + kActorRoom;
+            for (size_t a = 0; a < n; ++a) {
+                const auto& box = foretold_[a * kFore + at];
+                if (x + half > box.xMin && x - half < box.xMax && y + half > box.yMin && y - half < box.yMax)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Foretells the actors near the flock about c (see kForeMs).
+    void foretell(engine::Point c) {
+        foretold_.clear();
+        for (const auto& d : moving_) {
+            if (!within(d.box, c, kHavenReach + kNear)) continue;
+            // A stone coming down comes on down to the ground under it, and one that has just let
+            // go has no speed to read yet.
+            auto f = fellAt_.find(d.actor);
+            bool falls = d.fell && d.velocity.y > kStill,
+                 justLet = f != fellAt_.end() && rt().now() - f->second < kSettleMs / 4;
+            auto e = d;
+            if (justLet) e.velocity = {0, 0};
+            for (int k = 1; k <= kFore; ++k) {
+                auto b = sweptBox(e, k * kForeMs);
+                if (falls || justLet)
+                    b.yMax = std::max(b.yMax, groundBelow((b.xMin + b.xMax) / 2, d.box.yMax));
+                foretold_.push_back(b);
+            }
+        }
+    }
+
+    // The nearest place within kHavenReach of c, by a way with room that no actor comes to while
+    // the flock flies it, where every bird is kHavenMargin clear of where boulders may roll and of
+    // the ground under a stone that hangs, and no actor comes while the flock gets there and waits:
+    // out of every actor's reach where there is such a place. The point kHavenLead along the way
+    // there (none: no such place).
+    std::optional<engine::Point> haven(engine::Point c) {
+        foretell(c);
+        int nx = grid_->nx(), ny = grid_->ny(), r = int(kHavenReach / kCell);
+        int start = grid_->cellOf(c.x, c.y), sx = start % nx, sy = start / nx;
+        int x0 = std::max(0, sx - r), x1 = std::min(nx - 1, sx + r), y0 = std::max(0, sy - r),
+            y1 = std::min(ny - 1, sy + r), w = x1 - x0 + 1;
+        auto local = [&](int cell) { return size_t((cell / nx - y0) * w + cell % nx - x0); };
+        havenDist_.assign(size_t(w * (y1 - y0 + 1)), std::numeric_limits<double>::infinity());
+        havenFrom_.assign(havenDist_.size(), -1);
+        havenMet_.assign(havenDist_.size(), -1);
+        havenQueue_.clear();
+        auto push = [&](double d, int cell, int from) {
+            havenDist_[local(cell)] = d, havenFrom_[local(cell)] = from;
+            havenQueue_.push_back({-d, cell});
+            std::push_heap(havenQueue_.begin(), havenQueue_.end());
+        };
+        push(0, start, -1);
+        double floor = std::min(kTight, double(flockRoom_[size_t(start)]));
+        hangingNear_.clear();
+        for (const auto& d : hanging_)
+            if (within(d.box, c, 2 * kHavenReach)) hangingNear_.push_back(&d);
+        auto isHaven = [&](engine::Point p, double ms) {
+            for (const auto& m : shape_) {
+                engine::Point b{p.x + m.dx, p.y + m.dy};
+                double half = m.radius + kActorRoom;
+                for (const auto& z : rolling_)
+                    if (within(z, b, half + kHavenMargin)) return false;
+                for (const auto* d : hangingNear_)
+                    if (b.x + half > d->box.xMin && b.x - half < d->box.xMax && b.y + half > d->box.yMin &&
+                        b.y - half < d->fallsTo)
+                        return false;
+            }
+            return !foretoldMeets(p, ms);
+        };
+        int found = -1, inReachToo = -1;
+        while (!havenQueue_.empty()) {
+            std::pop_heap(havenQueue_.begin(), havenQueue_.end());
+            auto [negative, cell] = havenQueue_.back();
+            havenQueue_.pop_back();
+            double d = -negative;
+            if (d > havenDist_[local(cell)]) continue;
+            auto p = grid_->centreOf(cell);
+            bool reach = inReach(p);
+            if (cell != start && (!reach || inReachToo < 0) && isHaven(p, d / kEscapeSpeed + kStayMs)) {
+                if (!reach) {
+                    found = cell;
+                    break;
+                }
+                if (inReachToo < 0) inReachToo = cell;
+            }
+            int cx = cell % nx, cy = cell / nx;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || cx + dx < x0 || cx + dx > x1 || cy + dy < y0 || cy + dy > y1)
+                        continue;
+                    int n = cell + dy * nx + dx;
+                    double nd = d + (dx && dy ? M_SQRT2 : 1) * kCell;
+                    if (nd >= havenDist_[local(n)]) continue;
+                    auto q = grid_->centreOf(n);
+                    double room = flockRoom_[size_t(n)];
+                    if (room < kRoom && !(room >= floor && std::hypot(q.x - c.x, q.y - c.y) < kEscape))
+                        continue;
+                    // Looked at once, as first reached: a way found later is hardly shorter.
+                    auto& met = havenMet_[local(n)];
+                    if (met < 0) met = foretoldMeets(q, nd / kEscapeSpeed + kThroughMs);
+                    if (met) continue;
+                    push(nd, n, cell);
+                }
+        }
+        int k = found >= 0 ? found : inReachToo;
+        if (k < 0) return std::nullopt;
+        while (havenFrom_[local(k)] != start && havenDist_[local(k)] > kHavenLead)
+            k = havenFrom_[local(k)];
+        return grid_->centreOf(k);
+    }
+
     // The cave's own ground straight below a point (the grid's foot where there is none): a stone
     // comes down through the wheels and pieces the route keeps clear of.
     double groundBelow(double x, double y) const {
@@ -636,9 +844,74 @@ class Pilot {
             if (y > lowest) lowest = y, foot = x;
             if (y < lowest - kRise) break;
         }
-        double reach = foot + side * w / 2;
+        // Turned any way as it comes to rest, its far side may lie half its diagonal beyond.
+        double reach = foot + side * std::hypot(w, d.box.yMax - d.box.yMin) / 2;
         return engine::Bounds{std::min(d.box.xMin, reach), top, std::max(d.box.xMax, reach),
                               std::max({d.box.yMax, d.fallsTo, lowest})};
+    }
+
+    // A predator going to and fro without a rest, seen to turn back at both ends of its travel: a
+    // patrol, whose coming and going can be foretold.
+    const Rhythm* patrols(const Objects::Danger& d) const {
+        auto r = rhythm_.find(d.actor);
+        if (!d.predator || d.body.empty || r == rhythm_.end() || still(d)) return nullptr;
+        const auto& rh = r->second;
+        bool rests = rh.shortestStill > kPatrolRestMs;
+        return rh.turnedAt[0] && rh.turnedAt[1] && !rests ? &rh : nullptr;
+    }
+    // The same, for a patrol the flock has learnt to read closely.
+    const Rhythm* patrol(const Objects::Danger& d) const {
+        return studied_.count(d.actor) ? patrols(d) : nullptr;
+    }
+    // Patrols read by their bodies and foretold going round, and everywhere their bodies were seen.
+    std::set<const Objects::GameObject*> studied_;
+    std::map<const Objects::GameObject*, engine::Bounds> seenBody_;
+    // Since when patrols not yet read closely have held the flock up, one after another with no
+    // opening between (none: they do not hold it now).
+    double patrolHeldSince_ = -1;
+    // Held up so for a while, the flock reads the patrol holding it closely from then on: by its
+    // body, its round foretold. What it was seen to cover is now what its body covered.
+    void studyWhatHolds(const Objects::Danger* by) {
+        if (!by || studied_.count(by->actor) || !patrols(*by)) {
+            patrolHeldSince_ = -1;
+            return;
+        }
+        if (patrolHeldSince_ < 0) patrolHeldSince_ = rt().now();
+        if (rt().now() - patrolHeldSince_ >= kPatienceMs) study(*by);
+    }
+    // Two patrols going round one over the other, both near the flock, leave it only the room
+    // between them, far too little between their pictures: both are read closely.
+    void studyStacked(engine::Point c) {
+        auto near = [&](const engine::Bounds& b) { return outside(b, c) < kNear; };
+        for (const auto& a : dangers_) {
+            auto sa = seenBox_.find(a.actor);
+            if (sa == seenBox_.end() || !patrols(a) || !near(sa->second)) continue;
+            for (const auto& b : dangers_) {
+                auto sb = seenBox_.find(b.actor);
+                if (&a == &b || sb == seenBox_.end() || !patrols(b) || !near(sb->second)) continue;
+                const auto &up = sa->second, &down = sb->second;
+                bool stacked = up.yMax <= down.yMin && up.xMin < down.xMax && down.xMin < up.xMax;
+                if (!stacked || (studied_.count(a.actor) && studied_.count(b.actor))) continue;
+                if (!studied_.count(a.actor)) study(a);
+                if (!studied_.count(b.actor)) study(b);
+                return; // what they were seen to cover changed: look again next time
+            }
+        }
+    }
+    void study(const Objects::Danger& d) {
+        studied_.insert(d.actor);
+        planned_ = false; // its reach is now its round: plan again with it
+        if (auto b = seenBody_.find(d.actor); b != seenBody_.end()) seenBox_[d.actor] = b->second;
+        patrolHeldSince_ = -1;
+    }
+
+    // Whether a patrolling actor would meet a bird at b at some time from `from` to `to` ms from
+    // now, going on as it goes and turning back at each end of where it was seen.
+    bool patrolMeets(const Objects::Danger& d, const Rhythm& rh, engine::Point b, double half, double from,
+                     double to) const {
+        auto t = travelOf(d);
+        if (!t) return Objects::meets(std::span(&d, 1), b, half, to);
+        return Objects::meetsOnPatrol(d, {*t->seen, t->alongX, rh.pace, rh.heading}, b, half, from, to);
     }
 
     bool inReach(engine::Point p) const {
@@ -646,17 +919,29 @@ class Pilot {
     }
 
     enum class Clear { Yes, Actor, Stone, Rolling };
+    mutable const Objects::Danger* blocker_ = nullptr; // the actor the last clearAt found coming
     // Whether the flock about centroid p stays clear of every actor for the next ms: none would
-    // meet a bird, and no bird is under a stone that still hangs.
-    // With `pastHome`, actors at their home or on their way back there are left out.
-    Clear clearAt(engine::Point p, double ms, bool pastHome = false, double from = -1) const {
+    // meet a bird, and no bird is under a stone that still hangs. A patrol is looked at only from
+    // `from` until `patrolTo` ms (none: ms), while the flock may be there.
+    // With `pastHome`, actors at their home or on their way back there are left out; with `tripFrom`
+    // (0 or more) one going to and fro is looked at only from then on, foretold turning.
+    Clear clearAt(engine::Point p, double ms, double from = 0, double patrolTo = -1, bool pastHome = false,
+                  double tripFrom = -1) const {
+        if (patrolTo < 0) patrolTo = ms;
         for (const auto& m : shape_) {
             engine::Point b{p.x + m.dx, p.y + m.dy};
             double half = m.radius + kActorRoom;
             for (const auto& z : rolling_)
-                if (within(z, b, half)) return Clear::Rolling;
-            for (const auto& d : moving_)
-                if (meetsSoon(d, b, half, ms, from) && !(pastHome && comesHome(d))) return Clear::Actor;
+                if (within(z, b, half + kRollMargin)) return Clear::Rolling;
+            for (const auto& d : moving_) {
+                const Rhythm* round = patrol(d);
+                bool met = round ? patrolMeets(d, *round, b, half, from, patrolTo)
+                                 : meetsSoon(d, b, half, ms, tripFrom);
+                if (met && !(pastHome && comesHome(d))) {
+                    blocker_ = &d;
+                    return Clear::Actor;
+                }
+            }
             for (const auto& d : hanging_)
                 if (b.x + half > d.box.xMin && b.x - half < d.box.xMax && b.y + half > d.box.yMin &&
                     b.y - half < d.fallsTo)
@@ -700,6 +985,9 @@ class Pilot {
             fellAt_.clear();
             seenBox_.clear();
             rhythm_.clear();
+            studied_.clear();
+            seenBody_.clear();
+            patrolHeldSince_ = -1;
             byBody_.clear();
             judged_.clear();
             bodyOf_.clear();
@@ -707,6 +995,7 @@ class Pilot {
             lying_ = 0;
             homeBoxes_.clear();
             heldSince_ = backUntil_ = -1;
+            havenAt_ = noHavenAt_ = -1e18;
             trail_.clear();
         }
         if (!g) {
@@ -1109,6 +1398,21 @@ class Pilot {
         };
         if (now < backUntil_) return backFrom(kBackOff);
         Clear here = clearAt(c, kStayMs);
+        const Objects::Danger* hereBy = here == Clear::Actor ? blocker_ : nullptr;
+        // Where a boulder may roll, or in an actor's reach beside it, the flock makes for a haven.
+        bool byRolling = std::any_of(rolling_.begin(), rolling_.end(),
+                                     [&](const engine::Bounds& z) { return within(z, c, kHavenReach); });
+        if (byRolling && (here == Clear::Rolling || inReach(c))) {
+            // A search that found nothing looked at every place near: it is made again only later.
+            if (now - noHavenAt_ >= kHavenRetryMs) {
+                if (auto p = haven(c)) {
+                    haven_ = *p, havenAt_ = now;
+                    return *p;
+                }
+                noHavenAt_ = now;
+            }
+            if (now - havenAt_ < kHavenKeepMs) return haven_;
+        }
         if (here == Clear::Rolling) {
             // Back out of where it may roll, the nearest way that meets no actor: straight back, or
             // above or below the way back, out of every actor's reach where there is such a place.
@@ -1129,10 +1433,14 @@ class Pilot {
         Clear blocked = here;
         for (size_t k = at_; here == Clear::Yes && k < path_.size() && along_[k] <= along_[at_] + kLookAhead;
              ++k) {
-            blocked = clearAt(path_[k], (along_[k] - along_[at_]) / v + kThroughMs);
+            double ahead = along_[k] - along_[at_];
+            blocked = clearAt(path_[k], ahead / v + kThroughMs, std::max(0.0, ahead / kFastest - kThroughMs),
+                              ahead / std::max(v, kCruise) + kThroughMs);
             if (blocked != Clear::Yes) break;
             safe = k;
         }
+        studyWhatHolds(here == Clear::Actor ? hereBy : blocked == Clear::Actor ? blocker_ : nullptr);
+        studyStacked(c);
         if (blocked == Clear::Yes) {
             heldSince_ = -1;
             holdX_ = -1;
@@ -1159,6 +1467,18 @@ class Pilot {
             !(nearHome(c) && restsAhead(c, safe)))
             return path_[i];
         if (here == Clear::Actor) {
+            // A patrol coming over the flock: first away from it across its way, as a step on
+            // along the route may rise into it while the birds behind are still under it.
+            if (auto t = hereBy && patrol(*hereBy) ? travelOf(*hereBy) : std::nullopt) {
+                const auto& b = hereBy->box;
+                double side = t->alongX ? c.y - (b.yMin + b.yMax) / 2 : c.x - (b.xMin + b.xMax) / 2;
+                double away = side < 0 ? -kDodge : kDodge;
+                for (double k : {1, 2}) {
+                    engine::Point p =
+                        t->alongX ? engine::Point{c.x, c.y + k * away} : engine::Point{c.x + k * away, c.y};
+                    if (roomAlong(c, p) && clearAt(p, kStayMs) == Clear::Yes) return p;
+                }
+            }
             if (clearAt(path_[i], kStayMs) == Clear::Yes) return path_[i];
             auto back = backFrom(kBackOff);
             if (clearAt(back, kStayMs) == Clear::Yes) return back;
@@ -1227,7 +1547,8 @@ class Pilot {
         bool clear = true;
         for (size_t j = at_; clear && j <= e; ++j) {
             double t = (along_[j] - along_[at_]) / kDashSpeed;
-            clear = clearAt(path_[j], t + kDashSlack, true, std::max(0.0, t - kDashSlack)) == Clear::Yes;
+            clear = clearAt(path_[j], t + kDashSlack, std::max(0.0, t - kDashSlack), -1, true,
+                            std::max(0.0, t - kDashSlack)) == Clear::Yes;
         }
         if (clear &&
             std::any_of(moving_.begin(), moving_.end(), [this](const auto& d) { return comesHome(d); })) {
@@ -1290,9 +1611,8 @@ class Pilot {
     }
 
     bool nearActor(engine::Point c) const {
-        return std::any_of(moving_.begin(), moving_.end(), [&](const Objects::Danger& d) {
-            return std::max({d.box.xMin - c.x, c.x - d.box.xMax, d.box.yMin - c.y, c.y - d.box.yMax}) < kNear;
-        });
+        return std::any_of(moving_.begin(), moving_.end(),
+                           [&](const Objects::Danger& d) { return outside(d.box, c) < kNear; });
     }
 
     void steer(const Game::FlightGame& g) {

@@ -30,9 +30,9 @@
 namespace {
 
 // Caves the autopilot does not win yet among their live predators and hazards whatever the random
-// stream (cave 6 is won on the tests' own seed, not on the stream the road reaches it with): the road
-// wins them through the level's own win, once the flock has flown a little. Empty this once it wins them.
-const std::set<int> kCavesWonForTheAutopilot = {6, 8};
+// stream: the road wins them through the level's own win, once the flock has flown a little. Empty
+// this once it wins them.
+const std::set<int> kCavesWonForTheAutopilot = {8};
 
 // Peak resident memory of this process, in MB (the sanitizers' shadow memory included).
 double peakMegabytes() {

@@ -23,7 +23,7 @@ class Autopilot : public testing::TestWithParam<int> {};
 TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
     int n = GetParam();
     game::LevelProgress saved;
-    std::string line = fly(n, 180000, &saved);
+    std::string line = fly(n, 240000, &saved);
     ASSERT_EQ(line.rfind("autopilot: level " + std::to_string(n) + " won score ", 0), 0u) << line;
     EXPECT_GE(saved.star, 1);
     EXPECT_EQ(
@@ -49,7 +49,7 @@ TEST(AutopilotRun, TheRouteTouchesNoRock) {
     // Cave 8's narrow passages join this once the autopilot finishes that cave (see above).
     // Cave 10 flies close round its spiked wheels.
     for (int n : {1, 2, 6, 10}) {
-        std::string line = fly(n, 180000);
+        std::string line = fly(n, 240000);
         int hits = -1, predators = -1, hazards = -1;
         auto at = line.find(" hits ");
         ASSERT_NE(at, std::string::npos) << line;
@@ -136,19 +136,51 @@ TEST(AutopilotRun, SlipsPastTheBatBetweenTheWheelsToTheDoor) {
 }
 
 // In cave 6 a boulder let go from the valley's floor lands on the slope beyond it and rolls back
-// down into the valley: the flock backs out of its way until it lies still and then flies over it.
-// Every stone of the cave up to it is passed with no life lost.
+// down into the valley, where a bat patrols: the flock gets out of the boulder's way clear of the
+// bat, wherever the bat is as the boulder comes down, and flies over it once it lies still. Every
+// stone of the cave up to it is passed with no life lost, on the tests' stream and on streams that
+// bring the flock there as the bat comes back (they once lost a life to it, or to the boulder).
 TEST(AutopilotRun, GetsOutOfTheWayOfAStoneRollingBack) {
     constexpr double kPast = 6300; // beyond where the boulder comes to rest
-    int hits = -1;
-    testing_support::runBot(6, 120000, [&](engine::Runtime& rt, std::ostream& out) {
+    for (unsigned seed : {0u, 2u, 3u}) {
+        int hits = -1;
+        testing_support::runBot(
+            6, 120000,
+            [&](engine::Runtime& rt, std::ostream& out) {
+                game::startAutopilot(out, true);
+                rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
+                    auto g = Game::inPlay<Game::FlightGame>(rt);
+                    if (hits < 0 && g && g->playInput && g->centroid().x >= kPast) {
+                        hits = g->hits.total();
+                        rt.requestQuit();
+                    }
+                });
+            },
+            nullptr, seed);
+        EXPECT_EQ(hits, 0) << "stream " << seed << " (0: the tests' own); -1: the flock never got that far";
+    }
+}
+
+// Past the boulder, bats patrol low over a fallen stone and two more, one over the other, across
+// a narrow passage: their pictures leave no way through, their bodies do. The flock reads a patrol
+// that holds it up by its body and its round, and slips past each with no life lost.
+TEST(AutopilotRun, SlipsPastThePatrolsBeyondTheBoulder) {
+    constexpr double kPast = 6300; // beyond where the boulder comes to rest
+    int before = -1;
+    std::string line = testing_support::runBot(6, 180000, [&](engine::Runtime& rt, std::ostream& out) {
         game::startAutopilot(out, true);
-        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &hits] {
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&rt, &before] {
             auto g = Game::inPlay<Game::FlightGame>(rt);
-            if (hits < 0 && g && g->playInput && g->centroid().x >= kPast) hits = g->hits.total();
+            if (before < 0 && g && g->playInput && g->centroid().x >= kPast) before = g->hits.total();
         });
     });
-    EXPECT_EQ(hits, 0) << "-1: the flock never got that far";
+    ASSERT_GE(before, 0) << "the flock never got past the boulder";
+    int hits = -1;
+    auto at = line.find(" hits ");
+    ASSERT_NE(at, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + at, " hits %d", &hits), 1) << line;
+    EXPECT_EQ(line.rfind("autopilot: level 6 won ", 0), 0u) << line;
+    EXPECT_EQ(hits, before) << line;
 }
 
 } // namespace

@@ -280,4 +280,29 @@ TEST_F(PredatorTest, APatrolsBodyIsSeenApartFromItsPicture) {
     EXPECT_TRUE(seen[0].body.empty);
 }
 
+TEST(PatrolForesight, APatrolIsMetWhereItsRoundBringsItBackNotOnlyAhead) {
+    // A box 100 px wide going right at 0.2 px/ms from x 1000, turning back where its box reaches 1400.
+    Objects::Danger d;
+    d.box = {1000, 500, 1100, 560};
+    d.velocity = {0.2, 0};
+    Objects::Patrol round{{1000, 500, 1400, 560}, true, 0.2, 1};
+    struct Case {
+        const char* what;
+        engine::Point at;
+        double from, to;
+        bool met;
+    } cases[] = {
+        {"ahead, before it gets there", {1350, 530}, 0, 1000, false},
+        {"ahead, once it gets there", {1350, 530}, 0, 1500, true},
+        {"where it is now", {1050, 530}, 0, 100, true},
+        {"behind it, while it is away", {1050, 530}, 400, 2500, false},
+        {"behind it, once it comes back", {1050, 530}, 400, 3000, true},
+        {"past where it turns", {1450, 530}, 0, 6000, false},
+        {"below its way", {1200, 620}, 0, 6000, false},
+        {"only looked at after it passed", {1350, 530}, 2000, 2600, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Objects::meetsOnPatrol(d, round, c.at, 10, c.from, c.to), c.met) << c.what;
+}
+
 } // namespace

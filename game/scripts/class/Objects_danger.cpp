@@ -40,6 +40,7 @@ void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, d
         Danger d;
         d.actor = a.get();
         d.box = boxInParent(a->view());
+        d.predator = dynamic_cast<const Boot*>(a.get()) != nullptr;
         if (auto* b = dynamic_cast<const Boot*>(a.get()); b && b->sprite) {
             // Its outline keeps the art's size about the picture's centre: where the picture is shown
             // smaller, the box grows by half the difference each way, so that it holds the body.
@@ -89,6 +90,35 @@ bool meets(std::span<const Danger> dangers, engine::Point at, double halfSize, d
         if (at.x + halfSize > xMin && at.x - halfSize < xMax && at.y + halfSize > yMin &&
             at.y - halfSize < yMax)
             return true;
+    }
+    return false;
+}
+
+bool meetsOnPatrol(const Danger& d, const Patrol& round, engine::Point at, double halfSize, double fromMs,
+                   double toMs) {
+    constexpr double kStepMs = 40;
+    bool x = round.alongX;
+    double lo = x ? round.seen.xMin : round.seen.yMin,
+           len = x ? d.box.xMax - d.box.xMin : d.box.yMax - d.box.yMin;
+    double span = std::max(0.0, (x ? round.seen.xMax : round.seen.yMax) - len - lo);
+    // Across its way it stays where it is now.
+    double acrossMin = x ? d.box.yMin : d.box.xMin, acrossMax = x ? d.box.yMax : d.box.xMax;
+    double across = x ? at.y : at.x, along = x ? at.x : at.y;
+    if (across + halfSize <= acrossMin || across - halfSize >= acrossMax) return false;
+    double now = (x ? d.box.xMin : d.box.yMin) - lo;
+    double slack = round.pace * kStepMs; // how far it goes between two looks
+    for (double ms = fromMs; ms <= toMs; ms += kStepMs) {
+        // Its way unfolded: out over [0, span], back over [span, 2 span].
+        double u = now + round.heading * round.pace * ms;
+        if (span > 0) {
+            u = std::fmod(u, 2 * span);
+            if (u < 0) u += 2 * span;
+            if (u > span) u = 2 * span - u;
+        } else {
+            u = now;
+        }
+        double p = lo + u;
+        if (p + len + slack > along - halfSize && p - slack < along + halfSize) return true;
     }
     return false;
 }

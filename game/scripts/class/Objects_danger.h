@@ -35,6 +35,8 @@ struct Danger {
     double turnReach = 0;
     // A piece with no motion of its own: it stands where it is, solid like the rock round it.
     bool stands = false;
+    // A predator: one on patrol keeps an even pace.
+    bool predator = false;
 };
 
 class DangerWatch {
@@ -59,5 +61,19 @@ class DangerWatch {
 // Whether a box of that half size about a point would meet a danger during the next ms, each
 // danger moving on as it moves now.
 bool meets(std::span<const Danger> dangers, engine::Point at, double halfSize, double ms);
+
+// A predator going to and fro along one axis at an even pace, turning back at once at each end of
+// where its box was seen: its round.
+struct Patrol {
+    engine::Bounds seen; // everywhere its box was seen (level px)
+    bool alongX = true;  // the axis it travels
+    double pace = 0;     // px per ms
+    int heading = 0;     // +1 going up the axis, -1 going down it
+};
+
+// Whether a box of that half size about a point would meet the danger going on its round at some
+// time from fromMs to toMs from now (looked at every few ms, with room for the steps between).
+bool meetsOnPatrol(const Danger& d, const Patrol& round, engine::Point at, double halfSize, double fromMs,
+                   double toMs);
 
 } // namespace Objects
