@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 
 #include "engine/physics/physics.h"
@@ -79,6 +80,11 @@ engine::Bounds unite(const engine::Bounds& a, const engine::Bounds& b) {
             std::max(a.yMax, b.yMax)};
 }
 
+// Whether two boxes are the same.
+bool sameBox(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax;
+}
+
 // Whether a point lies in the box grown by `grow` on every side.
 bool within(const engine::Bounds& b, engine::Point p, double grow) {
     return p.x > b.xMin - grow && p.x < b.xMax + grow && p.y > b.yMin - grow && p.y < b.yMax + grow;
@@ -131,7 +137,8 @@ class Pilot {
     engine::Scope scope_;
     std::weak_ptr<Game::FlightGame> game_;
     std::unique_ptr<route::ClearanceGrid> grid_;
-    std::unique_ptr<route::ClearanceGrid> ground_; // the cave's fixed rock alone
+    std::unique_ptr<route::ClearanceGrid> ground_;   // the cave's fixed rock alone
+    std::unique_ptr<route::ClearanceGrid> standing_; // that rock and the wheels: rock that stays
     std::vector<float> flockRoom_;
     std::vector<Member> shape_;
     std::vector<engine::Point> path_;
@@ -235,6 +242,12 @@ class Pilot {
         });
     }
     std::map<const Objects::GameObject*, Rhythm> rhythm_;
+    // Patrolling predators whose body goes through a passage too narrow for the flock to pass their
+    // picture above or below: the flock reads them by their body, as a player slipping past does.
+    std::set<const Objects::GameObject*> byBody_;
+    // Every other one with body and picture apart, and everywhere it had been seen when last judged:
+    // judged again once that grows.
+    std::map<const Objects::GameObject*, engine::Bounds> judged_;
     engine::Point lastCentroid_;
     // Where the flock has been since it last revived, oldest first: a point each kTrailStep px of
     // new ground, as far back as kTrailLength points.
@@ -248,6 +261,8 @@ class Pilot {
         actors_.insert(actors_.end(), g.obstructions.begin(), g.obstructions.end());
         double now = rt().now();
         watch_.look(actors_, now, dangers_);
+        for (auto& d : dangers_)
+            if (!d.body.empty && byBody_.count(d.actor)) d.box = d.body;
         for (const auto& d : dangers_)
             if (!d.fell)
                 fellAt_.erase(d.actor);
@@ -329,6 +344,55 @@ class Pilot {
                     auto& r = reach_[size_t(grid_->cellOf(x, y))];
                     r = std::max(r, level);
                 }
+        }
+    }
+
+    // Whether rock that stays where it is, the cave's own or a wheel's, fills the point (or it lies
+    // outside the cave).
+    bool standsAt(double x, double y) const {
+        return !standing_->contains(x, y) || standing_->solid(standing_->cellOf(x, y));
+    }
+
+    // Finds the patrolling predators to read by their body: those whose body, somewhere on its round
+    // as far as seen, goes through a passage (the open run of cells up and down from the middle of
+    // the round) where the flock, with its room, passes neither above nor below their picture, yet
+    // passes their body everywhere it goes. Where only a wing's tip reaches into a tight place, and
+    // where the picture leaves room on one side, the picture stays: it gives the followers' lag some
+    // margin. Everywhere such a one was seen shrinks to where its body went.
+    // A passage is measured by the rock that stays: a stone that came down may roll on or be put back.
+    void readByBody() {
+        double top = 0, bottom = 0;
+        for (const auto& m : shape_)
+            top = std::min(top, m.dy - m.radius), bottom = std::max(bottom, m.dy + m.radius);
+        double flock = bottom - top + 2 * kActorRoom;
+        for (const auto& d : dangers_) {
+            if (d.body.empty || byBody_.count(d.actor)) continue;
+            auto s = seenBox_.find(d.actor);
+            if (s == seenBox_.end()) continue;
+            auto& seen = s->second;
+            auto [j, first] = judged_.try_emplace(d.actor, seen);
+            if (!first && sameBox(j->second, seen)) continue;
+            j->second = seen;
+            engine::Bounds went{
+                seen.xMin + (d.body.xMin - d.box.xMin), seen.yMin + (d.body.yMin - d.box.yMin),
+                seen.xMax + (d.body.xMax - d.box.xMax), seen.yMax + (d.body.yMax - d.box.yMax)};
+            double y = (seen.yMin + seen.yMax) / 2;
+            bool blocks = false, passes = true;
+            for (double x = went.xMin; x <= went.xMax && passes; x += kCell) {
+                if (standsAt(x, y)) continue;
+                // Room beyond a flock's height past the picture changes nothing: looked at no further.
+                double up = y, down = y;
+                while (up > seen.yMin - flock && !standsAt(x, up - kCell))
+                    up -= kCell;
+                while (down < seen.yMax + flock && !standsAt(x, down + kCell))
+                    down += kCell;
+                auto room = [&](double from, double to) { return std::max(from - up, down - to); };
+                blocks = blocks || room(seen.yMin, seen.yMax) < flock;
+                passes = room(went.yMin, went.yMax) >= flock;
+            }
+            if (!blocks || !passes) continue;
+            byBody_.insert(d.actor);
+            seen = went;
         }
     }
 
@@ -459,6 +523,8 @@ class Pilot {
             fellAt_.clear();
             seenBox_.clear();
             rhythm_.clear();
+            byBody_.clear();
+            judged_.clear();
             lying_ = 0;
             homeBoxes_.clear();
             heldSince_ = backUntil_ = -1;
@@ -533,7 +599,10 @@ class Pilot {
         ground_ = std::make_unique<route::ClearanceGrid>(g.W, g.H, kCell);
         const auto& into = *g.groupPhysics;
         auto shapes = rt().service<engine::physics::World>().debugShapes();
-        // A wheel is rock out to the furthest point of its body from its pivot, however it turns.
+        std::vector<std::pair<engine::Point, double>> wheels; // pivot and reach
+        // A wheel is rock out to the furthest point of its body from its pivot, however it turns. Its
+        // body is the shapes within its picture's reach round the pivot: a blade or a spider passing
+        // through the box of its turned picture would make it far bigger than it is.
         for (const auto& d : dangers_) {
             if (!d.turns) continue;
             double reach = 0;
@@ -549,13 +618,16 @@ class Pilot {
                     for (const auto& q : s.points)
                         p.push_back(into.contentToLocal(q.x, q.y));
                 }
-                if (!std::all_of(p.begin(), p.end(),
-                                 [&](const engine::Point& q) { return within(d.box, q, kShapeSlack); }))
+                if (!std::all_of(p.begin(), p.end(), [&](const engine::Point& q) {
+                        return std::hypot(q.x - d.pivot.x, q.y - d.pivot.y) < d.turnReach + kShapeSlack;
+                    }))
                     continue;
                 for (const auto& q : p)
                     reach = std::max(reach, std::hypot(q.x - d.pivot.x, q.y - d.pivot.y));
             }
-            if (reach > 0) grid_->fillDisc(d.pivot, reach);
+            if (reach <= 0) continue;
+            grid_->fillDisc(d.pivot, reach);
+            wheels.push_back({d.pivot, reach});
         }
         // A piece standing still is rock out to its picture: its body may reach past the shapes
         // the world shows, and a flock that kept its room to those shapes alone was hit by one.
@@ -605,6 +677,10 @@ class Pilot {
             if (!moves && !ofActor(p)) ground_->fillConvex(p);
         }
         grid_->measure();
+        standing_ = std::make_unique<route::ClearanceGrid>(*ground_);
+        judged_.clear();
+        for (const auto& [pivot, reach] : wheels)
+            standing_->fillDisc(pivot, reach);
         shape_ = flockShape(g);
         flockRoom_.assign(size_t(grid_->size()), 0);
         for (int c = 0; c < grid_->size(); ++c) {
@@ -705,6 +781,7 @@ class Pilot {
         int start = grid_->cellOf(c.x, c.y);
         lying_ = lyingStones();
         plannedAt_ = rt().now();
+        readByBody();
         markReach();
         // Every search of this plan reads the same costs: worked out once.
         auto cost = grid_->tabulate(costFor(kRoom, c));

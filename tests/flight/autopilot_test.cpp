@@ -7,6 +7,7 @@
 #include "libraries/runtime/runtime.h"
 #include "scripts/autopilot.h"
 #include "scripts/class/Game_flight.h"
+#include "scripts/class/Objects_hazard.h"
 #include "support/game/bot_run.h"
 
 namespace {
@@ -86,6 +87,48 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
     });
     for (const auto& m : marks)
         EXPECT_EQ(m.hits, 0) << m.what << " (-1: the flock never got there)";
+}
+
+// Past the sword thruster in cave 8 a bat patrols between two pairs of wheels, through their gaps,
+// too narrow to pass its spread wings above or below: the flock slips under its body and on past
+// the falling stone to the door. The flock starts just before the sword, with the sword's two
+// pieces switched off, so that this stretch is flown on its own; held still for a while, it meets
+// the bat at other points of its round: where reading it by its wings cost a life, and where the
+// sword's blade, passing through the box of the turned wheel beside it, made that wheel look far
+// bigger and closed the gap.
+TEST(AutopilotRun, SlipsPastTheBatBetweenTheWheelsToTheDoor) {
+    for (double heldMs : {1500.0, 1800.0}) {
+        bool moved = false, released = false;
+        double playFrom = -1;
+        std::string line = testing_support::runBot(8, 40000, [&](engine::Runtime& rt, std::ostream& out) {
+            game::startAutopilot(out, true);
+            rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
+                auto g = Game::inPlay<Game::FlightGame>(rt);
+                if (!g) return;
+                // No touch while held, as if the player waited there.
+                if (playFrom < 0 && g->playInput) playFrom = rt.now();
+                if (playFrom >= 0 && rt.now() - playFrom < heldMs) {
+                    g->playInput = false;
+                } else if (playFrom >= 0 && !released) {
+                    g->playInput = true;
+                    released = true;
+                }
+                for (const auto& o : g->obstructions)
+                    if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get());
+                        h && (h->nameObj == "obs_4a" || h->nameObj == "obs_4b"))
+                        h->isCollide = false;
+                if (moved || g->isRun || g->birds.empty()) return;
+                moved = true;
+                engine::Point by{3000 - g->birds[0]->x, 1150 - g->birds[0]->y};
+                for (auto& b : g->birds)
+                    b->x += by.x, b->y += by.y;
+                g->respawn = {g->birds[0]->x, g->birds[0]->y};
+            });
+        });
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(line.rfind("autopilot: level 8 won ", 0), 0u) << heldMs << ": " << line;
+        EXPECT_NE(line.find(" hits 0 "), std::string::npos) << heldMs << ": " << line;
+    }
 }
 
 // In cave 6 a boulder let go from the valley's floor lands on the slope beyond it and rolls back

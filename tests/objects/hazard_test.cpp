@@ -149,7 +149,8 @@ TEST_F(HazardTest, AStoneIsSeenHangingUntilItFalls) {
 }
 
 // A wheel turning where it stands is read as a disc about its pivot (the same whatever way it has
-// turned); a swing, or a wheel laid out to travel a path, is not; a piece with no motion stands.
+// turned) no bigger than its picture unturned; a swing, or a wheel laid out to travel a path, is
+// not; a piece with no motion stands.
 TEST_F(HazardTest, AWheelIsSeenTurningAboutItsPivot) {
     auto wheel = make({{"name", "obs_12"}, {"x", 600}, {"y", 400}, {"width", 300}, {"height", 300}});
     auto traveller = make({{"name", "obs_12"},
@@ -169,6 +170,8 @@ TEST_F(HazardTest, AWheelIsSeenTurningAboutItsPivot) {
     EXPECT_TRUE(seen[0].turns);
     EXPECT_NEAR(seen[0].pivot.x, 600, 1);
     EXPECT_NEAR(seen[0].pivot.y, 400, 1);
+    // Its own body lies within half its shown size of the pivot, whatever its turned box holds.
+    EXPECT_NEAR(seen[0].turnReach, 150, 1);
     for (size_t i : {1, 2, 3})
         EXPECT_FALSE(seen[i].turns) << i;
     for (size_t i : {0, 1, 2})

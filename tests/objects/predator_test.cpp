@@ -254,4 +254,30 @@ TEST_F(PredatorTest, APatrolIsSeenWithItsMotionAndItsWayAhead) {
     EXPECT_TRUE(watch.look(actors, rt.now()).empty());
 }
 
+// What can touch a bird is read apart from the picture: a bat's body, not its spread wings, facing
+// either way; a hanging spider, which may drop anywhere along its thread, has none read.
+TEST_F(PredatorTest, APatrolsBodyIsSeenApartFromItsPicture) {
+    auto bat =
+        make({{"name", "bat"}, {"x", 2000}, {"y", 500}, {"dis_right", 0}, {"dis_left", 400}, {"speed", 25}});
+    std::vector<std::shared_ptr<Objects::GameObject>> actors{bat};
+    bat->start();
+    for (double at : {100.0, 2000.0}) { // on its way left, then back right
+        rt.advance(at);
+        auto seen = Objects::DangerWatch().look(actors, rt.now());
+        ASSERT_EQ(seen.size(), 1u);
+        auto body = bodyBounds(), box = seen[0].body;
+        EXPECT_NEAR(box.xMin, body.xMin, 1) << bat->direction;
+        EXPECT_NEAR(box.xMax, body.xMax, 1) << bat->direction;
+        EXPECT_NEAR(box.yMin, body.yMin, 1) << bat->direction;
+        EXPECT_NEAR(box.yMax, body.yMax, 1) << bat->direction;
+        EXPECT_LT(box.yMax - box.yMin, (seen[0].box.yMax - seen[0].box.yMin) * 0.7);
+    }
+    EXPECT_EQ(bat->direction, "right");
+    auto spider = make({{"name", "spider_3"}, {"x", 1000}, {"y", 500}, {"width", 100}, {"height", 532}});
+    spider->start();
+    auto seen = Objects::DangerWatch().look({spider}, rt.now());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].body.empty);
+}
+
 } // namespace

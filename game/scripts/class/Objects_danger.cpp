@@ -1,6 +1,7 @@
 #include "scripts/class/Objects_danger.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scripts/class/Objects_hazard.h"
 #include "scripts/class/Objects_predator.h"
@@ -46,6 +47,12 @@ void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, d
                    gy = std::max(0.0, (1 - std::abs(b->sy)) * b->sprite->height() / 2);
             d.box = {d.box.xMin - gx, d.box.yMin - gy, d.box.xMax + gx, d.box.yMax + gy};
         }
+        if (auto* b = dynamic_cast<const Boot*>(a.get()); b && !b->isMoveUpDown()) {
+            // Turned as the predator is turned.
+            double r = b->rotation * M_PI / 180, c = std::cos(r), s = std::sin(r);
+            for (const auto& q : b->bodyCorners)
+                d.body.add(b->x + q.x * c - q.y * s, b->y + q.x * s + q.y * c);
+        }
         if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && o->hasDrop()) {
             auto body = engine::physics::World::bodyOf(*o);
             d.fell = body && body->type() == engine::physics::BodyType::Dynamic;
@@ -57,6 +64,8 @@ void DangerWatch::look(const std::vector<std::shared_ptr<GameObject>>& actors, d
         if (auto* o = dynamic_cast<const Obstruction*>(a.get()); o && turnsInPlace(*o)) {
             d.turns = true;
             d.pivot = {o->x, o->y}; // its turning point, in the same units as its box
+            d.turnReach = std::max(std::max(o->anchorX, 1 - o->anchorX) * o->width() * std::abs(o->xScale),
+                                   std::max(o->anchorY, 1 - o->anchorY) * o->height() * std::abs(o->yScale));
         }
         engine::Point centre{(d.box.xMin + d.box.xMax) / 2, (d.box.yMin + d.box.yMax) / 2};
         auto [it, first] = seen_.try_emplace(a.get());

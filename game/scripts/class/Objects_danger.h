@@ -15,7 +15,10 @@ namespace Objects {
 struct Danger {
     const GameObject* actor = nullptr; // whose danger it is, to tell looks apart
     engine::Bounds box;                // level px: the actor's picture as placed now (a chain's links apart)
-    engine::Point velocity;            // px per ms, from the last two looks
+    // A patrolling predator's body (level px; empty for the others): what can touch a bird, which
+    // for a bat is much smaller than its picture, its wings spread.
+    engine::Bounds body;
+    engine::Point velocity; // px per ms, from the last two looks
     // A stone or tree that still hangs and can come down: what lies under it is not safe until it
     // has fallen, however still it is now.
     bool hangs = false;
@@ -26,6 +29,10 @@ struct Danger {
     // its pivot (level px), so it is rock to fly round rather than something to wait for.
     bool turns = false;
     engine::Point pivot;
+    // How far its picture, unturned, reaches from the pivot to its furthest edge: its own body lies
+    // within that round it, and other bodies passing through its box (a blade thrust in, a spider
+    // on its thread) do not.
+    double turnReach = 0;
     // A piece with no motion of its own: it stands where it is, solid like the rock round it.
     bool stands = false;
 };

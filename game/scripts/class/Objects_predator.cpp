@@ -90,10 +90,14 @@ void Boot::addOwnBody() {
     shiftFixtures(fixtures, 0, -(anchorY - 0.5) * shownHeight);
     for (auto& f : fixtures)
         f.isSensor = true;
+    bodyCorners = fixtureCorners(fixtures);
     if (fixtures.empty()) return;
     auto body = world.addBody(shared_from_this(), isMoveUpDown() ? BodyType::Kinematic : BodyType::Dynamic,
                               std::move(fixtures));
-    if (!body) return;
+    if (!body) {
+        bodyCorners.clear();
+        return;
+    }
     body->setFixedRotation(true);
     body->setGravityScale(0);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,9 @@ class Boot : public Actor<engine::Group> {
     double sx = 1, sy = 1; // the sprite's scale: shown size over art size
     double dmaskY = 0;     // where the mask rests (group units)
     bool hasBody = false;  // built with a body (turns rebuild it)
+    // The body's corners about the predator's position, unturned (none without a body): what a
+    // bird can touch, which may be much smaller than its picture.
+    std::vector<engine::Point> bodyCorners;
     // Whether the level is over or reviving: a move sound due then stays silent.
     std::function<bool()> isGameover;
 

@@ -1,5 +1,8 @@
 #include "scripts/class/Objects_shapes.h"
 
+#include <cmath>
+#include <utility>
+
 #include "libraries/libPhysics/libPhysics.h"
 #include "scripts/class/Objects.h"
 
@@ -47,6 +50,32 @@ void shiftFixtures(std::vector<engine::physics::Fixture>& fixtures, double ox, d
         if (f.box) f.box->x += ox, f.box->y += oy;
         f.offset.x += ox, f.offset.y += oy;
     }
+}
+
+std::vector<engine::Point> fixtureCorners(const std::vector<engine::physics::Fixture>& fixtures) {
+    std::vector<engine::Point> out;
+    auto flat = [&](const std::vector<double>& v) {
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            out.push_back({v[i], v[i + 1]});
+    };
+    for (const auto& f : fixtures) {
+        if (!f.shape.empty()) {
+            flat(f.shape);
+        } else if (f.box) {
+            const auto& b = *f.box;
+            double a = b.angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+            double hw = std::abs(b.halfWidth), hh = std::abs(b.halfHeight);
+            for (auto [u, v] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}})
+                out.push_back({b.x + u * c - v * s, b.y + u * s + v * c});
+        } else if (f.radius) {
+            double r = *f.radius;
+            for (auto [u, v] : {std::pair{-r, -r}, {r, -r}, {r, r}, {-r, r}})
+                out.push_back({f.offset.x + u, f.offset.y + v});
+        } else {
+            flat(f.outline);
+        }
+    }
+    return out;
 }
 
 } // namespace Objects

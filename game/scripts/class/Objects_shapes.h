@@ -29,4 +29,8 @@ std::vector<engine::physics::Fixture> recordFixtures(const DataObjects::PhysicsD
 // Moves every fixture's shape by (ox, oy) px.
 void shiftFixtures(std::vector<engine::physics::Fixture>& fixtures, double ox, double oy);
 
+// Points about the origin whose hull holds every fixture's shape (a circle by its square's corners):
+// turned with the body, their box is where the body can touch.
+std::vector<engine::Point> fixtureCorners(const std::vector<engine::physics::Fixture>& fixtures);
+
 } // namespace Objects
