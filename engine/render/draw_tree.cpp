@@ -9,13 +9,19 @@
 #include "engine/display/text.h"
 #include "engine/particles/emitter.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_layer.h"
 #include "engine/render/tessellate.h"
 
 namespace engine {
 namespace {
 
 uint32_t byte(double v) {
-    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    // std::lround without the call into the maths library (every object packs a few colours a
+    // frame): halves round up, and a channel that is not a number is 0 as lround leaves it.
+    const double x = std::clamp(v, 0.0, 1.0) * 255;
+    if (!(x > 0)) return 0;
+    const auto whole = static_cast<uint32_t>(x);
+    return whole + (x - whole >= 0.5 ? 1 : 0);
 }
 
 // A colour for the vertices: multiplied by its alpha unless the draw blends straight colours.
@@ -114,6 +120,9 @@ constexpr double kOutlineArea = 32 * 32;
 // rectangle is no larger than kLayerPixels for each (laying, uploading and drawing a layer costs the
 // driver per pixel of it what one small picture costs it whole, near enough).
 constexpr double kLayerReach = 12;
+// Where the CPU lays eight pixels at once (sprite_layer.h), it lays a picture's pixels faster than a
+// CPU driver draws them, whatever their size: pictures up to this reach join runs then.
+constexpr double kLayerReachWide = 96;
 constexpr size_t kLayerLeast = 64;
 constexpr double kLayerPixels = 1024;
 // The layer is shown tile by tile, only where something was laid.
@@ -242,7 +251,7 @@ bool Renderer::gather(const Transform& t, double x0, double y0, double x1, doubl
     double hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
     double ax = t.a * hw, ay = t.b * hw, bx = t.c * hh, by = t.d * hh;
     double rx = std::abs(ax) + std::abs(bx), ry = std::abs(ay) + std::abs(by);
-    if (std::max(rx, ry) > kLayerReach) return false;
+    if (std::max(rx, ry) > (laysWide() ? kLayerReachWide : kLayerReach)) return false;
     Point centre = t.apply(x0 + hw, y0 + hh);
     // Off the target: nothing to draw, as a point would have found.
     if (centre.x + rx <= 0 || centre.x - rx >= outW_ || centre.y + ry <= 0 || centre.y - ry >= outH_)
@@ -288,17 +297,14 @@ void Renderer::startRun() {
 void Renderer::widenRun(double x0, double y0, double x1, double y1) {
     runX0_ = std::min(runX0_, x0), runX1_ = std::max(runX1_, x1);
     runY0_ = std::min(runY0_, y0), runY1_ = std::max(runY1_, y1);
-    // A picture of a run is no larger than a tile: its corners' tiles are all it reaches.
-    static_assert(2 * kLayerReach <= kLayerTile);
     const int rows = static_cast<int>(runTiles_.size()) / std::max(1, tilesX_);
     const auto column = [&](double x) {
         return std::clamp(static_cast<int>(x) / kLayerTile, 0, tilesX_ - 1);
     };
     const auto row = [&](double y) { return std::clamp(static_cast<int>(y) / kLayerTile, 0, rows - 1); };
-    const size_t top = static_cast<size_t>(row(y0)) * tilesX_,
-                 bottom = static_cast<size_t>(row(y1)) * tilesX_;
     const int left = column(x0), right = column(x1);
-    runTiles_[top + left] = runTiles_[top + right] = runTiles_[bottom + left] = runTiles_[bottom + right] = 1;
+    for (int r = row(y0), last = row(y1); r <= last; ++r)
+        std::fill_n(runTiles_.begin() + static_cast<ptrdiff_t>(r) * tilesX_ + left, right - left + 1, 1);
 }
 
 void Renderer::showLayer(const Target& layer, const SDL_Rect& r) {
@@ -502,7 +508,7 @@ void Renderer::drawObject(const DisplayObject& o, const Transform& parent, doubl
 void Renderer::drawChildren(const Group& g, const Transform& t, double alpha) {
     // A group anchored by its content has that offset in its own transform already. Children lie
     // apart in memory: each is fetched a few turns ahead, the fields the walk reads with it.
-    constexpr size_t kAhead = 3, kLines = 8;
+    constexpr size_t kAhead = 3, kLines = 10;
     const auto& children = g.children();
     for (size_t i = 0; i < children.size(); ++i) {
         if (i + kAhead < children.size()) {

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <sched.h>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace engine {
@@ -100,11 +104,199 @@ inline U16x8 pairWeights(uint16_t w) {
     return kFirst + spread(w) * kFirstToSecond;
 }
 
-// Texels come from a padded window (one texel of its edge repeated all round it, so that a pair
-// never needs clamping) or from a page read with clamping.
+// One row's pixels of a sprite: count pixels from out on, the first sampling the window at (u, v)
+// (in 1/65536 of a texel) and each next one a step further.
+struct Span {
+    uint8_t* out;
+    int count;
+    int32_t u, v;
+};
+
+// What every span of one sprite shares: its window, its steps and its premultiplied colour (no
+// channel above its alpha).
+struct Ink {
+    const TexelWindow* win;
+    int32_t stepU, stepV;
+    uint8_t r, g, b, a;
+};
+
+// A span laid one pixel at a time. Texels come from a padded window (one texel of its edge repeated
+// all round it, so that a pair never needs clamping) or from a page read with clamping.
+template <bool Padded> void laySpanNarrow(const Span& span, const Ink& ink) {
+    const TexelWindow& win = *ink.win;
+    const uint16_t ta = ink.a;
+    const U16x8 tint = {ink.r, ink.g, ink.b, ta, ink.r, ink.g, ink.b, ta};
+    constexpr U16x8 kColour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+    constexpr U16x8 kOpaque = {0, 0, 0, 255, 0, 0, 0, 255};
+    const int maxX = win.w - 1, maxY = win.h - 1;
+    const size_t pitch = static_cast<size_t>(win.pitch) * 4;
+    auto texel = [&](int x, int y) {
+        uint32_t t;
+        std::memcpy(&t, win.rgba + y * pitch + static_cast<size_t>(x) * 4, 4);
+        return uint64_t{t};
+    };
+    int32_t u = span.u, v = span.v;
+    uint8_t* out = span.out;
+    for (int c = 0; c < span.count; ++c, u += ink.stepU, v += ink.stepV, out += 4) {
+        U16x8 top, bottom;
+        if constexpr (Padded) {
+            // Clamped so that both texels of a pair lie in the window or its padding: they are then
+            // the texels a clamped read of each would give.
+            const int x0 = std::clamp(u >> 16, -1, maxX), y0 = std::clamp(v >> 16, -1, maxY);
+            const uint8_t* p = win.rgba + static_cast<ptrdiff_t>(y0) * static_cast<ptrdiff_t>(pitch) +
+                               static_cast<ptrdiff_t>(x0) * 4;
+            uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + pitch, 8);
+            if (((a | b) & 0xff000000ff000000u) == 0) continue; // nothing shows here
+            top = widen(a), bottom = widen(b);
+        } else {
+            const int x0 = u >> 16, y0 = v >> 16;
+            const int xa = std::clamp(x0, 0, maxX), xb = std::clamp(x0 + 1, 0, maxX);
+            const int ya = std::clamp(y0, 0, maxY), yb = std::clamp(y0 + 1, 0, maxY);
+            const uint64_t a = texel(xa, ya) | texel(xb, ya) << 32, b = texel(xa, yb) | texel(xb, yb) << 32;
+            if (((a | b) & 0xff000000ff000000u) == 0) continue;
+            top = widen(a), bottom = widen(b);
+        }
+        const uint16_t wx = (u >> 8) & 0xff, wy = (v >> 8) & 0xff;
+        // The filter: down each of the two columns at once (top * (256 - wy) + bottom * wy), then
+        // across between the two columns' results.
+        const U16x8 down = (top * spread(static_cast<uint16_t>(256 - wy)) + bottom * spread(wy)) >> 8;
+        const U16x8 colour = halvesAdded(down * pairWeights(wx)) >> 8;
+        // The texel's colour times its alpha times the picture's colour, then laid over.
+        const U16x8 k = div255(__builtin_shufflevector(colour, colour, 3, 3, 3, 3, 4, 5, 6, 7) * tint);
+        const uint16_t a = k[3];
+        if (a == 0) continue; // the colour is premultiplied: nothing shows without alpha
+        uint32_t dst;
+        std::memcpy(&dst, out, 4);
+        const uint32_t bytes = narrow(div255(((colour & kColour) | kOpaque) * k) +
+                                      div255(widen(dst) * spread(static_cast<uint16_t>(255 - a))));
+        std::memcpy(out, &bytes, 4);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TZ_WIDE_LAYING 1
+// Spans from a padded window laid eight pixels at a time, with the arithmetic of laySpanNarrow()
+// lane for lane, so that both lay the same bytes. Two channels share each 32-bit lane (red and
+// blue, green and alpha), 16 bits each, as the narrow path's lanes hold them. Where nothing shows,
+// the sums give back the pixel below exactly (x * 255 / 255), so no pixel needs skipping.
+#define TZ_AVX2 __attribute__((target("avx2")))
+TZ_AVX2 inline __m256i div255x8(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+// A lane's 8-bit value into both of its halves.
+TZ_AVX2 inline __m256i both(__m256i w) {
+    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+}
+// (a * (256 - w) + b * w) >> 8 in every 16-bit lane.
+TZ_AVX2 inline __m256i mix(__m256i a, __m256i b, __m256i w) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
+                         _mm256_mullo_epi16(b, w)),
+        8);
+}
+// Red and blue, and green and alpha, of each lane's pixel.
+TZ_AVX2 inline __m256i rb(__m256i t) {
+    return _mm256_and_si256(t, _mm256_set1_epi32(0x00ff00ff));
+}
+TZ_AVX2 inline __m256i ga(__m256i t) {
+    return _mm256_and_si256(_mm256_srli_epi32(t, 8), _mm256_set1_epi32(0x00ff00ff));
+}
+
+// The first (or second) 32 bits of each of the eight 64-bit lanes of a and b, in their order.
+TZ_AVX2 inline __m256i firsts(__m256i a, __m256i b) {
+    const __m256 mixed = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88);
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(mixed), 0xd8);
+}
+TZ_AVX2 inline __m256i seconds(__m256i a, __m256i b) {
+    const __m256 mixed = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xdd);
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(mixed), 0xd8);
+}
+
+TZ_AVX2 void laySpansWide(const Span* spans, int n, const Ink& ink) {
+    const TexelWindow& win = *ink.win;
+    const int pitch = win.pitch * 4;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepU8 = _mm256_set1_epi32(ink.stepU * 8), stepV8 = _mm256_set1_epi32(ink.stepV * 8);
+    const __m256i laneU = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ink.stepU));
+    const __m256i laneV = _mm256_mullo_epi32(lane, _mm256_set1_epi32(ink.stepV));
+    const __m256i lowX = _mm256_set1_epi32(-1), maxX = _mm256_set1_epi32(win.w - 1),
+                  maxY = _mm256_set1_epi32(win.h - 1), pitchV = _mm256_set1_epi32(pitch);
+    const __m256i byteMask = _mm256_set1_epi32(0xff), w255 = _mm256_set1_epi16(255);
+    const __m256i tintRB = _mm256_set1_epi32(int(ink.r) | int(ink.b) << 16);
+    const __m256i tintGA = _mm256_set1_epi32(int(ink.g) | int(ink.a) << 16);
+    const __m256i opaque = _mm256_set1_epi32(255 << 16), lowHalf = _mm256_set1_epi32(0xffff);
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const auto* pairsAt = reinterpret_cast<const long long*>(win.rgba);
+    const auto* pairsBelow = reinterpret_cast<const long long*>(win.rgba + pitch);
+    for (int i = 0; i < n; ++i) {
+        const Span& sp = spans[i];
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(sp.u), laneU);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(sp.v), laneV);
+        auto* out = reinterpret_cast<__m256i*>(sp.out);
+        for (int left = sp.count; left > 0;
+             left -= 8, ++out, u = _mm256_add_epi32(u, stepU8), v = _mm256_add_epi32(v, stepV8)) {
+            const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), lowX), maxX);
+            const __m256i y0 = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), lowX), maxY);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitchV), _mm256_slli_epi32(x0, 2));
+            // Each pixel's two texels of a row come as one 64-bit read, four pixels a gather.
+            const __m128i atLow = _mm256_castsi256_si128(at), atHigh = _mm256_extracti128_si256(at, 1);
+            const __m256i top0 = _mm256_i32gather_epi64(pairsAt, atLow, 1);
+            const __m256i top1 = _mm256_i32gather_epi64(pairsAt, atHigh, 1);
+            const __m256i bottom0 = _mm256_i32gather_epi64(pairsBelow, atLow, 1);
+            const __m256i bottom1 = _mm256_i32gather_epi64(pairsBelow, atHigh, 1);
+            // Nothing shows where every texel read is transparent (the corners of a round picture).
+            const __m256i any =
+                _mm256_or_si256(_mm256_or_si256(top0, top1), _mm256_or_si256(bottom0, bottom1));
+            if (_mm256_testz_si256(any, alphas)) continue;
+            const __m256i tl = firsts(top0, top1), tr = seconds(top0, top1);
+            const __m256i bl = firsts(bottom0, bottom1), br = seconds(bottom0, bottom1);
+            const __m256i wx = both(_mm256_and_si256(_mm256_srli_epi32(u, 8), byteMask));
+            const __m256i wy = both(_mm256_and_si256(_mm256_srli_epi32(v, 8), byteMask));
+            const __m256i colourRB = mix(mix(rb(tl), rb(bl), wy), mix(rb(tr), rb(br), wy), wx);
+            const __m256i colourGA = mix(mix(ga(tl), ga(bl), wy), mix(ga(tr), ga(br), wy), wx);
+            const __m256i alpha = both(_mm256_srli_epi32(colourGA, 16));
+            const __m256i kRB = div255x8(_mm256_mullo_epi16(alpha, tintRB));
+            const __m256i kGA = div255x8(_mm256_mullo_epi16(alpha, tintGA));
+            const __m256i keep = _mm256_sub_epi16(w255, both(_mm256_srli_epi32(kGA, 16)));
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane);
+            const __m256i dst = left >= 8 ? _mm256_loadu_si256(out)
+                                          : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
+            const __m256i outRB = _mm256_add_epi16(div255x8(_mm256_mullo_epi16(colourRB, kRB)),
+                                                   div255x8(_mm256_mullo_epi16(rb(dst), keep)));
+            const __m256i opaqueGA = _mm256_or_si256(_mm256_and_si256(colourGA, lowHalf), opaque);
+            const __m256i outGA = _mm256_add_epi16(div255x8(_mm256_mullo_epi16(opaqueGA, kGA)),
+                                                   div255x8(_mm256_mullo_epi16(ga(dst), keep)));
+            const __m256i bytes = _mm256_or_si256(outRB, _mm256_slli_epi32(outGA, 8));
+            if (left >= 8)
+                _mm256_storeu_si256(out, bytes);
+            else
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(out), mask, bytes);
+        }
+    }
+}
+#endif
+
+std::atomic<bool> wideAllowed{true};
+
+} // namespace
+
+bool laysWide() {
+#ifdef TZ_WIDE_LAYING
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && wideAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+namespace {
+
 template <bool Padded>
 void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& win, const LayerPixels& layer,
-               int row0, int row1) {
+               int row0, int row1, bool wide) {
     const double det = double(s.ax) * s.by - double(s.ay) * s.bx;
     if (std::abs(det) < 1e-9) return;
     const double reachY = std::abs(s.ay) + std::abs(s.by), reachX = std::abs(s.ax) + std::abs(s.bx);
@@ -120,20 +312,15 @@ void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& 
     const double du = 0.5 * (double(s.u1) - s.u0) * page.w, dv = 0.5 * (double(s.v1) - s.v0) * page.h;
     const double uAt = s.u0 * double(page.w) + du - 0.5, vAt = s.v0 * double(page.h) + dv - 0.5;
     const auto fixed = [](double v) { return static_cast<int32_t>(v * 65536 + (v < 0 ? -0.5 : 0.5)); };
-    const int32_t stepU = fixed(sx * du), stepV = fixed(tx * dv);
-    // A premultiplied colour has no channel above its alpha: the sums below then stay within a byte.
-    const uint16_t ta = s.rgba >> 24;
-    const auto channel = [&](int shift) { return std::min<uint16_t>(s.rgba >> shift & 0xff, ta); };
-    const U16x8 tint = {channel(0), channel(8), channel(16), ta, channel(0), channel(8), channel(16), ta};
-    constexpr U16x8 kColour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
-    constexpr U16x8 kOpaque = {0, 0, 0, 255, 0, 0, 0, 255};
-    const int maxX = win.w - 1, maxY = win.h - 1;
-    const size_t pitch = static_cast<size_t>(win.pitch) * 4;
-    auto texel = [&](int x, int y) {
-        uint32_t t;
-        std::memcpy(&t, win.rgba + y * pitch + static_cast<size_t>(x) * 4, 4);
-        return uint64_t{t};
+    // A premultiplied colour has no channel above its alpha: the sums then stay within a byte.
+    const uint8_t ta = s.rgba >> 24;
+    const auto channel = [&](int shift) {
+        return static_cast<uint8_t>(std::min<uint32_t>(s.rgba >> shift & 0xff, ta));
     };
+    const Ink ink{&win, fixed(sx * du), fixed(tx * dv), channel(0), channel(8), channel(16), ta};
+    constexpr int kSpans = 32;
+    Span spans[kSpans];
+    int held = 0;
     for (int r = r0; r <= r1; ++r) {
         const double dy = layer.y + r + 0.5 - s.y;
         const double s0 = dy * sy, t0 = dy * ty;
@@ -146,47 +333,22 @@ void laySprite(const PointSprite& s, const PagePixels& page, const TexelWindow& 
         if (c0 > c1) continue;
         const double dx = layer.x + c0 + 0.5 - s.x;
         // Texel coordinates of the first pixel, sampled at texel centres as GL does.
-        int32_t u = fixed(uAt - win.x0 + (s0 + sx * dx) * du);
-        int32_t v = fixed(vAt - win.y0 + (t0 + tx * dx) * dv);
-        uint8_t* out = layer.rgba + (static_cast<size_t>(r) * layer.w + c0) * 4;
-        for (int c = c0; c <= c1; ++c, u += stepU, v += stepV, out += 4) {
-            U16x8 top, bottom;
-            if constexpr (Padded) {
-                // Clamped so that both texels of a pair lie in the window or its padding: they are
-                // then the texels a clamped read of each would give.
-                const int x0 = std::clamp(u >> 16, -1, maxX), y0 = std::clamp(v >> 16, -1, maxY);
-                const uint8_t* p = win.rgba + static_cast<ptrdiff_t>(y0) * static_cast<ptrdiff_t>(pitch) +
-                                   static_cast<ptrdiff_t>(x0) * 4;
-                uint64_t a, b;
-                std::memcpy(&a, p, 8);
-                std::memcpy(&b, p + pitch, 8);
-                if (((a | b) & 0xff000000ff000000u) == 0) continue; // nothing shows here
-                top = widen(a), bottom = widen(b);
-            } else {
-                const int x0 = u >> 16, y0 = v >> 16;
-                const int xa = std::clamp(x0, 0, maxX), xb = std::clamp(x0 + 1, 0, maxX);
-                const int ya = std::clamp(y0, 0, maxY), yb = std::clamp(y0 + 1, 0, maxY);
-                const uint64_t a = texel(xa, ya) | texel(xb, ya) << 32, b = texel(xa, yb) | texel(xb, yb)
-                                                                                                << 32;
-                if (((a | b) & 0xff000000ff000000u) == 0) continue;
-                top = widen(a), bottom = widen(b);
-            }
-            const uint16_t wx = (u >> 8) & 0xff, wy = (v >> 8) & 0xff;
-            // The filter: down each of the two columns at once (top * (256 - wy) + bottom * wy),
-            // then across between the two columns' results.
-            const U16x8 down = (top * spread(static_cast<uint16_t>(256 - wy)) + bottom * spread(wy)) >> 8;
-            const U16x8 colour = halvesAdded(down * pairWeights(wx)) >> 8;
-            // The texel's colour times its alpha times the picture's colour, then laid over.
-            const U16x8 k = div255(__builtin_shufflevector(colour, colour, 3, 3, 3, 3, 4, 5, 6, 7) * tint);
-            const uint16_t a = k[3];
-            if (a == 0) continue; // the colour is premultiplied: nothing shows without alpha
-            uint32_t dst;
-            std::memcpy(&dst, out, 4);
-            const uint32_t bytes = narrow(div255(((colour & kColour) | kOpaque) * k) +
-                                          div255(widen(dst) * spread(static_cast<uint16_t>(255 - a))));
-            std::memcpy(out, &bytes, 4);
+        const Span span{layer.rgba + (static_cast<size_t>(r) * layer.w + c0) * 4, c1 - c0 + 1,
+                        fixed(uAt - win.x0 + (s0 + sx * dx) * du), fixed(vAt - win.y0 + (t0 + tx * dx) * dv)};
+#ifdef TZ_WIDE_LAYING
+        if (Padded && wide) {
+            spans[held++] = span;
+            if (held == kSpans) laySpansWide(spans, std::exchange(held, 0), ink);
+            continue;
         }
+#endif
+        laySpanNarrow<Padded>(span, ink);
     }
+#ifdef TZ_WIDE_LAYING
+    if (held > 0) laySpansWide(spans, held, ink);
+#endif
+    (void)wide;
+    (void)spans;
 }
 
 // Clears rows [row0, row1) (within the layer) and lays the sprites named by `which` over them.
@@ -198,6 +360,7 @@ void layRows(const PointSprite* sprites, const uint32_t* which, size_t n, const 
                 static_cast<size_t>(row1 - row0) * layer.w * 4);
     // A strip's sprites lie far apart in the list: each is fetched a few sprites ahead of its turn.
     constexpr size_t kAhead = 6;
+    const bool wide = laysWide();
     for (size_t i = 0; i < n; ++i) {
         size_t k = which ? which[i] : i;
         if (which && i + kAhead < n) {
@@ -206,9 +369,9 @@ void layRows(const PointSprite* sprites, const uint32_t* which, size_t n, const 
         }
         const TexelWindow& win = windows[windowOf ? windowOf[k] : 0];
         if (win.padded)
-            laySprite<true>(sprites[k], page, win, layer, row0, row1);
+            laySprite<true>(sprites[k], page, win, layer, row0, row1, wide);
         else
-            laySprite<false>(sprites[k], page, win, layer, row0, row1);
+            laySprite<false>(sprites[k], page, win, layer, row0, row1, wide);
     }
 }
 
@@ -299,6 +462,10 @@ void layShapeRows(const LayerShape* shapes, const uint32_t* which, size_t n, con
 }
 
 } // namespace
+
+void allowWideLaying(bool allow) {
+    wideAllowed = allow;
+}
 
 void layShapes(const LayerShape* shapes, size_t n, const LayerCorner* corners, const LayerPixels& layer,
                int row0, int row1) {

@@ -50,6 +50,12 @@ struct LayerPixels {
 void laySprites(const PointSprite* sprites, size_t n, const PagePixels& page, const LayerPixels& layer,
                 int row0, int row1);
 
+// Whether laying may use the wider vector instructions of a CPU that has them (it may by default).
+// Both ways lay the same bytes; the narrow one is there for CPUs without them.
+void allowWideLaying(bool allow);
+// Whether laying uses them now.
+bool laysWide();
+
 // Clears the layer's rows [row0, row1) and lays shapes [0, n) (corners as in LayerShape) over them in
 // order.
 void layShapes(const LayerShape* shapes, size_t n, const LayerCorner* corners, const LayerPixels& layer,

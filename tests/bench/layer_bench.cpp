@@ -1,6 +1,7 @@
 // Laying a crowd of small turned pictures into one layer on the CPU: the render bench's crowd of
 // 20 000 pictures of 4 to 12 pixels over a 1280x720 layer, on one thread and on the layer's workers;
-// and its 1000 falling dots (12-cornered, 8 px across the middle) on the workers.
+// its 2000 pictures of 32 to 96 pixels; and its 1000 falling dots (12-cornered, 8 px across the
+// middle) on the workers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,7 +19,8 @@ struct Crowd {
     std::vector<uint8_t> layer = std::vector<uint8_t>(1280 * 720 * 4);
     std::vector<PointSprite> sprites;
 
-    explicit Crowd(int n) {
+    // n pictures of 64 px at scale times 0.5 to 1.5.
+    explicit Crowd(int n, double scale = 0.125) {
         // A 64 px disc with a colour ramp, at the page's corner, as the bench draws it.
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
@@ -29,7 +31,7 @@ struct Crowd {
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> ux(0, 1280), uy(0, 720), us(0.5, 1.5), ur(0, 6.283);
         for (int i = 0; i < n; ++i) {
-            double half = 32 * 0.125 * us(rng), turn = ur(rng);
+            double half = 32 * scale * us(rng), turn = ur(rng);
             auto c = static_cast<float>(std::cos(turn) * half), s = static_cast<float>(std::sin(turn) * half);
             sprites.push_back({static_cast<float>(ux(rng)), static_cast<float>(uy(rng)), c, s, -s, c, 0, 0,
                                64 / 2048.f, 64 / 2048.f, 0xccccccccu});
@@ -59,6 +61,17 @@ void BM_LayCrowdWorkers(benchmark::State& state) {
     state.counters["threads"] = workers.threads();
 }
 BENCHMARK(BM_LayCrowdWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fill scene's 2000 pictures of 32 to 96 px, over one another some ten times over.
+void BM_LayLargeCrowdWorkers(benchmark::State& state) {
+    Crowd crowd(2000, 1);
+    LayerWorkers workers;
+    for (auto _ : state) {
+        workers.lay(crowd.sprites.data(), crowd.sprites.size(), crowd.pagePixels(), crowd.layerPixels());
+        benchmark::DoNotOptimize(crowd.layer.data());
+    }
+}
+BENCHMARK(BM_LayLargeCrowdWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LayDotsWorkers(benchmark::State& state) {
     std::vector<uint8_t> layer(1280 * 720 * 4);

@@ -2,6 +2,8 @@
 // driver, and the layer is laid only where it may be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/render/renderer.h"
@@ -74,19 +76,47 @@ struct Drawn {
     Renderer::Stats stats;
 };
 
-Drawn drawCrowd(bool cpuLayers) {
+// With large, a crowd of large turned pictures over one another comes first, in place of the
+// background.
+Drawn drawCrowd(bool cpuLayers, bool large = false) {
     testing_support::TempFolder folder;
     Runtime rt(render_test::pictureConfig(folder));
     EXPECT_TRUE(testing_support::startOffscreenVideo(rt, VideoOptions{.cpuLayers = cpuLayers}));
     auto world = std::make_shared<Group>();
     rt.stage()->insert(world);
-    auto bg = std::make_shared<Rect>(1280, 720);
-    bg->x = 640, bg->y = 360;
-    bg->setFillColor(0.16, 0.18, 0.22);
-    world->insert(bg);
+    if (large) {
+        std::mt19937 rng(8);
+        std::uniform_real_distribution<double> ux(700, 1000), uy(300, 600), us(0.5, 1.5), ur(0, 360);
+        for (int i = 0; i < 120; ++i) {
+            auto s = std::make_shared<Image>("pic.png", 64, 64);
+            s->x = ux(rng), s->y = uy(rng);
+            s->xScale = us(rng), s->yScale = us(rng);
+            s->rotation = ur(rng);
+            s->alpha = 0.8;
+            world->insert(s);
+        }
+    } else {
+        auto bg = std::make_shared<Rect>(1280, 720);
+        bg->x = 640, bg->y = 360;
+        bg->setFillColor(0.16, 0.18, 0.22);
+        world->insert(bg);
+    }
     buildCrowd(rt, world);
     Drawn d{captureFrame(rt), rt.service<Renderer>().lastFrame()};
     return d;
+}
+
+// Pixels of a and b with a colour channel more than 6 apart, and the largest difference.
+size_t differingPixels(const Frame& a, const Frame& b, size_t& worst) {
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        size_t d = 0;
+        for (int k = 0; k < 3; ++k)
+            d = std::max<size_t>(d, std::abs(a.rgba[i + k] - b.rgba[i + k]));
+        worst = std::max(worst, d);
+        differ += d > 6;
+    }
+    return differ;
 }
 
 } // namespace
@@ -100,15 +130,20 @@ TEST(CpuLayerTest, CrowdLooksAsTheDriverDrawsIt) {
     EXPECT_GT(laid.stats.layered, 1100u + 280u);
     EXPECT_LE(laid.stats.layered, 1200u + 300u);
     EXPECT_EQ(drawn.stats.layered, 0u);
-    size_t differ = 0, worst = 0;
-    for (size_t i = 0; i < laid.frame.rgba.size(); i += 4) {
-        size_t d = 0;
-        for (int k = 0; k < 3; ++k)
-            d = std::max<size_t>(d, std::abs(laid.frame.rgba[i + k] - drawn.frame.rgba[i + k]));
-        worst = std::max(worst, d);
-        differ += d > 6;
-    }
+    size_t worst = 0;
+    const size_t differ = differingPixels(laid.frame, drawn.frame, worst);
     // Rounding apart, the same pixels: a few edge pixels may fall the other way.
+    EXPECT_LT(differ, laid.frame.rgba.size() / 4 / 2000) << "worst channel difference " << worst;
+}
+
+TEST(CpuLayerTest, LargePicturesLookAsTheDriverDrawsThem) {
+    Drawn laid = drawCrowd(true, true), drawn = drawCrowd(false, true);
+    ASSERT_FALSE(laid.frame.empty());
+    ASSERT_EQ(laid.frame.rgba.size(), drawn.frame.rgba.size());
+    // The large pictures are laid where eight pixels are laid at once.
+    EXPECT_GT(laid.stats.layered, (laysWide() ? 1100u + 120u : 1100u) + 280u);
+    size_t worst = 0;
+    const size_t differ = differingPixels(laid.frame, drawn.frame, worst);
     EXPECT_LT(differ, laid.frame.rgba.size() / 4 / 2000) << "worst channel difference " << worst;
 }
 
@@ -174,4 +209,39 @@ TEST(CpuLayerTest, ShapesCoverThePixelsWhoseCentresTheyHoldInOrder) {
     LayerWorkers workers;
     workers.lay(shapes.data(), shapes.size(), corners.data(), {many.data(), 0, 0, 12, 12});
     EXPECT_EQ(one, many);
+}
+
+TEST(CpuLayerTest, WideAndNarrowLayingLayTheSameBytes) {
+    // Turned, stretched and tinted pictures of a page with soft edges, laid over one another in spans
+    // of every length, some reaching past the layer's edges.
+    std::vector<uint8_t> page(32 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &page[(y * 32 + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 8), p[1] = static_cast<uint8_t>(y * 16), p[2] = 90;
+            p[3] = static_cast<uint8_t>(std::clamp(300 - 40 * std::hypot(x % 16 - 7.5, y - 7.5), 0.0, 255.0));
+        }
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> ux(-8, 72), us(0.5, 14), ur(0, 6.283), uc(0, 1);
+    std::vector<PointSprite> sprites;
+    for (int i = 0; i < 400; ++i) {
+        const double turn = ur(rng), w = us(rng), h = us(rng);
+        const float c = static_cast<float>(std::cos(turn)), s = static_cast<float>(std::sin(turn));
+        const auto a = static_cast<uint32_t>(uc(rng) * 255);
+        const auto tint = [&] { return static_cast<uint32_t>(uc(rng) * a); };
+        const float u0 = i % 2 ? 0.5f : 0.0f;
+        sprites.push_back({static_cast<float>(ux(rng)), static_cast<float>(ux(rng)),
+                           static_cast<float>(c * w), static_cast<float>(s * w), static_cast<float>(-s * h),
+                           static_cast<float>(c * h), u0, 0, u0 + 0.5f, 1,
+                           tint() | tint() << 8 | tint() << 16 | a << 24});
+    }
+    std::vector<uint8_t> wide(64 * 64 * 4), narrow(64 * 64 * 4);
+    LayerWorkers workers;
+    workers.lay(sprites.data(), sprites.size(), {page.data(), 32, 16}, {wide.data(), 0, 0, 64, 64});
+    allowWideLaying(false);
+    workers.lay(sprites.data(), sprites.size(), {page.data(), 32, 16}, {narrow.data(), 0, 0, 64, 64});
+    allowWideLaying(true);
+    EXPECT_EQ(wide, narrow);
+    EXPECT_GT(std::count(wide.begin(), wide.end(), 0), 0);
+    EXPECT_LT(std::count(wide.begin(), wide.end(), 0), static_cast<long>(wide.size() / 2));
 }
