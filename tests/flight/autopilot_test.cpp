@@ -32,11 +32,7 @@ TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
         << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2, 6, 10),
-                         [](const auto& info) { return "level" + std::to_string(info.param); });
-// Cave 8 is not yet won among its live hazards (its blades, swords and wheels need a plan in time
-// as well as in space); it runs with --gtest_also_run_disabled_tests until the autopilot wins it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_CavesNotYetWon, Autopilot, testing::Values(8),
+INSTANTIATE_TEST_SUITE_P(Caves, Autopilot, testing::Values(1, 2, 6, 8, 10),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
@@ -46,9 +42,8 @@ TEST(AutopilotRun, TheSameLineEveryRunAndNothingToFlyOutsideTheTable) {
 
 // The route keeps the flock off the rock: no hit a level's line counts is the terrain's.
 TEST(AutopilotRun, TheRouteTouchesNoRock) {
-    // Cave 8's narrow passages join this once the autopilot finishes that cave (see above).
-    // Cave 10 flies close round its spiked wheels.
-    for (int n : {1, 2, 6, 10}) {
+    // Cave 8 has the narrowest passages; cave 10 flies close round its spiked wheels.
+    for (int n : {1, 2, 6, 8, 10}) {
         std::string line = fly(n, 240000);
         int hits = -1, predators = -1, hazards = -1;
         auto at = line.find(" hits ");
