@@ -354,36 +354,16 @@ class Pilot {
     // Every other one with body and picture apart, and everywhere it had been seen when last judged:
     // judged again once that grows.
     std::map<const Objects::GameObject*, engine::Bounds> judged_;
-    // A patrolling predator's body about its picture's centre, whichever way it faces: what can
-    // touch a bird, which for a bat with its wings spread is far smaller than its picture.
-    std::map<const Objects::GameObject*, engine::Bounds> bodyOf_;
-    // Those read by that body beside a blade's home, where the flock cannot wait out the picture's
+    // Those read by their body beside a blade's home, where the flock cannot wait out the picture's
     // round: their round runs through a passage too narrow for the flock to pass their picture, but
     // wide enough to pass their body, as a player slipping by does.
     std::set<const Objects::GameObject*> byBodyNearBlade_;
-
-    // Learns the bodies of the patrolling predators from the world's shapes (level units).
-    void learnBodies(const std::vector<engine::physics::DebugShape>& shapes,
-                     const engine::DisplayObject& into) {
-        for (const auto& d : dangers_) {
-            if (bodyOf_.count(d.actor) || !dynamic_cast<const Objects::Boot*>(d.actor)) continue;
-            std::optional<engine::Bounds> body;
-            for (const auto& s : shapes) {
-                if (!s.isSensor || s.type != engine::physics::BodyType::Dynamic || s.points.empty()) continue;
-                std::optional<engine::Bounds> b;
-                bool inside = true;
-                for (const auto& q : s.points) {
-                    auto p = into.contentToLocal(q.x, q.y);
-                    inside = inside && within(d.box, p, kShapeSlack);
-                    b = b ? unite(*b, {p.x, p.y, p.x, p.y}) : engine::Bounds{p.x, p.y, p.x, p.y};
-                }
-                if (inside && b) body = body ? unite(*body, *b) : *b;
-            }
-            if (!body) continue;
-            double x = (d.box.xMin + d.box.xMax) / 2, y = (d.box.yMin + d.box.yMax) / 2;
-            double w = std::max(x - body->xMin, body->xMax - x);
-            bodyOf_[d.actor] = {-w, body->yMin - y, w, body->yMax - y};
-        }
+    // A patrolling predator's body as wide as it is either way it faces, about its picture's centre:
+    // beside a blade the flock cannot wait for the bat to turn, so it keeps clear of both facings.
+    static engine::Bounds eitherFacing(const Objects::Danger& d) {
+        double x = (d.box.xMin + d.box.xMax) / 2;
+        double w = std::max(x - d.body.xMin, d.body.xMax - x);
+        return {x - w, d.body.yMin, x + w, d.body.yMax};
     }
 
     // Finds the patrolling predators to read by their body: those whose round, as far as seen, runs
@@ -396,9 +376,8 @@ class Pilot {
             top = std::min(top, m.dy - m.radius), bottom = std::max(bottom, m.dy + m.radius);
         double flock = bottom - top + kActorRoom;
         for (const auto& d : dangers_) {
-            auto o = bodyOf_.find(d.actor);
             auto s = seenBox_.find(d.actor);
-            if (o == bodyOf_.end() || s == seenBox_.end() || byBodyNearBlade_.count(d.actor) ||
+            if (d.body.empty || s == seenBox_.end() || byBodyNearBlade_.count(d.actor) ||
                 byBody_.count(d.actor))
                 continue;
             auto& seen = s->second;
@@ -418,12 +397,11 @@ class Pilot {
                     down += kCell;
                 least = std::min(least, down - up);
             }
-            const auto& b = o->second;
+            auto b = eitherFacing(d);
             if (least >= d.box.yMax - d.box.yMin + 2 * flock || least < b.yMax - b.yMin + 2 * flock) continue;
             byBodyNearBlade_.insert(d.actor);
-            double cx = (d.box.xMin + d.box.xMax) / 2, cy = (d.box.yMin + d.box.yMax) / 2;
-            seen = {seen.xMin + (cx + b.xMin - d.box.xMin), seen.yMin + (cy + b.yMin - d.box.yMin),
-                    seen.xMax + (cx + b.xMax - d.box.xMax), seen.yMax + (cy + b.yMax - d.box.yMax)};
+            seen = {seen.xMin + (b.xMin - d.box.xMin), seen.yMin + (b.yMin - d.box.yMin),
+                    seen.xMax + (b.xMax - d.box.xMax), seen.yMax + (b.yMax - d.box.yMax)};
         }
     }
     engine::Point lastCentroid_;
@@ -444,10 +422,8 @@ class Pilot {
                 auto& seen = seenBody_.try_emplace(d.actor, d.body).first->second;
                 seen = unite(seen, d.body);
             }
-            if (byBodyNearBlade_.count(d.actor)) {
-                const auto& o = bodyOf_[d.actor];
-                double x = (d.box.xMin + d.box.xMax) / 2, y = (d.box.yMin + d.box.yMax) / 2;
-                d.box = {x + o.xMin, y + o.yMin, x + o.xMax, y + o.yMax};
+            if (byBodyNearBlade_.count(d.actor) && !d.body.empty) {
+                d.box = eitherFacing(d);
             } else if (!d.body.empty && (byBody_.count(d.actor) || studied_.count(d.actor))) {
                 d.box = d.body;
             }
@@ -990,7 +966,6 @@ class Pilot {
             patrolHeldSince_ = -1;
             byBody_.clear();
             judged_.clear();
-            bodyOf_.clear();
             byBodyNearBlade_.clear();
             lying_ = 0;
             homeBoxes_.clear();
@@ -1121,7 +1096,6 @@ class Pilot {
             return reach && reach->xMin < box.xMin + kShapeSlack && reach->yMin < box.yMin + kShapeSlack &&
                    reach->xMax > box.xMax - kShapeSlack && reach->yMax > box.yMax - kShapeSlack;
         };
-        learnBodies(shapes, into);
         std::vector<engine::Bounds> whole; // still pieces that are rock by their shapes alone
         for (const auto& d : dangers_)
             if (d.stands && !shownWhole(d.box))
