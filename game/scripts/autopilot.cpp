@@ -191,24 +191,18 @@ std::vector<Member> flockShape(const Game::FlightGame& g) {
     return out;
 }
 
+// Flies one level: everything it learns of the cave and its actors is for that level alone.
 class Pilot {
   public:
-    Pilot(std::ostream& out, bool quit) : out_(out), quit_(quit) {
-        rt().addFrameHook(scope_, engine::FrameStage::EnterFrame, [this] {
-            auto t0 = std::chrono::steady_clock::now();
-            frame();
-            thinkMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        });
-    }
+    Pilot(std::ostream& out, bool quit, std::weak_ptr<Game::FlightGame> game)
+        : out_(out), quit_(quit), game_(std::move(game)) {}
 
-    // How long this frame's look, plan and touch took: a player's thinking, which costs the game nothing.
-    double thinkMs = 0;
+    // Whatever game is in play now (none: no flight level), still the one this pilot was made for.
+    bool flies(const Game::FlightGamePtr& g) const { return g == game_.lock(); }
 
   private:
     std::ostream& out_;
     bool quit_;
-    engine::Scope scope_;
     std::weak_ptr<Game::FlightGame> game_;
     std::unique_ptr<route::ClearanceGrid> grid_;
     std::unique_ptr<route::ClearanceGrid> ground_;   // the cave's fixed rock alone
@@ -945,34 +939,10 @@ class Pilot {
         return false;
     }
 
-    static Game::FlightGamePtr current() { return Game::inPlay<Game::FlightGame>(rt()); }
-
+  public:
+    // One frame's look, plan and touch.
     void frame() {
-        auto g = current();
-        if (g != game_.lock()) {
-            lift();
-            game_ = g;
-            grid_.reset();
-            path_.clear();
-            reported_ = planned_ = false;
-            playStart_ = -1;
-            watch_ = {};
-            dangers_.clear();
-            fellAt_.clear();
-            seenBox_.clear();
-            rhythm_.clear();
-            studied_.clear();
-            seenBody_.clear();
-            patrolHeldSince_ = -1;
-            byBody_.clear();
-            judged_.clear();
-            byBodyNearBlade_.clear();
-            lying_ = 0;
-            homeBoxes_.clear();
-            heldSince_ = backUntil_ = -1;
-            havenAt_ = noHavenAt_ = -1e18;
-            trail_.clear();
-        }
+        auto g = game_.lock();
         if (!g) {
             // Asked for one level that is not a flight level, or not in the table: nothing to fly.
             auto scene = rt().scenes().currentName();
@@ -1020,6 +990,8 @@ class Pilot {
         down_ = false;
         rt().input().touch("ended", lastFinger_.x, lastFinger_.y, 0);
     }
+
+  private:
     engine::Point lastFinger_;
 
     void report(const Game::FlightGame& g, bool won) {
@@ -1651,19 +1623,40 @@ class Pilot {
 
 namespace {
 // The pilot lives as long as the run: its frame hook goes with its scope, in the runtime's end.
+// Each level the run enters gets a pilot of its own, as a player starts a cave afresh: what one cave
+// taught it (an actor's round, a blade's home, where it held up) is no guide to the next, and was
+// once carried into it, where the flock waited for ever for a blade that was not there.
 struct PilotHolder : engine::Service {
     explicit PilotHolder(engine::Runtime&) {}
+    void start(std::ostream& out, bool quit) {
+        pilot.reset();
+        scope = std::make_unique<engine::Scope>();
+        rt().addFrameHook(*scope, engine::FrameStage::EnterFrame, [this, &out, quit] {
+            auto t0 = std::chrono::steady_clock::now();
+            auto g = Game::inPlay<Game::FlightGame>(rt());
+            if (!pilot || !pilot->flies(g)) {
+                if (pilot) pilot->lift();
+                pilot = std::make_unique<Pilot>(out, quit, g);
+            }
+            pilot->frame();
+            thinkMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        });
+    }
+    std::unique_ptr<engine::Scope> scope; // the frame hook's
     std::unique_ptr<Pilot> pilot;
+    // How long the last frame's look, plan and touch took: a player's thinking, which costs the game
+    // nothing.
+    double thinkMs = 0;
 };
 } // namespace
 
 void startAutopilot(std::ostream& out, bool quitAfterLevel) {
-    rt().service<PilotHolder>().pilot = std::make_unique<Pilot>(out, quitAfterLevel);
+    rt().service<PilotHolder>().start(out, quitAfterLevel);
 }
 
 double autopilotFrameMs() {
-    auto& h = rt().service<PilotHolder>();
-    return h.pilot ? h.pilot->thinkMs : 0;
+    return rt().service<PilotHolder>().thinkMs;
 }
 
 } // namespace game
