@@ -920,22 +920,33 @@ class Pilot {
         return Clear::Yes;
     }
 
-    // Whether an actor at rest stands where the flock about centroid p would meet it now.
-    bool restsOn(engine::Point p) const {
+    // Whether an actor at rest, or going slower than the flock at its slowest, would stand where
+    // the flock about centroid p meets it, in the while from `at` ms from now that the flock takes
+    // to pass: one so slow cannot get out of the way of a flock coming on at it, but it may have
+    // crept out of the way by the time the flock gets there.
+    bool restsOn(engine::Point p, double at = 0) const {
         return std::any_of(moving_.begin(), moving_.end(), [&](const Objects::Danger& d) {
-            return still(d) && std::any_of(shape_.begin(), shape_.end(), [&](const Member& m) {
-                       return Objects::meets(std::span(&d, 1), {p.x + m.dx, p.y + m.dy},
-                                             m.radius + kActorRoom, 0);
-                   });
+            // Only one at rest or that slow; a blade sliding in under a piece is passed all at
+            // once, by the rule made for it.
+            if (!still(d) && (std::hypot(d.velocity.x, d.velocity.y) >= kSlowest || tightHome(d)))
+                return false;
+            auto then = d;
+            then.box = {d.box.xMin + d.velocity.x * at, d.box.yMin + d.velocity.y * at,
+                        d.box.xMax + d.velocity.x * at, d.box.yMax + d.velocity.y * at};
+            return std::any_of(shape_.begin(), shape_.end(), [&](const Member& m) {
+                return Objects::meets(std::span(&then, 1), {p.x + m.dx, p.y + m.dy}, m.radius + kActorRoom,
+                                      at > 0 ? kThroughMs : 0);
+            });
         });
     }
 
-    // Whether the route a look ahead of route point `from` runs into an actor at rest that the
-    // flock about c is not yet beside.
+    // Whether the route a look ahead of route point `from` runs into an actor at rest (or too slow
+    // to be out of the way when the flock, going at its cruising speed, gets there) that the flock
+    // about c is not yet beside.
     bool restsAhead(engine::Point c, size_t from) const {
         if (restsOn(c)) return false;
         for (size_t k = from; k < path_.size() && along_[k] <= along_[at_] + kLookAhead; ++k)
-            if (restsOn(path_[k])) return true;
+            if (restsOn(path_[k], (along_[k] - along_[at_]) / kCruise)) return true;
         return false;
     }
 

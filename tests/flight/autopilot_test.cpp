@@ -18,6 +18,33 @@ std::string fly(int n, double ms, game::LevelProgress* saved = nullptr) {
         n, ms, [](engine::Runtime&, std::ostream& out) { game::startAutopilot(out, true); }, saved);
 }
 
+// Puts the flock at `at` before play starts, as if it revived there, then holds it still (no touch,
+// as if the player waited there) for heldMs from the start of play: it meets the actors ahead at
+// other points of their rounds.
+struct HeldStart {
+    engine::Point at;
+    double heldMs;
+    bool moved = false, released = false;
+    double playFrom = -1;
+    // Each frame with a flight level in play; true the frame the flock is put there.
+    bool step(engine::Runtime& rt, Game::FlightGame& g) {
+        if (playFrom < 0 && g.playInput) playFrom = rt.now();
+        if (playFrom >= 0 && rt.now() - playFrom < heldMs) {
+            g.playInput = false;
+        } else if (playFrom >= 0 && !released) {
+            g.playInput = true;
+            released = true;
+        }
+        if (moved || g.isRun || g.birds.empty()) return false;
+        moved = true;
+        engine::Point by{at.x - g.birds[0]->x, at.y - g.birds[0]->y};
+        for (auto& b : g.birds)
+            b->x += by.x, b->y += by.y;
+        g.respawn = {g.birds[0]->x, g.birds[0]->y};
+        return true;
+    }
+};
+
 class Autopilot : public testing::TestWithParam<int> {};
 
 TEST_P(Autopilot, WinsTheCaveAndTheResultIsSaved) {
@@ -97,36 +124,50 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
 // bigger and closed the gap.
 TEST(AutopilotRun, SlipsPastTheBatBetweenTheWheelsToTheDoor) {
     for (double heldMs : {1500.0, 1800.0}) {
-        bool moved = false, released = false;
-        double playFrom = -1;
+        HeldStart start{{3000, 1150}, heldMs};
         std::string line = testing_support::runBot(8, 40000, [&](engine::Runtime& rt, std::ostream& out) {
             game::startAutopilot(out, true);
             rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
                 auto g = Game::inPlay<Game::FlightGame>(rt);
                 if (!g) return;
-                // No touch while held, as if the player waited there.
-                if (playFrom < 0 && g->playInput) playFrom = rt.now();
-                if (playFrom >= 0 && rt.now() - playFrom < heldMs) {
-                    g->playInput = false;
-                } else if (playFrom >= 0 && !released) {
-                    g->playInput = true;
-                    released = true;
-                }
+                start.step(rt, *g);
                 for (const auto& o : g->obstructions)
                     if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get());
                         h && (h->nameObj == "obs_4a" || h->nameObj == "obs_4b"))
                         h->isCollide = false;
-                if (moved || g->isRun || g->birds.empty()) return;
-                moved = true;
-                engine::Point by{3000 - g->birds[0]->x, 1150 - g->birds[0]->y};
-                for (auto& b : g->birds)
-                    b->x += by.x, b->y += by.y;
-                g->respawn = {g->birds[0]->x, g->birds[0]->y};
             });
         });
-        EXPECT_TRUE(moved);
+        EXPECT_TRUE(start.moved);
         EXPECT_EQ(line.rfind("autopilot: level 8 won ", 0), 0u) << heldMs << ": " << line;
         EXPECT_NE(line.find(" hits 0 "), std::string::npos) << heldMs << ": " << line;
+    }
+}
+
+// Further on in cave 8 a spider creeps up and down its thread beside the way down to a coin, next
+// to a sword thruster: the flock in the sword's reach once flew on into the spider as it rested
+// at the foot of its thread or crept up from there, far slower than the flock. Started just past
+// the sword, with the coins behind taken, and held still for a while, the flock meets the spider
+// at other points of its round, and passes it with no life lost.
+TEST(AutopilotRun, WaitsForASpiderCreepingOutOfTheWay) {
+    constexpr double kPast = 5600; // beyond the spider
+    for (double heldMs : {600.0, 1000.0, 2800.0}) {
+        HeldStart start{{7118, 855}, heldMs};
+        int hits = -1;
+        testing_support::runBot(8, 60000, [&](engine::Runtime& rt, std::ostream& out) {
+            game::startAutopilot(out, true);
+            rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
+                auto g = Game::inPlay<Game::FlightGame>(rt);
+                if (!g) return;
+                if (start.step(rt, *g))
+                    for (auto& item : g->items)
+                        if (item && item->x > start.at.x) item->isCollide = false;
+                if (start.released && hits < 0 && g->centroid().x < kPast) {
+                    hits = g->hits.total();
+                    rt.requestQuit();
+                }
+            });
+        });
+        EXPECT_EQ(hits, 0) << heldMs << " (-1: the flock never got past the spider)";
     }
 }
 
