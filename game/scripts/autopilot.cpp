@@ -1009,8 +1009,9 @@ class Pilot {
             buildGrid(*g);
             planned_ = false;
         }
-        // What the actors were seen to reach grows as they move: plan again now and then with it.
-        if (rt().now() - plannedAt_ > kReplanMs) planned_ = false;
+        // What the actors were seen to reach grows as they move: plan again now and then with it,
+        // but not in the middle of a dash past a blade, whose way was checked clear as it is.
+        if (rt().now() - plannedAt_ > kReplanMs && !dashing_) planned_ = false;
         if (!planned_) plan(*g);
         steer(*g);
     }
@@ -1459,16 +1460,20 @@ class Pilot {
             // By the home of a blade sliding in under a piece, the nearest place up out of its
             // sweep, however tight: over its tip, under the rock above. It holds where it first
             // went up: a flock that went up wherever it had drifted to would drift on along the
-            // blade under it.
+            // blade under it. Where the rock above leaves no room over that place, it goes up
+            // where it is.
             if (nearTightHome(c) && (holdX_ < 0 || std::abs(holdX_ - c.x) > kDodge)) holdX_ = c.x;
             if (nearTightHome(c))
-                for (double dy = -kCell; dy >= -kDodge; dy -= kCell) {
-                    engine::Point p{holdX_, c.y + dy};
-                    if (grid_->contains(p.x, p.y) &&
-                        flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kActorRoom &&
-                        clearAt(p, kStayMs) == Clear::Yes)
-                        return p;
-                }
+                for (double x : {holdX_, c.x})
+                    for (double dy = -kCell; dy >= -kDodge; dy -= kCell) {
+                        engine::Point p{x, c.y + dy};
+                        if (grid_->contains(p.x, p.y) &&
+                            flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kActorRoom &&
+                            clearAt(p, kStayMs) == Clear::Yes) {
+                            holdX_ = x;
+                            return p;
+                        }
+                    }
             // Neither way along the route: out of its path, up or down, where there is room.
             for (double dy : {-kDodge, kDodge, -2 * kDodge, 2 * kDodge}) {
                 engine::Point p{c.x, c.y + dy};
@@ -1509,8 +1514,10 @@ class Pilot {
             ++k;
         if (k >= path_.size() || along_[k] > along_[at_] + kLookAhead) return std::nullopt;
         // Clear of the others until it is out of the sweep beyond, at the speed it dashes.
+        // The way may rise over the blade and dip into its sweep again: it is out only where no
+        // bird is in the sweep and the flock is no longer over it.
         size_t e = k;
-        while (e + 1 < path_.size() && inSweep(path_[e]))
+        while (e + 1 < path_.size() && sweeps(path_[e]) != 0)
             ++e;
         // And on through an actor's reach beyond, where that is soon left.
         for (size_t f = e; f + 1 < path_.size() && along_[f] - along_[e] < kPastSweep; ++f)
