@@ -88,6 +88,45 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
         EXPECT_EQ(m.hits, 0) << m.what << " (-1: the flock never got there)";
 }
 
+// Flies cave 8 from just before its sword thruster, held still there for heldMs first, as if the
+// player waited, and expects it won with no life lost. With `swordOff`, the sword's two pieces are switched
+// off; otherwise the coins behind are eaten, as on the way there: past a live sword's home the way costs so
+// much that they would lie nearer than the door, and the flock would fly back for them.
+void winsFromTheSword(double heldMs, bool swordOff) {
+    bool moved = false, released = false;
+    double playFrom = -1;
+    std::string line = testing_support::runBot(8, 40000, [&](engine::Runtime& rt, std::ostream& out) {
+        game::startAutopilot(out, true);
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
+            auto g = Game::inPlay<Game::FlightGame>(rt);
+            if (!g) return;
+            // No touch while held, as if the player waited there.
+            if (playFrom < 0 && g->playInput) playFrom = rt.now();
+            if (playFrom >= 0 && rt.now() - playFrom < heldMs) {
+                g->playInput = false;
+            } else if (playFrom >= 0 && !released) {
+                g->playInput = true;
+                released = true;
+            }
+            for (const auto& o : g->obstructions)
+                if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get());
+                    h && swordOff && (h->nameObj == "obs_4a" || h->nameObj == "obs_4b"))
+                    h->isCollide = false;
+            if (moved || g->isRun || g->birds.empty()) return;
+            moved = true;
+            engine::Point by{3000 - g->birds[0]->x, 1150 - g->birds[0]->y};
+            for (auto& b : g->birds)
+                b->x += by.x, b->y += by.y;
+            g->respawn = {g->birds[0]->x, g->birds[0]->y};
+            for (const auto& item : g->items)
+                if (item && !swordOff && item->nameObj == "coin" && item->x > 3100) item->isCollide = false;
+        });
+    });
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(line.rfind("autopilot: level 8 won ", 0), 0u) << heldMs << ": " << line;
+    EXPECT_NE(line.find(" hits 0 "), std::string::npos) << heldMs << ": " << line;
+}
+
 // Past the sword thruster in cave 8 a bat patrols between two pairs of wheels, through their gaps,
 // too narrow to pass its spread wings above or below: the flock slips under its body and on past
 // the falling stone to the door. The flock starts just before the sword, with the sword's two
@@ -96,38 +135,19 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
 // sword's blade, passing through the box of the turned wheel beside it, made that wheel look far
 // bigger and closed the gap.
 TEST(AutopilotRun, SlipsPastTheBatBetweenTheWheelsToTheDoor) {
-    for (double heldMs : {1500.0, 1800.0}) {
-        bool moved = false, released = false;
-        double playFrom = -1;
-        std::string line = testing_support::runBot(8, 40000, [&](engine::Runtime& rt, std::ostream& out) {
-            game::startAutopilot(out, true);
-            rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
-                auto g = Game::inPlay<Game::FlightGame>(rt);
-                if (!g) return;
-                // No touch while held, as if the player waited there.
-                if (playFrom < 0 && g->playInput) playFrom = rt.now();
-                if (playFrom >= 0 && rt.now() - playFrom < heldMs) {
-                    g->playInput = false;
-                } else if (playFrom >= 0 && !released) {
-                    g->playInput = true;
-                    released = true;
-                }
-                for (const auto& o : g->obstructions)
-                    if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get());
-                        h && (h->nameObj == "obs_4a" || h->nameObj == "obs_4b"))
-                        h->isCollide = false;
-                if (moved || g->isRun || g->birds.empty()) return;
-                moved = true;
-                engine::Point by{3000 - g->birds[0]->x, 1150 - g->birds[0]->y};
-                for (auto& b : g->birds)
-                    b->x += by.x, b->y += by.y;
-                g->respawn = {g->birds[0]->x, g->birds[0]->y};
-            });
-        });
-        EXPECT_TRUE(moved);
-        EXPECT_EQ(line.rfind("autopilot: level 8 won ", 0), 0u) << heldMs << ": " << line;
-        EXPECT_NE(line.find(" hits 0 "), std::string::npos) << heldMs << ": " << line;
-    }
+    for (double heldMs : {1500.0, 1800.0})
+        winsFromTheSword(heldMs, true);
+}
+
+// The same with the sword live: the flock waits over its tip and goes past it all at once as it
+// comes home, whatever point of its round the bat beyond is at. Held so, the flock once dashed with
+// the bat coming at it, its way checked only as far as where it rose over the blade; once planned
+// afresh halfway down, on a way that hugged the sweep, and was caught by the blade sliding out
+// again; and once sagged with a bird in the sweep, under rock too low to go up where it first went
+// up, and waited there until time ran out.
+TEST(AutopilotRun, PassesTheLiveSwordAndTheBatWhateverTheirPhase) {
+    for (double heldMs : {600.0, 1200.0, 1700.0})
+        winsFromTheSword(heldMs, false);
 }
 
 // In cave 6 a boulder let go from the valley's floor lands on the slope beyond it and rolls back
