@@ -90,7 +90,8 @@ constexpr double kRidge = 3;
 constexpr double kSweepHold = 100, kDashSpeed = 0.3, kDashSlack = 300;
 // How far out a blade at home may have slid by the time the flock dashing past it is over its tip.
 constexpr double kSetOff = 15;
-// Past the sweep, it goes on through an actor's reach as far as this, where that takes it out of it.
+// Past the sweep, the way it dashes is checked on through an actor's reach as far as this, or as far
+// as it leaves that reach.
 constexpr double kPastSweep = 160;
 // How near an actor's home the flock hurries through its reach.
 constexpr double kNearHome = 150;
@@ -298,6 +299,14 @@ class Pilot {
         auto home = d.hangs || d.fell ? std::nullopt : homeEnd(d);
         if (!home || !homeOf(d)) return false;
         return still(d) ? endOf(d) == *home : leaves(d) != *home;
+    }
+    // Whether an actor with a known home is on its way back there, or has rested there no more than
+    // a quarter of its rest: a blade about to set off again slides out after a flock dashing past it
+    // and catches the birds at its back as they go down beside it.
+    bool freshHome(const Objects::Danger& d) const {
+        if (!comesHome(d) || !still(d)) return comesHome(d);
+        const auto& r = rhythm_.at(d.actor);
+        return rt().now() - r.stillSince < r.restAt[*homeEnd(d)] / 4;
     }
     // Where an actor going to and fro is at home, once it has been seen to leave both ends (so to
     // come back): the end it leaves slowly and comes back to fast, as a blade slides out and snaps
@@ -1519,12 +1528,11 @@ class Pilot {
         size_t e = k;
         while (e + 1 < path_.size() && sweeps(path_[e]) != 0)
             ++e;
-        // And on through an actor's reach beyond, where that is soon left.
-        for (size_t f = e; f + 1 < path_.size() && along_[f] - along_[e] < kPastSweep; ++f)
-            if (!inReach(path_[f])) {
-                e = f;
-                break;
-            }
+        // And on through an actor's reach beyond, as far as it is left or kPastSweep on.
+        size_t f = e;
+        while (f + 1 < path_.size() && along_[f] - along_[e] < kPastSweep && inReach(path_[f]))
+            ++f;
+        e = f;
         bool clear = true;
         for (size_t j = at_; clear && j <= e; ++j) {
             double t = (along_[j] - along_[at_]) / kDashSpeed;
@@ -1532,7 +1540,7 @@ class Pilot {
                             std::max(0.0, t - kDashSlack)) == Clear::Yes;
         }
         if (clear &&
-            std::any_of(moving_.begin(), moving_.end(), [this](const auto& d) { return comesHome(d); })) {
+            std::any_of(moving_.begin(), moving_.end(), [this](const auto& d) { return freshHome(d); })) {
             dashing_ = true;
             dashEnd_ = e;
             return path_[i];
