@@ -88,14 +88,15 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
         EXPECT_EQ(m.hits, 0) << m.what << " (-1: the flock never got there)";
 }
 
-// Flies cave 8 from just before its sword thruster, held still there for heldMs first, as if the
-// player waited, and expects it won with no life lost. With `swordOff`, the sword's two pieces are switched
-// off; otherwise the coins behind are eaten, as on the way there: past a live sword's home the way costs so
-// much that they would lie nearer than the door, and the flock would fly back for them.
-void winsFromTheSword(double heldMs, bool swordOff) {
+// Flies cave 8 from a point before its sword thruster (just before it, unless told), held still
+// there for heldMs first, as if the player waited, and expects it won with no life lost. With
+// `swordOff`, the sword's two pieces are switched off; otherwise the coins behind are eaten, as on
+// the way there: past a live sword's home the way costs so much that they would lie nearer than
+// the door, and the flock would fly back for them.
+void winsFromTheSword(double heldMs, bool swordOff, engine::Point from = {3000, 1150}) {
     bool moved = false, released = false;
     double playFrom = -1;
-    std::string line = testing_support::runBot(8, 40000, [&](engine::Runtime& rt, std::ostream& out) {
+    std::string line = testing_support::runBot(8, 150000, [&](engine::Runtime& rt, std::ostream& out) {
         game::startAutopilot(out, true);
         rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
             auto g = Game::inPlay<Game::FlightGame>(rt);
@@ -114,12 +115,13 @@ void winsFromTheSword(double heldMs, bool swordOff) {
                     h->isCollide = false;
             if (moved || g->isRun || g->birds.empty()) return;
             moved = true;
-            engine::Point by{3000 - g->birds[0]->x, 1150 - g->birds[0]->y};
+            engine::Point by{from.x - g->birds[0]->x, from.y - g->birds[0]->y};
             for (auto& b : g->birds)
                 b->x += by.x, b->y += by.y;
             g->respawn = {g->birds[0]->x, g->birds[0]->y};
             for (const auto& item : g->items)
-                if (item && !swordOff && item->nameObj == "coin" && item->x > 3100) item->isCollide = false;
+                if (item && !swordOff && item->nameObj == "coin" && item->x > from.x + 100)
+                    item->isCollide = false;
         });
     });
     EXPECT_TRUE(moved);
@@ -144,10 +146,16 @@ TEST(AutopilotRun, SlipsPastTheBatBetweenTheWheelsToTheDoor) {
 // the bat coming at it, its way checked only as far as where it rose over the blade; once planned
 // afresh halfway down, on a way that hugged the sweep, and was caught by the blade sliding out
 // again; and once sagged with a bird in the sweep, under rock too low to go up where it first went
-// up, and waited there until time ran out.
+// up, and waited there until time ran out. Coming from further back, it once dashed as the blade,
+// home a while, was about to slide out again after it.
 TEST(AutopilotRun, PassesTheLiveSwordAndTheBatWhateverTheirPhase) {
-    for (double heldMs : {600.0, 1200.0, 1700.0})
-        winsFromTheSword(heldMs, false);
+    struct Start {
+        double heldMs;
+        engine::Point from;
+    };
+    for (const auto& s : {Start{600, {3000, 1150}}, Start{1200, {3000, 1150}}, Start{1700, {3000, 1150}},
+                          Start{200, {3400, 1150}}})
+        winsFromTheSword(s.heldMs, false, s.from);
 }
 
 // In cave 6 a boulder let go from the valley's floor lands on the slope beyond it and rolls back
