@@ -90,7 +90,8 @@ constexpr double kRidge = 3;
 constexpr double kSweepHold = 100, kDashSpeed = 0.3, kDashSlack = 300;
 // How far out a blade at home may have slid by the time the flock dashing past it is over its tip.
 constexpr double kSetOff = 15;
-// Past the sweep, it goes on through an actor's reach as far as this, where that takes it out of it.
+// Past the sweep, the way it dashes is checked on through an actor's reach as far as this, or as far
+// as it leaves that reach.
 constexpr double kPastSweep = 160;
 // How near an actor's home the flock hurries through its reach.
 constexpr double kNearHome = 150;
@@ -292,6 +293,14 @@ class Pilot {
         auto home = d.hangs || d.fell ? std::nullopt : homeEnd(d);
         if (!home || !homeOf(d)) return false;
         return still(d) ? endOf(d) == *home : leaves(d) != *home;
+    }
+    // Whether an actor with a known home is on its way back there, or has rested there no more than
+    // a quarter of its rest: a blade about to set off again slides out after a flock dashing past it
+    // and catches the birds at its back as they go down beside it.
+    bool freshHome(const Objects::Danger& d) const {
+        if (!comesHome(d) || !still(d)) return comesHome(d);
+        const auto& r = rhythm_.at(d.actor);
+        return rt().now() - r.stillSince < r.restAt[*homeEnd(d)] / 4;
     }
     // Where an actor going to and fro is at home, once it has been seen to leave both ends (so to
     // come back): the end it leaves slowly and comes back to fast, as a blade slides out and snaps
@@ -990,8 +999,9 @@ class Pilot {
             buildGrid(*g);
             planned_ = false;
         }
-        // What the actors were seen to reach grows as they move: plan again now and then with it.
-        if (rt().now() - plannedAt_ > kReplanMs) planned_ = false;
+        // What the actors were seen to reach grows as they move: plan again now and then with it,
+        // but not in the middle of a dash past a blade, whose way was checked clear as it is.
+        if (rt().now() - plannedAt_ > kReplanMs && !dashing_) planned_ = false;
         if (!planned_) plan(*g);
         steer(*g);
     }
@@ -1442,16 +1452,20 @@ class Pilot {
             // By the home of a blade sliding in under a piece, the nearest place up out of its
             // sweep, however tight: over its tip, under the rock above. It holds where it first
             // went up: a flock that went up wherever it had drifted to would drift on along the
-            // blade under it.
+            // blade under it. Where the rock above leaves no room over that place, it goes up
+            // where it is.
             if (nearTightHome(c) && (holdX_ < 0 || std::abs(holdX_ - c.x) > kDodge)) holdX_ = c.x;
             if (nearTightHome(c))
-                for (double dy = -kCell; dy >= -kDodge; dy -= kCell) {
-                    engine::Point p{holdX_, c.y + dy};
-                    if (grid_->contains(p.x, p.y) &&
-                        flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kActorRoom &&
-                        clearAt(p, kStayMs) == Clear::Yes)
-                        return p;
-                }
+                for (double x : {holdX_, c.x})
+                    for (double dy = -kCell; dy >= -kDodge; dy -= kCell) {
+                        engine::Point p{x, c.y + dy};
+                        if (grid_->contains(p.x, p.y) &&
+                            flockRoom_[size_t(grid_->cellOf(p.x, p.y))] >= kActorRoom &&
+                            clearAt(p, kStayMs) == Clear::Yes) {
+                            holdX_ = x;
+                            return p;
+                        }
+                    }
             // Neither way along the route: out of its path, up or down, where there is room.
             for (double dy : {-kDodge, kDodge, -2 * kDodge, 2 * kDodge}) {
                 engine::Point p{c.x, c.y + dy};
@@ -1492,15 +1506,16 @@ class Pilot {
             ++k;
         if (k >= path_.size() || along_[k] > along_[at_] + kLookAhead) return std::nullopt;
         // Clear of the others until it is out of the sweep beyond, at the speed it dashes.
+        // The way may rise over the blade and dip into its sweep again: it is out only where no
+        // bird is in the sweep and the flock is no longer over it.
         size_t e = k;
-        while (e + 1 < path_.size() && inSweep(path_[e]))
+        while (e + 1 < path_.size() && sweeps(path_[e]) != 0)
             ++e;
-        // And on through an actor's reach beyond, where that is soon left.
-        for (size_t f = e; f + 1 < path_.size() && along_[f] - along_[e] < kPastSweep; ++f)
-            if (!inReach(path_[f])) {
-                e = f;
-                break;
-            }
+        // And on through an actor's reach beyond, as far as it is left or kPastSweep on.
+        size_t f = e;
+        while (f + 1 < path_.size() && along_[f] - along_[e] < kPastSweep && inReach(path_[f]))
+            ++f;
+        e = f;
         bool clear = true;
         for (size_t j = at_; clear && j <= e; ++j) {
             double t = (along_[j] - along_[at_]) / kDashSpeed;
@@ -1508,7 +1523,7 @@ class Pilot {
                             std::max(0.0, t - kDashSlack)) == Clear::Yes;
         }
         if (clear &&
-            std::any_of(moving_.begin(), moving_.end(), [this](const auto& d) { return comesHome(d); })) {
+            std::any_of(moving_.begin(), moving_.end(), [this](const auto& d) { return freshHome(d); })) {
             dashing_ = true;
             dashEnd_ = e;
             return path_[i];

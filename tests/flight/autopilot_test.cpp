@@ -115,6 +115,32 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
         EXPECT_EQ(m.hits, 0) << m.what << " (-1: the flock never got there)";
 }
 
+// Flies cave 8 from a point before its sword thruster (just before it, unless told), held still
+// there for heldMs first, as if the player waited, and expects it won with no life lost. With
+// `swordOff`, the sword's two pieces are switched off; otherwise the coins behind are eaten, as on
+// the way there: past a live sword's home the way costs so much that they would lie nearer than
+// the door, and the flock would fly back for them.
+void winsFromTheSword(double heldMs, bool swordOff, engine::Point from = {3000, 1150}) {
+    HeldStart start{from, heldMs};
+    std::string line = testing_support::runBot(8, 150000, [&](engine::Runtime& rt, std::ostream& out) {
+        game::startAutopilot(out, true);
+        rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
+            auto g = Game::inPlay<Game::FlightGame>(rt);
+            if (!g) return;
+            if (start.step(rt, *g) && !swordOff)
+                for (const auto& item : g->items)
+                    if (item && item->nameObj == "coin" && item->x > from.x + 100) item->isCollide = false;
+            for (const auto& o : g->obstructions)
+                if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get());
+                    h && swordOff && (h->nameObj == "obs_4a" || h->nameObj == "obs_4b"))
+                    h->isCollide = false;
+        });
+    });
+    EXPECT_TRUE(start.moved);
+    EXPECT_EQ(line.rfind("autopilot: level 8 won ", 0), 0u) << heldMs << ": " << line;
+    EXPECT_NE(line.find(" hits 0 "), std::string::npos) << heldMs << ": " << line;
+}
+
 // Past the sword thruster in cave 8 a bat patrols between two pairs of wheels, through their gaps,
 // too narrow to pass its spread wings above or below: the flock slips under its body and on past
 // the falling stone to the door. The flock starts just before the sword, with the sword's two
@@ -123,24 +149,25 @@ TEST(AutopilotRun, LeavesATightPlaceWithoutCuttingThroughRock) {
 // sword's blade, passing through the box of the turned wheel beside it, made that wheel look far
 // bigger and closed the gap.
 TEST(AutopilotRun, SlipsPastTheBatBetweenTheWheelsToTheDoor) {
-    for (double heldMs : {1500.0, 1800.0}) {
-        HeldStart start{{3000, 1150}, heldMs};
-        std::string line = testing_support::runBot(8, 40000, [&](engine::Runtime& rt, std::ostream& out) {
-            game::startAutopilot(out, true);
-            rt.addFrameHook(engine::FrameStage::EnterFrame, [&] {
-                auto g = Game::inPlay<Game::FlightGame>(rt);
-                if (!g) return;
-                start.step(rt, *g);
-                for (const auto& o : g->obstructions)
-                    if (auto* h = dynamic_cast<Objects::Obstruction*>(o.get());
-                        h && (h->nameObj == "obs_4a" || h->nameObj == "obs_4b"))
-                        h->isCollide = false;
-            });
-        });
-        EXPECT_TRUE(start.moved);
-        EXPECT_EQ(line.rfind("autopilot: level 8 won ", 0), 0u) << heldMs << ": " << line;
-        EXPECT_NE(line.find(" hits 0 "), std::string::npos) << heldMs << ": " << line;
-    }
+    for (double heldMs : {1500.0, 1800.0})
+        winsFromTheSword(heldMs, true);
+}
+
+// The same with the sword live: the flock waits over its tip and goes past it all at once as it
+// comes home, whatever point of its round the bat beyond is at. Held so, the flock once dashed with
+// the bat coming at it, its way checked only as far as where it rose over the blade; once planned
+// afresh halfway down, on a way that hugged the sweep, and was caught by the blade sliding out
+// again; and once sagged with a bird in the sweep, under rock too low to go up where it first went
+// up, and waited there until time ran out. Coming from further back, it once dashed as the blade,
+// home a while, was about to slide out again after it.
+TEST(AutopilotRun, PassesTheLiveSwordAndTheBatWhateverTheirPhase) {
+    struct Start {
+        double heldMs;
+        engine::Point from;
+    };
+    for (const auto& s : {Start{600, {3000, 1150}}, Start{1200, {3000, 1150}}, Start{1700, {3000, 1150}},
+                          Start{200, {3400, 1150}}})
+        winsFromTheSword(s.heldMs, false, s.from);
 }
 
 // Further on in cave 8 a spider creeps up and down its thread beside the way down to a coin, next
