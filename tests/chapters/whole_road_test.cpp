@@ -21,18 +21,12 @@
 #include "game/boot.h"
 #include "libraries/runtime/runtime.h"
 #include "scripts/class/AdsManager.h"
-#include "scripts/class/Game_flight.h"
 #include "scripts/class/global.h"
 #include "scripts/class/levelData.h"
 #include "support/frame.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-// Caves the autopilot does not win yet among their live predators and hazards whatever the random
-// stream: the road wins them through the level's own win, once the flock has flown a little. Empty
-// this once it wins them.
-const std::set<int> kCavesWonForTheAutopilot = {8};
 
 // Peak resident memory of this process, in MB (the sanitizers' shadow memory included).
 double peakMegabytes() {
@@ -65,17 +59,14 @@ struct WholeRoad : ::testing::Test {
     bool menuSeen = false;
     std::vector<std::pair<std::string, size_t>> picturesPerPart;
 
-    // A level being played: the ad counters when it started and whether it was won here.
+    // A level being played and the ad counters when it started.
     int level = 0;
     std::vector<int> adsAtStart;
-    double playSince = -1;
 
     std::string where() {
         std::string o = rt.scenes().overlayName();
         return o.empty() ? rt.scenes().currentName() : o;
     }
-
-    Game::FlightGame* flight() { return Game::inPlay<Game::FlightGame>(rt).get(); }
 
     nlohmann::json progress() {
         std::ifstream in(tmp.file("documents/data_level.sys"));
@@ -133,7 +124,6 @@ struct WholeRoad : ::testing::Test {
             if (now == "scripts.playgame") {
                 level = game::global().Level;
                 adsAtStart = AdsManager::counters();
-                playSince = rt.now();
             }
             if ((now == "scripts.complete" || now == "scripts.chapter_theend") && level > 0) checkWin();
             if (now == "scripts.chapter_theend") musicIntoTheEnd = playing();
@@ -143,9 +133,6 @@ struct WholeRoad : ::testing::Test {
             music[now].insert(n);
             if (now == "scripts.load" && lastMusic == "bg_preamble") bgPreambleDuringLoad = true;
         }
-        if (auto* f = flight(); f && kCavesWonForTheAutopilot.count(f->level) && f->isRun && !f->isComplete &&
-                                rt.now() - playSince > 3000)
-            f->complete();
     }
 
     // How long the stop at `index` lasted (until the next name came).
