@@ -298,7 +298,8 @@ class Pilot {
     // a quarter of its rest: a blade about to set off again slides out after a flock dashing past it
     // and catches the birds at its back as they go down beside it.
     bool freshHome(const Objects::Danger& d) const {
-        if (!comesHome(d) || !still(d)) return comesHome(d);
+        if (!comesHome(d)) return false;
+        if (!still(d)) return true;
         const auto& r = rhythm_.at(d.actor);
         return rt().now() - r.stillSince < r.restAt[*homeEnd(d)] / 4;
     }
@@ -1648,10 +1649,10 @@ class Pilot {
 } // namespace
 
 namespace {
-// The pilot lives as long as the run: its frame hook goes with its scope, in the runtime's end.
+// The holder lives as long as the run: its frame hook goes with its scope, in the runtime's end.
 // Each level the run enters gets a pilot of its own, as a player starts a cave afresh: what one cave
-// taught it (an actor's round, a blade's home, where it held up) is no guide to the next, and was
-// once carried into it, where the flock waited for ever for a blade that was not there.
+// taught it (an actor's round, a blade's home, where it held up) is no guide to the next, and a
+// pilot kept for the whole run had to forget each of those by hand.
 struct PilotHolder : engine::Service {
     explicit PilotHolder(engine::Runtime&) {}
     void start(std::ostream& out, bool quit) {
